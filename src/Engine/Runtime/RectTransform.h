@@ -1,0 +1,65 @@
+#pragma once
+// Layout data carried by every scene object. The screen layer computes worldRect from these
+// values; here the data stays consistent the way a Unity RectTransform does: anchoredPosition
+// and sizeDelta are stored, offsetMin/offsetMax are derived from them (and setting an offset
+// moves the other two accordingly).
+#include "Engine/Runtime/Math.h"
+
+namespace Engine {
+
+class RectTransform {
+public:
+    Vector2 anchorMin() const { return _anchorMin; }
+    Vector2 anchorMax() const { return _anchorMax; }
+    Vector2 pivot() const { return _pivot; }
+    Vector2 anchoredPosition() const { return _anchoredPosition; }
+    Vector2 sizeDelta() const { return _sizeDelta; }
+    Vector2 localScale() const { return _localScale; }
+    // Degrees, counter-clockwise, around the pivot.
+    float localRotation() const { return _localRotation; }
+
+    // Corner offsets from the anchors: offsetMin = anchoredPosition - sizeDelta * pivot,
+    // offsetMax = anchoredPosition + sizeDelta * (1 - pivot).
+    Vector2 offsetMin() const;
+    Vector2 offsetMax() const;
+
+    void SetAnchorMin(Vector2 v) { _anchorMin = v; Touch(); }
+    void SetAnchorMax(Vector2 v) { _anchorMax = v; Touch(); }
+    void SetAnchors(Vector2 min, Vector2 max) { _anchorMin = min; _anchorMax = max; Touch(); }
+    void SetPivot(Vector2 v) { _pivot = v; Touch(); }
+    void SetAnchoredPosition(Vector2 v) { _anchoredPosition = v; Touch(); }
+    void SetSizeDelta(Vector2 v) { _sizeDelta = v; Touch(); }
+    void SetLocalScale(Vector2 v) { _localScale = v; Touch(); }
+    void SetLocalRotation(float degrees) { _localRotation = degrees; Touch(); }
+    void SetOffsetMin(Vector2 v);
+    void SetOffsetMax(Vector2 v);
+
+    // Anchors at the parent's corners with zero offsets: fills the parent.
+    void Stretch();
+
+    // The rectangle on screen, written by the layout pass (pixels, origin bottom-left).
+    const Rect& worldRect() const { return _worldRect; }
+    void SetWorldRect(const Rect& r) { _worldRect = r; }
+    // The pivot's position on screen, from worldRect.
+    Vector2 worldPivot() const {
+        return {_worldRect.x + _worldRect.w * _pivot.x, _worldRect.y + _worldRect.h * _pivot.y};
+    }
+
+    // Bumped on every change of the layout inputs, so a layout pass can skip clean objects.
+    unsigned version() const { return _version; }
+
+private:
+    void Touch() { ++_version; }
+
+    Vector2 _anchorMin{0.5f, 0.5f};
+    Vector2 _anchorMax{0.5f, 0.5f};
+    Vector2 _pivot{0.5f, 0.5f};
+    Vector2 _anchoredPosition{0.0f, 0.0f};
+    Vector2 _sizeDelta{100.0f, 100.0f};
+    Vector2 _localScale{1.0f, 1.0f};
+    float _localRotation = 0.0f;
+    Rect _worldRect{};
+    unsigned _version = 0;
+};
+
+} // namespace Engine
