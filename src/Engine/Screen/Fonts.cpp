@@ -1,0 +1,260 @@
+#include "Engine/Screen/Fonts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+#include "Engine/Base/Log.h"
+
+#ifdef VELK_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+namespace Engine {
+
+namespace {
+
+// Noto Color Emoji carries one bitmap strike, made for 109 pixels per em.
+constexpr int kEmojiStrikeSize = 109;
+constexpr size_t kCacheSoftLimit = 512;
+constexpr uint64_t kKeepFrames = 120;
+
+struct KindInfo {
+    const char* family;
+    const char* package;
+    const char* knownPath;
+    const char* envVar;
+};
+
+const KindInfo& Info(FontKind kind) {
+    static const KindInfo text{"DejaVu Sans", "fonts-dejavu-core", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                               "VELK_TEXT_FONT"};
+    static const KindInfo emoji{"Noto Color Emoji", "fonts-noto-color-emoji",
+                                "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf", "VELK_EMOJI_FONT"};
+    return kind == FontKind::Text ? text : emoji;
+}
+
+struct CachedText {
+    std::shared_ptr<Texture> texture;
+    uint64_t lastFrame = 0;
+};
+
+struct State {
+    std::string path[2];
+    std::string family[2];
+    std::string found[2];
+    bool searched[2] = {false, false};
+    std::map<int, TTF_Font*> fonts[2];
+    std::unordered_map<std::string, CachedText> texts;
+    std::unordered_map<std::string, SpritePtr> emoji;
+    uint64_t frame = 0;
+
+    ~State() { CloseFonts(); }
+    void CloseFonts() {
+        for (auto& m : fonts) {
+            if (TTF_WasInit())
+                for (auto& [size, f] : m) TTF_CloseFont(f);
+            m.clear();
+        }
+        texts.clear();
+    }
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+int Idx(FontKind k) { return k == FontKind::Text ? 0 : 1; }
+
+bool FileExists(const std::string& p) {
+    if (p.empty()) return false;
+    SDL_RWops* rw = SDL_RWFromFile(p.c_str(), "rb");
+    if (!rw) return false;
+    SDL_RWclose(rw);
+    return true;
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+std::string AskFontconfig(const std::string& family) {
+#ifdef VELK_HAVE_FONTCONFIG
+    if (!FcInit()) return {};
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (!pattern) return {};
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string file;
+    if (match) {
+        FcChar8* fam = nullptr;
+        FcChar8* path = nullptr;
+        // fontconfig always answers with something; only the family asked for will do.
+        if (FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch &&
+            Lower(reinterpret_cast<const char*>(fam)) == Lower(family) &&
+            FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+            file = reinterpret_cast<const char*>(path);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return file;
+#else
+    (void)family;
+    return {};
+#endif
+}
+
+bool EnsureTtf() {
+    if (TTF_WasInit()) return true;
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("Screen: cannot start the font renderer: ") + TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Fonts::SetPath(FontKind kind, const std::string& path) {
+    State& s = S();
+    s.CloseFonts();
+    s.path[Idx(kind)] = path;
+    s.searched[Idx(kind)] = false;
+    s.emoji.clear();
+}
+
+void Fonts::SetFamily(FontKind kind, const std::string& family) {
+    State& s = S();
+    s.CloseFonts();
+    s.family[Idx(kind)] = family;
+    s.searched[Idx(kind)] = false;
+    s.emoji.clear();
+}
+
+void Fonts::Reset() {
+    State& s = S();
+    s.CloseFonts();
+    s.emoji.clear();
+    for (int i = 0; i < 2; ++i) {
+        s.path[i].clear();
+        s.family[i].clear();
+        s.found[i].clear();
+        s.searched[i] = false;
+    }
+}
+
+std::string Fonts::Find(FontKind kind) {
+    State& s = S();
+    int i = Idx(kind);
+    if (s.searched[i]) return s.found[i];
+    s.searched[i] = true;
+    const KindInfo& info = Info(kind);
+    std::string family = s.family[i].empty() ? info.family : s.family[i];
+    std::string setting = s.path[i];
+    if (setting.empty())
+        if (const char* env = SDL_getenv(info.envVar)) setting = env;
+    if (!setting.empty()) {
+        if (FileExists(setting)) return s.found[i] = setting;
+        Log::Warning("Screen: font file " + setting + " not found; looking for " + family);
+    }
+    std::string file = AskFontconfig(family);
+    if (file.empty() && family == info.family && FileExists(info.knownPath)) file = info.knownPath;
+    if (file.empty())
+        Log::Error("Screen: font '" + family + "' not found; install the Debian package " + info.package +
+                   " or set " + info.envVar + " to a font file");
+    return s.found[i] = file;
+}
+
+TTF_Font* Fonts::Get(FontKind kind, int pixelSize) {
+    if (!EnsureTtf()) return nullptr;
+    State& s = S();
+    int i = Idx(kind);
+    int size = kind == FontKind::Emoji ? kEmojiStrikeSize : std::clamp(pixelSize, 1, 1000);
+    auto it = s.fonts[i].find(size);
+    if (it != s.fonts[i].end()) return it->second;
+    std::string file = Find(kind);
+    TTF_Font* font = nullptr;
+    if (!file.empty()) {
+        font = TTF_OpenFont(file.c_str(), size);
+        if (!font) Log::Error("Screen: cannot open font " + file + ": " + TTF_GetError());
+    }
+    s.fonts[i][size] = font; // a failure is remembered too, so it is logged once
+    return font;
+}
+
+std::shared_ptr<Texture> Fonts::RenderText(FontKind kind, const std::string& utf8, int pixelSize) {
+    if (utf8.empty()) return nullptr;
+    State& s = S();
+    int size = kind == FontKind::Emoji ? kEmojiStrikeSize : pixelSize;
+    std::string key = std::to_string(Idx(kind)) + ":" + std::to_string(size) + ":" + utf8;
+    auto it = s.texts.find(key);
+    if (it != s.texts.end()) {
+        it->second.lastFrame = s.frame;
+        return it->second.texture;
+    }
+    TTF_Font* font = Get(kind, size);
+    if (!font) return nullptr;
+    SDL_Color white{255, 255, 255, 255};
+    SurfacePtr surface(kind == FontKind::Emoji ? TTF_RenderUTF8_Blended(font, utf8.c_str(), white)
+                                               : TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, 0));
+    if (!surface) {
+        Log::Warning(std::string("Screen: cannot render text: ") + TTF_GetError());
+        return nullptr;
+    }
+    auto tex = std::make_shared<Texture>(std::move(surface));
+    s.texts[key] = CachedText{tex, s.frame};
+    return tex;
+}
+
+SDL_Point Fonts::MeasureText(FontKind kind, const std::string& utf8, int pixelSize) {
+    auto tex = RenderText(kind, utf8, pixelSize);
+    if (!tex) return {0, 0};
+    if (kind == FontKind::Emoji) {
+        float k = EmojiScale(pixelSize);
+        return {static_cast<int>(std::lround(tex->Width() * k)), static_cast<int>(std::lround(tex->Height() * k))};
+    }
+    return {tex->Width(), tex->Height()};
+}
+
+float Fonts::EmojiScale(int pixelSize) { return static_cast<float>(pixelSize) / kEmojiStrikeSize; }
+
+SpritePtr Fonts::EmojiSprite(const std::string& utf8) {
+    State& s = S();
+    auto it = s.emoji.find(utf8);
+    if (it != s.emoji.end()) return it->second;
+    SpritePtr sprite;
+    TTF_Font* font = Get(FontKind::Emoji, kEmojiStrikeSize);
+    if (font && !utf8.empty()) {
+        SurfacePtr surface(TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}));
+        if (surface) sprite = Sprite::FromSurface(std::move(surface), utf8);
+        else Log::Warning("Screen: cannot render emoji " + utf8 + ": " + TTF_GetError());
+    }
+    if (!sprite) {
+        // A visible stand-in keeps the board playable without the font.
+        sprite = Sprite::Draw(136, 128, [](Pixmap& p) {
+            p.FillRoundedRect(8, 4, 120, 120, 24, Color(0.6f, 0.6f, 0.6f, 1));
+        }, utf8);
+    }
+    s.emoji[utf8] = sprite;
+    return sprite;
+}
+
+void Fonts::EndFrame() {
+    State& s = S();
+    ++s.frame;
+    if (s.texts.size() <= kCacheSoftLimit) return;
+    for (auto it = s.texts.begin(); it != s.texts.end();) {
+        if (s.frame - it->second.lastFrame > kKeepFrames) it = s.texts.erase(it);
+        else ++it;
+    }
+}
+
+size_t Fonts::CachedStrings() { return S().texts.size(); }
+
+} // namespace Engine

@@ -1,0 +1,44 @@
+#pragma once
+// Fonts found on the machine (a path setting first, then fontconfig, then the Debian paths):
+// DejaVu Sans for text, Noto Color Emoji for tile pictures. Rendered strings are cached textures.
+#include <SDL_ttf.h>
+
+#include <memory>
+#include <string>
+
+#include "Engine/Screen/Texture.h"
+
+namespace Engine {
+
+enum class FontKind { Text, Emoji };
+
+class Fonts {
+public:
+    // A file to use instead of discovery (empty = discover). Closes fonts already open.
+    static void SetPath(FontKind kind, const std::string& path);
+    // The family that discovery asks fontconfig for ("DejaVu Sans", "Noto Color Emoji").
+    static void SetFamily(FontKind kind, const std::string& family);
+    // Restores the defaults and closes every font and cached string.
+    static void Reset();
+
+    // The file that will be used; empty (with one error naming the Debian package) when none.
+    static std::string Find(FontKind kind);
+    static TTF_Font* Get(FontKind kind, int pixelSize);
+
+    // White text (tinted when drawn); nullptr for an empty string or a missing font. '\n' breaks lines.
+    static std::shared_ptr<Texture> RenderText(FontKind kind, const std::string& utf8, int pixelSize);
+    // Width and height the text would take.
+    static SDL_Point MeasureText(FontKind kind, const std::string& utf8, int pixelSize);
+    // How tall an emoji string is drawn at a given font size (its bitmaps come in one strike size).
+    static float EmojiScale(int pixelSize);
+
+    // A colour picture of an emoji sequence from the emoji font at its native strike; cached by text.
+    // Falls back to a grey placeholder (and a log line) when the font is missing.
+    static SpritePtr EmojiSprite(const std::string& utf8);
+
+    // Call once per frame: forgets strings not drawn lately once the cache is large.
+    static void EndFrame();
+    static size_t CachedStrings();
+};
+
+} // namespace Engine

@@ -1,0 +1,213 @@
+#include "Engine/Screen/Renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "Engine/Base/Log.h"
+
+namespace Engine {
+
+namespace {
+uint64_t g_nextId = 1;
+std::unordered_set<uint64_t>& LiveIds() {
+    static std::unordered_set<uint64_t> ids;
+    return ids;
+}
+SDL_Color ToSdl(Color c) { return SDL_Color{ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)}; }
+} // namespace
+
+Rect Intersect(const Rect& a, const Rect& o) {
+    float x0 = std::max(a.x, o.x), y0 = std::max(a.y, o.y);
+    float x1 = std::min(a.xMax(), o.xMax()), y1 = std::min(a.yMax(), o.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool Renderer::IsAlive(uint64_t id) { return LiveIds().count(id) != 0; }
+
+std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("Screen: cannot start video: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 flags = SDL_WINDOW_SHOWN | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          std::max(1, options.width), std::max(1, options.height), flags);
+    if (!window) {
+        Log::Error(std::string("Screen: cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rflags);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        Log::Error(std::string("Screen: cannot create a renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->_window = window;
+    r->_renderer = renderer;
+    r->_id = g_nextId++;
+    LiveIds().insert(r->_id);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    r->SyncSize();
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0)
+        Log::Info(std::string("Screen: window ") + std::to_string(r->_width) + "x" + std::to_string(r->_height) +
+                  ", renderer " + info.name);
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->Resize(width, height);
+    if (!r->_renderer) return nullptr;
+    return r;
+}
+
+Renderer::~Renderer() {
+    LiveIds().erase(_id);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_target) SDL_FreeSurface(_target);
+    if (_window) SDL_DestroyWindow(_window);
+}
+
+void Renderer::Resize(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (_window) {
+        SDL_SetWindowSize(_window, width, height);
+        SyncSize();
+        return;
+    }
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (!renderer) {
+        Log::Error(std::string("Screen: cannot create an offscreen target: ") + SDL_GetError());
+        if (target) SDL_FreeSurface(target);
+        return;
+    }
+    if (_renderer) {
+        LiveIds().erase(_id);
+        SDL_DestroyRenderer(_renderer);
+    }
+    if (_target) SDL_FreeSurface(_target);
+    _target = target;
+    _renderer = renderer;
+    _id = g_nextId++;
+    LiveIds().insert(_id);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _width = width;
+    _height = height;
+    _clips.clear();
+}
+
+bool Renderer::SyncSize() {
+    int w = _width, h = _height;
+    if (_window && SDL_GetRendererOutputSize(_renderer, &w, &h) != 0) SDL_GetWindowSize(_window, &w, &h);
+    bool changed = w != _width || h != _height;
+    _width = w;
+    _height = h;
+    return changed;
+}
+
+void Renderer::Clear(Color color) {
+    _clips.clear();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a));
+    SDL_RenderClear(_renderer);
+}
+
+void Renderer::FillRect(const Rect& rect, Color color) {
+    if (ClipIsEmpty() || color.a <= 0) return;
+    SDL_FRect r = ToNative(rect);
+    SDL_SetRenderDrawColor(_renderer, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a));
+    SDL_RenderFillRectF(_renderer, &r);
+}
+
+void Renderer::DrawTexture(Texture& texture, const SDL_Rect* src, const Rect& dst, Color tint) {
+    if (ClipIsEmpty() || tint.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    SDL_Texture* t = texture.Get(*this);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, ColorByte(tint.r), ColorByte(tint.g), ColorByte(tint.b));
+    SDL_SetTextureAlphaMod(t, ColorByte(tint.a));
+    SDL_FRect r = ToNative(dst);
+    SDL_RenderCopyF(_renderer, t, src, &r);
+}
+
+void Renderer::DrawTriangles(const std::vector<Vertex>& vertices, Texture* texture) {
+    if (ClipIsEmpty() || vertices.size() < 3) return;
+    SDL_Texture* t = texture ? texture->Get(*this) : nullptr;
+    if (t) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    _scratch.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        _scratch[i] = SDL_Vertex{SDL_FPoint{v.x, _height - v.y}, ToSdl(v.color), SDL_FPoint{v.u, v.v}};
+    }
+    SDL_RenderGeometry(_renderer, t, _scratch.data(), static_cast<int>(_scratch.size() / 3 * 3), nullptr, 0);
+}
+
+void Renderer::PushClip(const Rect& rect) {
+    Rect r = _clips.empty() ? rect : Intersect(_clips.back(), rect);
+    _clips.push_back(r);
+    ApplyClip();
+}
+
+void Renderer::PopClip() {
+    if (!_clips.empty()) _clips.pop_back();
+    ApplyClip();
+}
+
+void Renderer::ApplyClip() {
+    if (_clips.empty()) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const Rect& c = _clips.back();
+    // Whole pixels covering the rectangle's pixel centres.
+    int x0 = static_cast<int>(std::lround(c.x)), x1 = static_cast<int>(std::lround(c.xMax()));
+    int y0 = static_cast<int>(std::lround(_height - c.yMax())), y1 = static_cast<int>(std::lround(_height - c.y));
+    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (r.w == 0 || r.h == 0) {
+        // SDL treats an empty clip as "no clip"; drawing is skipped instead (ClipIsEmpty).
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    SDL_RenderSetClipRect(_renderer, &r);
+}
+
+SurfacePtr Renderer::ReadPixels() const {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!s) return nullptr;
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+        Log::Error(std::string("Screen: cannot read pixels: ") + SDL_GetError());
+        return nullptr;
+    }
+    return s;
+}
+
+bool Renderer::SavePNG(const std::string& path) const {
+    SurfacePtr s = ReadPixels();
+    if (!s) return false;
+    // A screen has no transparency; some window back buffers report alpha 0.
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) row[x] |= 0xFF000000u;
+    }
+    if (IMG_SavePNG(s.get(), path.c_str()) != 0) {
+        Log::Error("Screen: cannot write " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Renderer::Present() { SDL_RenderPresent(_renderer); }
+
+} // namespace Engine

@@ -1,0 +1,90 @@
+#pragma once
+// The drawing surface: a real window with its SDL renderer, or an offscreen software target of the
+// same size. Drawing calls take world coordinates: screen pixels with the origin at the bottom-left.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/Screen/Color.h"
+#include "Engine/Screen/Texture.h"
+
+namespace Engine {
+
+// The overlap of two rectangles (zero size when they do not meet).
+Rect Intersect(const Rect& a, const Rect& b);
+
+struct Vertex {
+    float x, y;   // world position
+    Color color;
+    float u = 0, v = 0;
+};
+
+struct WindowOptions {
+    std::string title = "velk";
+    int width = 1280;
+    int height = 720;
+    bool resizable = true;
+    bool vsync = false;
+};
+
+class Renderer {
+public:
+    // A visible window; nullptr with a log line when no window can be opened.
+    static std::unique_ptr<Renderer> CreateWindowed(const WindowOptions& options);
+    // A software renderer drawing into memory; needs no video driver.
+    static std::unique_ptr<Renderer> CreateOffscreen(int width, int height);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool IsOffscreen() const { return _window == nullptr; }
+    SDL_Window* Window() const { return _window; }
+    SDL_Renderer* Native() const { return _renderer; }
+    uint64_t Id() const { return _id; }
+    static bool IsAlive(uint64_t id);
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    // Offscreen: a new target of that size (textures are uploaded again on use). Window: asks the
+    // window to take that size.
+    void Resize(int width, int height);
+    // Re-reads the output size after the window changed; true when it differs from before.
+    bool SyncSize();
+
+    void Clear(Color color);
+    void FillRect(const Rect& rect, Color color);
+    // src in texture pixels (nullptr = whole), dst in world coordinates.
+    void DrawTexture(Texture& texture, const SDL_Rect* src, const Rect& dst, Color tint);
+    // Triangles in world coordinates, textured when a texture is given.
+    void DrawTriangles(const std::vector<Vertex>& vertices, Texture* texture = nullptr);
+
+    // Clip to rect (intersected with the current clip); Pop restores the previous one.
+    void PushClip(const Rect& rect);
+    void PopClip();
+    bool ClipIsEmpty() const { return !_clips.empty() && (_clips.back().w <= 0 || _clips.back().h <= 0); }
+
+    // The drawn frame as a 32-bit ARGB surface (read before Present).
+    SurfacePtr ReadPixels() const;
+    bool SavePNG(const std::string& path) const;
+    void Present();
+
+    // World rectangle to SDL's top-left pixel rectangle.
+    SDL_FRect ToNative(const Rect& r) const { return {r.x, _height - r.y - r.h, r.w, r.h}; }
+
+private:
+    Renderer() = default;
+    void ApplyClip();
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Surface* _target = nullptr; // offscreen only
+    int _width = 0, _height = 0;
+    uint64_t _id = 0;
+    std::vector<Rect> _clips;
+    std::vector<SDL_Vertex> _scratch;
+};
+
+} // namespace Engine

@@ -1,0 +1,190 @@
+#include "Engine/Screen/Texture.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Base/Log.h"
+#include "Engine/Screen/Renderer.h"
+
+namespace Engine {
+
+namespace {
+SurfacePtr ToArgb(SurfacePtr s) {
+    if (!s) {
+        SurfacePtr white(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (white) *static_cast<uint32_t*>(white->pixels) = 0xFFFFFFFFu;
+        return white;
+    }
+    if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    SurfacePtr c(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    return c ? std::move(c) : std::move(s);
+}
+
+uint32_t Pack(Color c) {
+    return (uint32_t(ColorByte(c.a)) << 24) | (uint32_t(ColorByte(c.r)) << 16) | (uint32_t(ColorByte(c.g)) << 8) | ColorByte(c.b);
+}
+
+// Coverage of a pixel centre by a rounded rectangle, with a one-pixel soft edge.
+float RoundedCoverage(float px, float py, float x, float y, float w, float h, float radius) {
+    radius = std::clamp(radius, 0.0f, std::min(w, h) / 2);
+    float cx = std::clamp(px, x + radius, x + w - radius);
+    float cy = std::clamp(py, y + radius, y + h - radius);
+    float dx = px - cx, dy = py - cy;
+    float inside;
+    if (radius > 0 && (dx != 0 || dy != 0)) {
+        inside = radius - std::sqrt(dx * dx + dy * dy);
+    } else {
+        inside = std::min({px - x, x + w - px, py - y, y + h - py});
+    }
+    return std::clamp(inside + 0.5f, 0.0f, 1.0f);
+}
+} // namespace
+
+Texture::Texture(SurfacePtr surface) : _surface(ToArgb(std::move(surface))) {}
+
+Texture::~Texture() {
+    if (_texture && Renderer::IsAlive(_rendererId)) SDL_DestroyTexture(_texture);
+}
+
+std::shared_ptr<Texture> Texture::LoadPNG(const std::string& path) {
+    SurfacePtr s(IMG_Load(path.c_str()));
+    if (!s) {
+        Log::Error("Screen: cannot load picture " + path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    return std::make_shared<Texture>(std::move(s));
+}
+
+SDL_Texture* Texture::Get(Renderer& renderer) {
+    if (_texture && _rendererId == renderer.Id()) return _texture;
+    // A texture of a destroyed renderer went with it.
+    if (_texture && Renderer::IsAlive(_rendererId)) SDL_DestroyTexture(_texture);
+    _texture = SDL_CreateTextureFromSurface(renderer.Native(), _surface.get());
+    _rendererId = renderer.Id();
+    if (!_texture) {
+        Log::Error(std::string("Screen: cannot upload a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(_texture, SDL_ScaleModeLinear);
+    return _texture;
+}
+
+// ---- Pixmap ----
+
+Pixmap::Pixmap(int width, int height, Color fill)
+    : _w(std::max(1, width)), _h(std::max(1, height)), _px(static_cast<size_t>(_w) * _h, Pack(fill)) {}
+
+void Pixmap::SetPixel(int x, int y, Color c) {
+    if (x >= 0 && y >= 0 && x < _w && y < _h) _px[static_cast<size_t>(y) * _w + x] = Pack(c);
+}
+
+void Pixmap::Fill(Color c) { std::fill(_px.begin(), _px.end(), Pack(c)); }
+
+void Pixmap::FillRect(int x, int y, int w, int h, Color c) {
+    for (int j = std::max(0, y); j < std::min(_h, y + h); ++j)
+        for (int i = std::max(0, x); i < std::min(_w, x + w); ++i) Blend(i, j, c, 1);
+}
+
+void Pixmap::Blend(int x, int y, Color c, float coverage) {
+    float a = c.a * coverage;
+    if (a <= 0) return;
+    uint32_t& d = _px[static_cast<size_t>(y) * _w + x];
+    float da = ((d >> 24) & 0xFF) / 255.0f;
+    float dr = ((d >> 16) & 0xFF) / 255.0f, dg = ((d >> 8) & 0xFF) / 255.0f, db = (d & 0xFF) / 255.0f;
+    float oa = a + da * (1 - a);
+    if (oa <= 0) return;
+    auto mix = [&](float s, float dst) { return (s * a + dst * da * (1 - a)) / oa; };
+    d = Pack(Color(mix(c.r, dr), mix(c.g, dg), mix(c.b, db), oa));
+}
+
+void Pixmap::FillRoundedRect(float x, float y, float w, float h, float radius, Color c) {
+    FillRoundedRectGradient(x, y, w, h, radius, c, c);
+}
+
+void Pixmap::FillRoundedRectGradient(float x, float y, float w, float h, float radius, Color top, Color bottom) {
+    int j0 = std::max(0, static_cast<int>(std::floor(y))), j1 = std::min(_h, static_cast<int>(std::ceil(y + h)));
+    int i0 = std::max(0, static_cast<int>(std::floor(x))), i1 = std::min(_w, static_cast<int>(std::ceil(x + w)));
+    for (int j = j0; j < j1; ++j) {
+        float t = h > 1 ? std::clamp((j + 0.5f - y) / h, 0.0f, 1.0f) : 0.0f;
+        Color c(top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
+                top.a + (bottom.a - top.a) * t);
+        for (int i = i0; i < i1; ++i) {
+            float cov = RoundedCoverage(i + 0.5f, j + 0.5f, x, y, w, h, radius);
+            if (cov > 0) Blend(i, j, c, cov);
+        }
+    }
+}
+
+void Pixmap::StrokeRoundedRect(float x, float y, float w, float h, float radius, float thickness, Color c) {
+    int j0 = std::max(0, static_cast<int>(std::floor(y))), j1 = std::min(_h, static_cast<int>(std::ceil(y + h)));
+    int i0 = std::max(0, static_cast<int>(std::floor(x))), i1 = std::min(_w, static_cast<int>(std::ceil(x + w)));
+    float t = thickness;
+    for (int j = j0; j < j1; ++j)
+        for (int i = i0; i < i1; ++i) {
+            float outer = RoundedCoverage(i + 0.5f, j + 0.5f, x, y, w, h, radius);
+            float inner = RoundedCoverage(i + 0.5f, j + 0.5f, x + t, y + t, w - 2 * t, h - 2 * t,
+                                          std::max(0.0f, radius - t));
+            float cov = std::max(0.0f, outer - inner);
+            if (cov > 0) Blend(i, j, c, cov);
+        }
+}
+
+void Pixmap::FillCircle(float cx, float cy, float radius, Color c) {
+    FillRoundedRect(cx - radius, cy - radius, 2 * radius, 2 * radius, radius, c);
+}
+
+SurfacePtr Pixmap::ToSurface() const {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, _w, _h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!s) return nullptr;
+    for (int y = 0; y < _h; ++y)
+        std::copy_n(&_px[static_cast<size_t>(y) * _w], _w,
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch));
+    return s;
+}
+
+// ---- Sprite ----
+
+Sprite::Sprite(std::shared_ptr<Texture> texture, SDL_Rect region, std::string name)
+    : _texture(texture ? std::move(texture) : std::make_shared<Texture>(nullptr)), _region(region),
+      _name(std::move(name)) {
+    // Keep the region inside the texture.
+    _region.x = std::clamp(_region.x, 0, _texture->Width());
+    _region.y = std::clamp(_region.y, 0, _texture->Height());
+    _region.w = std::clamp(_region.w, 0, _texture->Width() - _region.x);
+    _region.h = std::clamp(_region.h, 0, _texture->Height() - _region.y);
+}
+
+std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
+    auto tex = Texture::LoadPNG(path);
+    if (!tex) return nullptr;
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+    SDL_Rect r{0, 0, tex->Width(), tex->Height()};
+    return std::make_shared<Sprite>(std::move(tex), r, std::move(name));
+}
+
+std::shared_ptr<Sprite> Sprite::FromSurface(SurfacePtr surface, std::string name) {
+    auto tex = std::make_shared<Texture>(std::move(surface));
+    SDL_Rect r{0, 0, tex->Width(), tex->Height()};
+    return std::make_shared<Sprite>(std::move(tex), r, std::move(name));
+}
+
+std::shared_ptr<Sprite> Sprite::FromPixmap(const Pixmap& pixmap, std::string name) {
+    return FromSurface(pixmap.ToSurface(), std::move(name));
+}
+
+std::shared_ptr<Sprite> Sprite::Draw(int width, int height, const std::function<void(Pixmap&)>& painter,
+                                     std::string name) {
+    Pixmap p(width, height);
+    if (painter) painter(p);
+    return FromPixmap(p, std::move(name));
+}
+
+std::shared_ptr<Sprite> Sprite::Region(SDL_Rect region, std::string name) const {
+    return std::make_shared<Sprite>(_texture, region, std::move(name));
+}
+
+} // namespace Engine

@@ -1,0 +1,104 @@
+#pragma once
+// Pictures in memory: a Texture owns the pixels (an SDL surface) and uploads them lazily to the
+// renderer that draws them; a Sprite is a region of a texture, loaded from a PNG or drawn by code.
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/Screen/Color.h"
+
+namespace Engine {
+
+class Renderer;
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+class Texture {
+public:
+    // Takes the surface (any format; kept as 32-bit ARGB). A null surface gives a 1x1 white texture.
+    explicit Texture(SurfacePtr surface);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // nullptr (and one log line) when the file is missing or not a picture.
+    static std::shared_ptr<Texture> LoadPNG(const std::string& path);
+
+    int Width() const { return _surface->w; }
+    int Height() const { return _surface->h; }
+    SDL_Surface* Surface() const { return _surface.get(); }
+    size_t ByteSize() const { return static_cast<size_t>(_surface->pitch) * _surface->h; }
+
+    // The GPU copy for this renderer, made on first use (and again after the renderer changes).
+    SDL_Texture* Get(Renderer& renderer);
+
+private:
+    SurfacePtr _surface;
+    SDL_Texture* _texture = nullptr;
+    uint64_t _rendererId = 0;
+};
+
+// Straight-alpha ARGB pixels to draw into by code (tile backgrounds, button states, bars).
+class Pixmap {
+public:
+    Pixmap(int width, int height, Color fill = Color::clear());
+
+    int Width() const { return _w; }
+    int Height() const { return _h; }
+    uint32_t Pixel(int x, int y) const { return _px[static_cast<size_t>(y) * _w + x]; }
+    void SetPixel(int x, int y, Color c);
+
+    void Fill(Color c);
+    // Rectangles here are in pixel rows from the top, as pictures are stored.
+    void FillRect(int x, int y, int w, int h, Color c);
+    // Anti-aliased rounded rectangle blended over what is there.
+    void FillRoundedRect(float x, float y, float w, float h, float radius, Color c);
+    // Vertical gradient inside a rounded rectangle (top colour to bottom colour).
+    void FillRoundedRectGradient(float x, float y, float w, float h, float radius, Color top, Color bottom);
+    // Border of the given thickness inside the rounded rectangle.
+    void StrokeRoundedRect(float x, float y, float w, float h, float radius, float thickness, Color c);
+    void FillCircle(float cx, float cy, float radius, Color c);
+
+    SurfacePtr ToSurface() const;
+
+private:
+    void Blend(int x, int y, Color c, float coverage);
+    int _w, _h;
+    std::vector<uint32_t> _px; // 0xAARRGGBB
+};
+
+class Sprite {
+public:
+    Sprite(std::shared_ptr<Texture> texture, SDL_Rect region, std::string name);
+
+    // nullptr (with a log line) when the file cannot be read.
+    static std::shared_ptr<Sprite> Load(const std::string& path);
+    static std::shared_ptr<Sprite> FromSurface(SurfacePtr surface, std::string name);
+    static std::shared_ptr<Sprite> FromPixmap(const Pixmap& pixmap, std::string name);
+    static std::shared_ptr<Sprite> Draw(int width, int height, const std::function<void(Pixmap&)>& painter,
+                                        std::string name);
+    // Another region of the same texture (atlas cells).
+    std::shared_ptr<Sprite> Region(SDL_Rect region, std::string name) const;
+
+    const std::string& Name() const { return _name; }
+    int Width() const { return _region.w; }
+    int Height() const { return _region.h; }
+    const SDL_Rect& Rect() const { return _region; }
+    const std::shared_ptr<Texture>& GetTexture() const { return _texture; }
+
+private:
+    std::shared_ptr<Texture> _texture;
+    SDL_Rect _region;
+    std::string _name;
+};
+
+using SpritePtr = std::shared_ptr<Sprite>;
+
+} // namespace Engine

@@ -1,0 +1,181 @@
+// Offscreen drawing: coordinates, clipping, thick lines, pictures from files and from fonts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "Engine/Base/Log.h"
+#include "Engine/Screen/Fonts.h"
+#include "Engine/Screen/Polyline.h"
+#include "Engine/Screen/Renderer.h"
+#include "ScreenTestUtil.h"
+
+using namespace Engine;
+using ScreenTest::At;
+using ScreenTest::Px;
+
+namespace {
+
+const Color kRed{1, 0, 0, 1};
+const Color kBg{0, 0, 0, 1};
+
+TEST(Drawing, WorldCoordinatesStartBottomLeft) {
+    auto r = Renderer::CreateOffscreen(100, 80);
+    ASSERT_TRUE(r);
+    r->Clear(kBg);
+    r->FillRect(Rect(10, 5, 20, 10), kRed); // x 10..30, y 5..15 from the bottom
+    auto s = r->ReadPixels();
+    struct Case { float x, y; bool red; } cases[] = {
+        {11, 6, true}, {29, 14, true}, {9, 6, false}, {31, 6, false}, {11, 4, false}, {11, 16, false},
+    };
+    for (auto c : cases) EXPECT_EQ(At(s.get(), c.x, c.y).r > 200, c.red) << c.x << "," << c.y;
+}
+
+TEST(Drawing, NestedClipsIntersectAndPop) {
+    auto r = Renderer::CreateOffscreen(100, 100);
+    r->Clear(kBg);
+    r->PushClip(Rect(0, 0, 50, 100));
+    r->PushClip(Rect(25, 0, 75, 50));
+    r->FillRect(Rect(0, 0, 100, 100), kRed);
+    r->PopClip();
+    r->PushClip(Rect(60, 60, 0, 10)); // empty: draws nothing, not everything
+    r->FillRect(Rect(0, 0, 100, 100), Color(0, 1, 0, 1));
+    r->PopClip();
+    r->PopClip();
+    auto s = r->ReadPixels();
+    EXPECT_EQ(At(s.get(), 30, 10).r, 255);
+    EXPECT_EQ(At(s.get(), 10, 10).r, 0);  // left of the inner clip
+    EXPECT_EQ(At(s.get(), 60, 10).r, 0);  // right of the outer clip
+    EXPECT_EQ(At(s.get(), 30, 60).r, 0);  // above the inner clip
+    EXPECT_EQ(At(s.get(), 60, 65).g, 0);
+}
+
+TEST(Polyline, CornersJoinWithoutGapsOrDoubleBlending) {
+    auto r = Renderer::CreateOffscreen(100, 100);
+    r->Clear(kBg);
+    // An L: right along y=20, then up along x=70. Half-transparent so overlaps would show.
+    Color c(1, 0, 0, 0.5f);
+    r->DrawTriangles(BuildPolyline({{20, 20}, {70, 20}, {70, 80}}, 10, c));
+    auto s = r->ReadPixels();
+    int seg = At(s.get(), 40, 20).r;
+    EXPECT_NEAR(seg, 128, 2);
+    struct Case { float x, y; bool on; } cases[] = {
+        {74, 16, true},   // outer corner of the mitre
+        {67, 23, true},   // inner corner
+        {70, 20, true},   // the joint itself
+        {70, 60, true},   // second segment
+        {18, 20, false},  // butt end: nothing before the first point
+        {77, 20, false},  // outside the vertical stroke
+        {40, 27, false},  // above the horizontal stroke
+    };
+    for (auto k : cases) {
+        int v = At(s.get(), k.x, k.y).r;
+        if (k.on) EXPECT_NEAR(v, seg, 2) << k.x << "," << k.y;
+        else EXPECT_EQ(v, 0) << k.x << "," << k.y;
+    }
+}
+
+TEST(Polyline, DegenerateInputGivesNothingOrSkipsRepeats) {
+    EXPECT_TRUE(BuildPolyline({}, 4, kRed).empty());
+    EXPECT_TRUE(BuildPolyline({{1, 1}, {1, 1}}, 4, kRed).empty());
+    EXPECT_TRUE(BuildPolyline({{0, 0}, {5, 0}}, 0, kRed).empty());
+    EXPECT_EQ(BuildPolyline({{0, 0}, {5, 0}, {5, 0}, {5, 5}}, 2, kRed).size(),
+              BuildPolyline({{0, 0}, {5, 0}, {5, 5}}, 2, kRed).size());
+    // A full turn back bevels instead of shooting a spike.
+    for (const Vertex& v : BuildPolyline({{0, 0}, {10, 0}, {0, 0.001f}}, 2, kRed)) EXPECT_LT(std::fabs(v.x), 20);
+}
+
+TEST(Sprites, PngRoundTripAndRegionsSurviveARendererChange) {
+    ScreenTest::TempDir dir;
+    auto r = Renderer::CreateOffscreen(40, 20);
+    r->Clear(kBg);
+    r->FillRect(Rect(0, 0, 20, 20), kRed);
+    r->FillRect(Rect(20, 0, 20, 20), Color(0, 0, 1, 1));
+    std::string path = dir.path + "/shot.png";
+    ASSERT_TRUE(r->SavePNG(path));
+    auto sprite = Sprite::Load(path);
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->Name(), "shot");
+    auto right = sprite->Region(SDL_Rect{20, 0, 20, 20}, "right");
+    r->Resize(10, 10); // a new target: textures upload again
+    r->Clear(kBg);
+    r->DrawTexture(*right->GetTexture(), &right->Rect(), Rect(0, 0, 10, 10), Color::white());
+    EXPECT_EQ(At(r->ReadPixels().get(), 5, 5).b, 255);
+}
+
+TEST(Sprites, MissingOrDamagedFileLogsAndGivesNull) {
+    ScreenTest::TempDir dir;
+    std::ofstream(dir.path + "/bad.png") << "not a picture";
+    LogCapture log;
+    EXPECT_FALSE(Sprite::Load(dir.path + "/bad.png"));
+    EXPECT_FALSE(Sprite::Load(dir.path + "/none.png"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "bad.png"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "none.png"));
+}
+
+TEST(Sprites, CodeDrawnRoundedRectHasSoftCornersAndSolidInside) {
+    auto sprite = Sprite::Draw(40, 40, [](Pixmap& p) { p.FillRoundedRect(0, 0, 40, 40, 10, kRed); }, "tile");
+    SDL_Surface* s = sprite->GetTexture()->Surface();
+    EXPECT_EQ(Px(s, 20, 20).a, 255);
+    EXPECT_EQ(Px(s, 0, 0).a, 0);     // cut corner
+    EXPECT_EQ(Px(s, 20, 0).a, 255);  // straight edge
+    int edge = Px(s, 3, 2).a;        // on the arc: partly covered
+    EXPECT_GT(edge, 0);
+    EXPECT_LT(edge, 255);
+}
+
+TEST(Fonts, EmojiPictureIsInColourAndScalesDown) {
+    Fonts::Reset();
+    auto apple = Fonts::EmojiSprite("\xF0\x9F\x8D\x8E"); // red apple
+    ASSERT_TRUE(apple);
+    EXPECT_EQ(apple->Width(), 136);
+    EXPECT_EQ(apple->Height(), 128);
+    auto r = Renderer::CreateOffscreen(64, 64);
+    r->Clear(Color::white());
+    r->DrawTexture(*apple->GetTexture(), &apple->Rect(), Rect(0, 0, 64, 64), Color::white());
+    auto px = At(r->ReadPixels().get(), 28, 28);
+    EXPECT_GT(px.r, 150);
+    EXPECT_LT(px.g, 100);
+    EXPECT_EQ(Fonts::EmojiSprite("\xF0\x9F\x8D\x8E"), apple); // cached
+}
+
+TEST(Fonts, TextRendersWhiteForTintingAndMeasures) {
+    Fonts::Reset();
+    auto tex = Fonts::RenderText(FontKind::Text, "Hello", 20);
+    ASSERT_TRUE(tex);
+    SDL_Point size = Fonts::MeasureText(FontKind::Text, "Hello", 20);
+    EXPECT_EQ(size.x, tex->Width());
+    EXPECT_GT(size.x, 30);
+    EXPECT_GE(size.y, 20);
+    EXPECT_GT(Fonts::MeasureText(FontKind::Text, "Hello\nHello", 20).y, size.y); // two lines
+    EXPECT_FALSE(Fonts::RenderText(FontKind::Text, "", 20));
+}
+
+TEST(Fonts, MissingFontNamesTheDebianPackage) {
+    struct Case { FontKind kind; const char* package; } cases[] = {
+        {FontKind::Text, "fonts-dejavu-core"}, {FontKind::Emoji, "fonts-noto-color-emoji"}};
+    for (auto c : cases) {
+        Fonts::Reset();
+        Fonts::SetFamily(c.kind, "No Such Family Anywhere");
+        LogCapture log;
+        EXPECT_EQ(Fonts::Find(c.kind), "");
+        EXPECT_TRUE(log.Contains(LogType::Error, c.package));
+        EXPECT_FALSE(Fonts::RenderText(c.kind, "x", 12));
+        EXPECT_TRUE(Fonts::EmojiSprite("x")); // a placeholder, never null
+    }
+    Fonts::Reset();
+}
+
+TEST(Fonts, PathSettingWinsAndABadPathFallsBack) {
+    Fonts::Reset();
+    Fonts::SetPath(FontKind::Text, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    EXPECT_EQ(Fonts::Find(FontKind::Text), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    Fonts::SetPath(FontKind::Text, "/nowhere/font.ttf");
+    LogCapture log;
+    EXPECT_NE(Fonts::Find(FontKind::Text).find("DejaVuSans"), std::string::npos);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "/nowhere/font.ttf"));
+    Fonts::Reset();
+}
+
+} // namespace

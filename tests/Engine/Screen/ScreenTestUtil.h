@@ -1,0 +1,39 @@
+#pragma once
+// Pixel reading and temporary folders for the screen tests.
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace ScreenTest {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// Pixel of an ARGB8888 surface in its own rows (top-left origin).
+inline Rgba Px(SDL_Surface* s, int x, int y) {
+    uint32_t v = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x];
+    return {int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF), int(v >> 24)};
+}
+
+// Pixel at a world position (origin bottom-left), as the engine draws.
+inline Rgba At(SDL_Surface* s, float x, float y) {
+    return Px(s, static_cast<int>(x), s->h - 1 - static_cast<int>(y));
+}
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "velk-screen-XXXXXX").string();
+        path = mkdtemp(tmpl.data()) ? tmpl : std::string();
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+} // namespace ScreenTest
