@@ -1,0 +1,135 @@
+#include "Engine/Audio/AudioClip.h"
+
+#include "Engine/Audio/AudioDevice.h"
+#include "Engine/Base/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+
+namespace Engine {
+
+namespace {
+
+int BytesPerSample(Uint16 format) { return SDL_AUDIO_BITSIZE(format) / 8; }
+
+// Without a device there is nothing to decode into; a silent game still gets named clips so that
+// everything built on them works, only without sound.
+bool DeviceReady() {
+    AudioDevice::Init();
+    return AudioDevice::IsOpen();
+}
+
+void PutLe16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    PutLe16(out, static_cast<std::uint16_t>(v & 0xFFFF));
+    PutLe16(out, static_cast<std::uint16_t>(v >> 16));
+}
+
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+
+} // namespace
+
+AudioClip::AudioClip(std::string name, Mix_Chunk* chunk)
+    : _name(std::move(name)), _chunk(chunk), _generation(AudioDevice::Generation()) {
+    int frequency = AudioDevice::ActualFrequency();
+    int channels = AudioDevice::ActualChannels();
+    Uint16 format = 0;
+    int ignored = 0;
+    if (_chunk != nullptr && Mix_QuerySpec(&ignored, &format, &ignored) != 0 && frequency > 0 && channels > 0) {
+        std::size_t frameBytes = static_cast<std::size_t>(BytesPerSample(format) * channels);
+        _frames = _chunk->alen / frameBytes;
+        _length = static_cast<double>(_frames) / frequency;
+    }
+}
+
+AudioClip::~AudioClip() {
+    if (_chunk != nullptr) Mix_FreeChunk(_chunk);
+}
+
+Mix_Chunk* AudioClip::Chunk() const {
+    if (!AudioDevice::IsOpen() || _generation != AudioDevice::Generation()) return nullptr;
+    return _chunk;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    std::string name = std::filesystem::path(path).stem().string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        Log::Error("Audio: no sound file at " + path);
+        return nullptr;
+    }
+    if (!DeviceReady()) return std::shared_ptr<AudioClip>(new AudioClip(name, nullptr));
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr) {
+        Log::Error("Audio: cannot open " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+    if (chunk == nullptr) {
+        Log::Error("Audio: cannot decode " + path + ": " + Mix_GetError());
+        return nullptr;
+    }
+    return std::shared_ptr<AudioClip>(new AudioClip(name, chunk));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(const std::string& name, const void* data, std::size_t size) {
+    if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
+        Log::Error("Audio: no sound data for " + name);
+        return nullptr;
+    }
+    if (!DeviceReady()) return std::shared_ptr<AudioClip>(new AudioClip(name, nullptr));
+    SDL_RWops* memory = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (memory == nullptr) {
+        Log::Error("Audio: cannot read sound data for " + name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(memory, 1);
+    if (chunk == nullptr) {
+        Log::Error("Audio: cannot decode sound data for " + name + ": " + Mix_GetError());
+        return nullptr;
+    }
+    return std::shared_ptr<AudioClip>(new AudioClip(name, chunk));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, const std::vector<float>& samples, int channels,
+                                             int frequency) {
+    if ((channels != 1 && channels != 2) || frequency <= 0 || samples.empty() ||
+        samples.size() % static_cast<std::size_t>(channels) != 0) {
+        Log::Error("Audio: bad samples for " + name);
+        return nullptr;
+    }
+    // Wrapped as a 16-bit WAV in memory: the mixer then converts it to the device's format.
+    std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::vector<std::uint8_t> wav;
+    wav.reserve(44 + dataBytes);
+    PutTag(wav, "RIFF");
+    PutLe32(wav, 36 + dataBytes);
+    PutTag(wav, "WAVE");
+    PutTag(wav, "fmt ");
+    PutLe32(wav, 16);
+    PutLe16(wav, 1);
+    PutLe16(wav, static_cast<std::uint16_t>(channels));
+    PutLe32(wav, static_cast<std::uint32_t>(frequency));
+    PutLe32(wav, static_cast<std::uint32_t>(frequency * channels * 2));
+    PutLe16(wav, static_cast<std::uint16_t>(channels * 2));
+    PutLe16(wav, 16);
+    PutTag(wav, "data");
+    PutLe32(wav, dataBytes);
+    for (float s : samples) {
+        float clamped = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+        auto v = static_cast<std::int16_t>(std::lround(clamped * 32767.0f));
+        PutLe16(wav, static_cast<std::uint16_t>(v));
+    }
+    return LoadFromMemory(name, wav.data(), wav.size());
+}
+
+} // namespace Engine

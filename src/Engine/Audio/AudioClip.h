@@ -1,0 +1,50 @@
+#pragma once
+// A loaded sound: decoded once into the device's format, shared by every source that plays it.
+// WAV and OGG, from a file or from bytes in memory, or made from samples. Loading opens the
+// audio device when it is not open yet. A file that is missing or cannot be decoded gives a null
+// clip and an error line, never an exception.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace Engine {
+
+class AudioClip {
+public:
+    // The clip's name is the file name without folder and extension.
+    static std::shared_ptr<AudioClip> Load(const std::string& path);
+    static std::shared_ptr<AudioClip> LoadFromMemory(const std::string& name, const void* data, std::size_t size);
+    // Interleaved samples in -1..1 (clamped) at `frequency`, `channels` 1 or 2.
+    static std::shared_ptr<AudioClip> Create(const std::string& name, const std::vector<float>& samples, int channels,
+                                             int frequency);
+
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& name() const { return _name; }
+    // Seconds of sound.
+    double length() const { return _length; }
+    // Frames at the device's rate.
+    std::size_t samples() const { return _frames; }
+
+    // The decoded sound, or null when it was made for an earlier device (closed since) or the
+    // game runs silent.
+    Mix_Chunk* Chunk() const;
+
+private:
+    AudioClip(std::string name, Mix_Chunk* chunk);
+
+    std::string _name;
+    Mix_Chunk* _chunk = nullptr;
+    unsigned _generation = 0;
+    double _length = 0.0;
+    std::size_t _frames = 0;
+};
+
+using AudioClipPtr = std::shared_ptr<AudioClip>;
+
+} // namespace Engine

@@ -1,0 +1,153 @@
+#include "Engine/Audio/AudioDevice.h"
+
+#include "Engine/Audio/AudioChannels.h"
+#include "Engine/Base/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstring>
+
+namespace Engine {
+
+namespace {
+
+constexpr int kChunkFrames = 1024;
+
+AudioDeviceState g_state = AudioDeviceState::Closed;
+std::string g_driver;
+int g_frequency = 0;
+int g_channels = 0;
+unsigned g_generation = 0;
+bool g_holdsSubsystem = false;
+bool g_setDriverHint = false;
+bool g_mixInit = false;
+
+bool OpenMixer(std::string& error) {
+    if (Mix_OpenAudio(AudioDevice::Frequency, MIX_DEFAULT_FORMAT, AudioDevice::OutputChannels, kChunkFrames) != 0) {
+        error = Mix_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool OpenDefault(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    g_holdsSubsystem = true;
+    return OpenMixer(error);
+}
+
+bool OpenDummy(std::string& error) {
+    // The hint outranks SDL_AUDIODRIVER, which may name the very driver that just failed.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    g_setDriverHint = true;
+    if (!g_holdsSubsystem) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        g_holdsSubsystem = true;
+    }
+    const char* current = SDL_GetCurrentAudioDriver();
+    if (current == nullptr || std::strcmp(current, "dummy") != 0) {
+        // The subsystem is up on the failed driver: switch it over in place.
+        if (SDL_AudioInit("dummy") != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+    }
+    return OpenMixer(error);
+}
+
+void ReleaseSdl() {
+    if (g_holdsSubsystem) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_holdsSubsystem = false;
+    }
+    if (g_setDriverHint) {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        g_setDriverHint = false;
+    }
+    if (g_mixInit) {
+        Mix_Quit();
+        g_mixInit = false;
+    }
+}
+
+} // namespace
+
+bool AudioDevice::Init() {
+    if (g_state == AudioDeviceState::Open) return true;
+    if (g_state == AudioDeviceState::Silent) return false;
+
+    // Ogg support is optional: without it, .ogg clips fail to load with a logged reason.
+    Mix_Init(MIX_INIT_OGG);
+    g_mixInit = true;
+
+    std::string error;
+    bool opened = OpenDefault(error);
+    bool fellBack = false;
+    if (!opened) {
+        std::string dummyError;
+        opened = OpenDummy(dummyError);
+        if (!opened) {
+            Log::Error("Audio: no sound output (" + error + "; dummy driver: " + dummyError + "); running silent");
+            ReleaseSdl();
+            g_state = AudioDeviceState::Silent;
+            return false;
+        }
+        fellBack = true;
+        Log::Warning("Audio: the sound device did not open (" + error + "); using the dummy driver, no sound is heard");
+    }
+
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&g_frequency, &format, &g_channels) == 0) {
+        g_frequency = Frequency;
+        g_channels = OutputChannels;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    g_driver = driver ? driver : "";
+    g_state = AudioDeviceState::Open;
+    ++g_generation;
+    AudioChannels::OnOpened();
+    if (!fellBack) {
+        Log::Info("Audio: " + g_driver + " at " + std::to_string(g_frequency) + " Hz, " + std::to_string(g_channels) +
+                  " channels");
+    }
+    return true;
+}
+
+void AudioDevice::Shutdown() {
+    if (g_state == AudioDeviceState::Open) {
+        AudioChannels::OnClosing();
+        Mix_CloseAudio();
+    }
+    ReleaseSdl();
+    g_state = AudioDeviceState::Closed;
+    g_driver.clear();
+    g_frequency = 0;
+    g_channels = 0;
+}
+
+AudioDeviceState AudioDevice::State() { return g_state; }
+
+std::string AudioDevice::DriverName() { return g_driver; }
+
+int AudioDevice::ActualFrequency() { return g_frequency; }
+
+int AudioDevice::ActualChannels() { return g_channels; }
+
+unsigned AudioDevice::Generation() { return g_generation; }
+
+void AudioDevice::Update() {
+    if (g_state == AudioDeviceState::Open) AudioChannels::PollFinished();
+}
+
+int AudioDevice::ChannelCount() { return g_state == AudioDeviceState::Open ? AudioChannels::Count() : 0; }
+
+int AudioDevice::ChannelsInUse() { return g_state == AudioDeviceState::Open ? AudioChannels::InUse() : 0; }
+
+} // namespace Engine

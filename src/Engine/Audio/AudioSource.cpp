@@ -1,0 +1,143 @@
+#include "Engine/Audio/AudioSource.h"
+
+#include "Engine/Audio/AudioDevice.h"
+#include "Engine/Base/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+
+int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+double Seconds(std::uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+} // namespace
+
+AudioSource::~AudioSource() { ReleaseChannel(); }
+
+void AudioSource::SetClip(AudioClipPtr clip) {
+    if (clip == _clip) return;
+    ReleaseChannel();
+    _clip = std::move(clip);
+}
+
+void AudioSource::SetVolume(float volume) {
+    _volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    RefreshVolume();
+}
+
+void AudioSource::SetMute(bool mute) {
+    _mute = mute;
+    RefreshVolume();
+}
+
+void AudioSource::SetLoop(bool loop) { _loop = loop; }
+
+void AudioSource::SetOutputAudioMixerGroup(AudioMixerGroupPtr group) {
+    _group = std::move(group);
+    RefreshVolume();
+}
+
+void AudioSource::Play() {
+    if (!isActiveAndEnabled()) {
+        Log::Warning("Audio: cannot play the disabled audio source on " + name());
+        return;
+    }
+    Mix_Chunk* chunk = _clip ? _clip->Chunk() : nullptr;
+    if (chunk == nullptr) {
+        ReleaseChannel();
+        return;
+    }
+    AudioChannels::EnsureFrameHook();
+    if (_channel < 0) _channel = AudioChannels::Acquire(this);
+    if (_channel < 0) return;
+    // The volume goes on before the sound so that the first samples are not too loud.
+    RefreshVolume();
+    if (Mix_PlayChannel(_channel, chunk, _loop ? -1 : 0) < 0) {
+        Log::Warning("Audio: cannot play " + _clip->name() + ": " + Mix_GetError());
+        ReleaseChannel();
+        return;
+    }
+    _paused = false;
+    _clipLength = _clip->length();
+    _startedAt = SDL_GetPerformanceCounter();
+    _pausedFor = 0;
+}
+
+void AudioSource::Pause() {
+    if (_channel < 0 || _paused) return;
+    Mix_Pause(_channel);
+    _paused = true;
+    _pausedAt = SDL_GetPerformanceCounter();
+}
+
+void AudioSource::UnPause() {
+    if (_channel < 0 || !_paused) return;
+    Mix_Resume(_channel);
+    _paused = false;
+    _pausedFor += SDL_GetPerformanceCounter() - _pausedAt;
+}
+
+void AudioSource::Stop() { ReleaseChannel(); }
+
+bool AudioSource::isPlaying() const { return _channel >= 0 && !_paused && Mix_Playing(_channel) != 0; }
+
+float AudioSource::time() const {
+    if (_channel < 0 || _clipLength <= 0.0) return 0.0f;
+    std::uint64_t now = _paused ? _pausedAt : SDL_GetPerformanceCounter();
+    double played = Seconds(now - _startedAt - _pausedFor);
+    if (_loop) return static_cast<float>(std::fmod(played, _clipLength));
+    return static_cast<float>(std::min(played, _clipLength));
+}
+
+void AudioSource::CopySettingsFrom(const AudioSource& other) {
+    if (&other == this) return;
+    SetClip(other._clip);
+    _volume = other._volume;
+    _mute = other._mute;
+    _loop = other._loop;
+    _playOnAwake = other._playOnAwake;
+    _group = other._group;
+    RefreshVolume();
+}
+
+void AudioSource::OnEnable() {
+    if (_playOnAwake && _clip) Play();
+}
+
+void AudioSource::OnDisable() { ReleaseChannel(); }
+
+void AudioSource::OnDestroy() { ReleaseChannel(); }
+
+void AudioSource::OnChannelFinished(int channel) {
+    if (channel == _channel) ReleaseChannel();
+}
+
+void AudioSource::OnChannelLost(int channel) {
+    if (channel != _channel) return;
+    _channel = -1;
+    _paused = false;
+}
+
+void AudioSource::RefreshVolume() {
+    if (_channel >= 0) Mix_Volume(_channel, MixVolume(EffectiveVolume()));
+}
+
+void AudioSource::ReleaseChannel() {
+    if (_channel >= 0) AudioChannels::Release(this, _channel);
+    _channel = -1;
+    _paused = false;
+}
+
+float AudioSource::EffectiveVolume() const {
+    if (_mute) return 0.0f;
+    return _volume * (_group ? _group->effectiveVolume() : 1.0f);
+}
+
+} // namespace Engine
