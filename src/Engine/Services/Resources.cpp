@@ -1,0 +1,134 @@
+#include "Engine/Services/Resources.h"
+
+#include "Engine/Base/Log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace Engine {
+namespace {
+
+struct Roots {
+    std::string assets;
+    std::string generated;
+};
+
+Roots& Overrides() {
+    static Roots r;
+    return r;
+}
+
+std::vector<std::string> SearchRoots() { return {Resources::AssetsFolder(), Resources::GeneratedFolder()}; }
+
+// The file for a valid name in the first root that has it, or "".
+std::string Locate(const std::string& name) {
+    std::error_code ec;
+    for (const std::string& root : SearchRoots()) {
+        const std::string path = root + "/" + name;
+        if (fs::is_regular_file(path, ec)) return path;
+    }
+    return {};
+}
+
+bool CheckName(const std::string& name) {
+    if (Resources::IsValidName(name)) return true;
+    Log::Error("Resources: refused the name \"" + name + "\" (names are relative paths inside the assets)");
+    return false;
+}
+
+std::string Missing(const std::string& name) {
+    return "Resources: no asset \"" + name + "\" in " + Resources::AssetsFolder() + " or " + Resources::GeneratedFolder();
+}
+
+template <class Container>
+std::optional<Container> ReadFile(const std::string& name) {
+    if (!CheckName(name)) return std::nullopt;
+    const std::string path = Locate(name);
+    if (path.empty()) {
+        Log::Error(Missing(name));
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("Resources: cannot read " + path);
+        return std::nullopt;
+    }
+    Container data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        Log::Error("Resources: read error in " + path);
+        return std::nullopt;
+    }
+    return data;
+}
+
+} // namespace
+
+std::string Resources::ExecutableFolder() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return fs::current_path(ec).string();
+    return exe.parent_path().string();
+}
+
+void Resources::SetAssetsFolder(const std::string& folder) { Overrides().assets = folder; }
+std::string Resources::AssetsFolder() {
+    return Overrides().assets.empty() ? ExecutableFolder() + "/assets" : Overrides().assets;
+}
+void Resources::SetGeneratedFolder(const std::string& folder) { Overrides().generated = folder; }
+std::string Resources::GeneratedFolder() {
+    return Overrides().generated.empty() ? ExecutableFolder() + "/generated-assets" : Overrides().generated;
+}
+
+bool Resources::IsValidName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos || name.find('\\') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool Resources::Exists(const std::string& name) { return IsValidName(name) && !Locate(name).empty(); }
+
+std::string Resources::FullPath(const std::string& name) {
+    if (!CheckName(name)) return {};
+    std::string path = Locate(name);
+    if (path.empty()) Log::Error(Missing(name));
+    return path;
+}
+
+std::optional<std::string> Resources::ReadText(const std::string& name) { return ReadFile<std::string>(name); }
+
+std::optional<std::vector<unsigned char>> Resources::ReadBytes(const std::string& name) {
+    return ReadFile<std::vector<unsigned char>>(name);
+}
+
+std::vector<std::string> Resources::List(const std::string& folder) {
+    std::string prefix = folder;
+    while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+    if (!prefix.empty() && !CheckName(prefix)) return {};
+    std::set<std::string> names;
+    for (const std::string& root : SearchRoots()) {
+        std::error_code ec;
+        const std::string dir = prefix.empty() ? root : root + "/" + prefix;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code fec;
+            if (!it->is_regular_file(fec)) continue;
+            const std::string file = it->path().filename().string();
+            names.insert(prefix.empty() ? file : prefix + "/" + file);
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
+} // namespace Engine
