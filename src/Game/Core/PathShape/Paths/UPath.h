@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+
+#include "Game/Core/PathShape/Base/IPath.h"
+#include "Game/Core/PathShape/Paths/IUPath.h"
+
+namespace ZGame::Velk::Core::PathShape {
+
+class UPath final : public IUPath {
+public:
+    explicit UPath(std::shared_ptr<IPath> path);
+    bool UPathTopSide(int y, MatrixCoord p1, MatrixCoord p2, std::vector<MatrixCoord>& paths) const override;
+    bool UPathRightSide(int x, MatrixCoord p1, MatrixCoord p2, std::vector<MatrixCoord>& paths) const override;
+    bool UPathBottomSide(int y, MatrixCoord p1, MatrixCoord p2, std::vector<MatrixCoord>& paths) const override;
+    bool UPathLeftSide(int x, MatrixCoord p1, MatrixCoord p2, std::vector<MatrixCoord>& paths) const override;
+
+private:
+    bool AtRow(int y, MatrixCoord p1, MatrixCoord p2, std::vector<MatrixCoord>& paths, bool& blocked) const;
+    bool AtColumn(int x, MatrixCoord p1, MatrixCoord p2, std::vector<MatrixCoord>& paths, bool& blocked) const;
+
+    std::shared_ptr<IPath> _path;
+};
+
+} // namespace ZGame::Velk::Core::PathShape
