@@ -1,0 +1,336 @@
+#include "Engine/Base/Log.h"
+#include "Engine/Services/InstanceLock.h"
+#include "Engine/Services/KeyValueStore.h"
+
+#include "Engine/Services/TempFolder.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <limits>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Engine;
+using EngineTests::ReadWholeFile;
+using EngineTests::TempFolder;
+using EngineTests::WriteWholeFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string DbPath(const TempFolder& t) { return t.File(SqliteStore::FileName); }
+
+TEST(KeyValueStore, EachKindRoundTripsAcrossReopen) {
+    TempFolder t;
+    // Keys that would break SQL built from text, and the game's own key shape.
+    const std::vector<std::string> keys = {"__scoreSavedData_1_2_0", "'; DROP TABLE kv; --", "", "key with spaces",
+                                           "%_*?", "ключ-日本", "Key", "key"};
+    const std::vector<std::int64_t> ints = {0, -1, INT_MAX, INT_MIN, 7, 42, -99, 1};
+    const std::vector<float> floats = {0.0f, -0.5f, 3.4028235e38f, 1e-45f, std::numeric_limits<float>::infinity(), 0.1f, 60.0f, -1e-7f};
+    const std::vector<std::string> texts = {"", "plain", "line\nbreak\ttab", "quote ' and \"", "ünïcödé 🀄", std::string("nul\0inside", 10),
+                                            std::string(5000, 'x'), "1,2,3,-1,-1"};
+    {
+        SqliteStore store(t.Path());
+        ASSERT_TRUE(store.IsPersistent());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            ASSERT_TRUE(store.SetInt("i" + keys[i], ints[i]));
+            ASSERT_TRUE(store.SetFloat("f" + keys[i], floats[i]));
+            ASSERT_TRUE(store.SetString("t" + keys[i], texts[i]));
+        }
+    }
+    SqliteStore store(t.Path());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE("key \"" + keys[i] + "\"");
+        EXPECT_EQ(store.GetInt("i" + keys[i], 12345), ints[i]);
+        const float f = store.GetFloat("f" + keys[i], 12345.0f);
+        EXPECT_EQ(std::memcmp(&f, &floats[i], sizeof f), 0) << f << " vs " << floats[i];
+        EXPECT_EQ(store.GetString("t" + keys[i], "default"), texts[i]);
+        EXPECT_EQ(store.KindOf("i" + keys[i]), StoreValueKind::Int);
+        EXPECT_EQ(store.KindOf("f" + keys[i]), StoreValueKind::Float);
+        EXPECT_EQ(store.KindOf("t" + keys[i]), StoreValueKind::Text);
+    }
+    // Case matters: "Key" and "key" were two entries.
+    EXPECT_EQ(store.GetInt("iKey", 0), -99);
+    EXPECT_EQ(store.GetInt("ikey", 0), 1);
+}
+
+TEST(KeyValueStore, AbsentKeyAndKindMismatchYieldTheDefault) {
+    TempFolder t;
+    SqliteStore store(t.Path());
+    store.SetInt("int", 5);
+    store.SetFloat("float", 2.5f);
+    store.SetString("text", "hello");
+    store.SetString("digits", "17"); // text that looks like a number is still text
+    store.SetInt("wide", std::int64_t{1} << 40);
+
+    struct Case {
+        const char* key;
+        int asInt;
+        float asFloat;
+        const char* asText;
+    };
+    const Case cases[] = {
+        {"int", 5, -1.0f, "dflt"},
+        {"float", -1, 2.5f, "dflt"},
+        {"text", -1, -1.0f, "hello"},
+        {"digits", -1, -1.0f, "17"},
+        {"wide", -1, -1.0f, "dflt"}, // beyond 32 bits: not an int for GetInt
+        {"absent", -1, -1.0f, "dflt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.GetInt(c.key, -1), c.asInt);
+        EXPECT_EQ(store.GetFloat(c.key, -1.0f), c.asFloat);
+        EXPECT_EQ(store.GetString(c.key, "dflt"), c.asText);
+    }
+    EXPECT_EQ(store.GetInt64("wide", 0), std::int64_t{1} << 40);
+    EXPECT_TRUE(store.HasKey("text"));
+    EXPECT_FALSE(store.HasKey("absent"));
+    EXPECT_EQ(store.KindOf("absent"), StoreValueKind::None);
+}
+
+TEST(KeyValueStore, WritingAKeyReplacesValueAndKind) {
+    TempFolder t;
+    SqliteStore store(t.Path());
+    store.SetInt("k", 3);
+    store.SetString("k", "now text");
+    EXPECT_EQ(store.GetInt("k", -1), -1);
+    EXPECT_EQ(store.GetString("k", ""), "now text");
+    store.SetFloat("k", 1.5f);
+    EXPECT_EQ(store.KindOf("k"), StoreValueKind::Float);
+    EXPECT_EQ(store.GetString("k", "d"), "d");
+}
+
+TEST(KeyValueStore, NaNIsRefusedAndKeepsTheOldValue) {
+    TempFolder t;
+    SqliteStore store(t.Path());
+    LogCapture log;
+    store.SetFloat("f", 1.0f);
+    EXPECT_FALSE(store.SetFloat("f", std::nanf("")));
+    EXPECT_EQ(store.GetFloat("f", 0.0f), 1.0f);
+    EXPECT_TRUE(log.Contains(LogType::Error, "NaN"));
+}
+
+TEST(KeyValueStore, DeleteKeyAndDeleteAll) {
+    TempFolder t;
+    {
+        SqliteStore store(t.Path());
+        store.SetInt("a", 1);
+        store.SetString("b", "two");
+        store.SetFloat("c", 3.0f);
+        EXPECT_TRUE(store.DeleteKey("a"));
+        EXPECT_TRUE(store.DeleteKey("never-there"));
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_EQ(store.GetInt("a", 9), 9);
+        EXPECT_EQ(store.GetString("b", ""), "two");
+    }
+    {
+        SqliteStore store(t.Path());
+        EXPECT_FALSE(store.HasKey("a")); // the delete was durable too
+        EXPECT_TRUE(store.DeleteAll());
+        for (const char* k : {"a", "b", "c"}) EXPECT_FALSE(store.HasKey(k)) << k;
+        EXPECT_TRUE(store.SetInt("after", 1));
+    }
+    SqliteStore store(t.Path());
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_EQ(store.GetInt("after", 0), 1);
+}
+
+// A child process writes and kills itself with SIGKILL the moment the write returns; the parent
+// must find the value and an intact file.
+TEST(KeyValueStore, WriteSurvivesAKillRightAfterItReturns) {
+    for (StoreDurability durability : {StoreDurability::Full, StoreDurability::Normal}) {
+        SCOPED_TRACE(durability == StoreDurability::Full ? "full" : "normal");
+        TempFolder t;
+        for (int round = 0; round < 3; ++round) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                SqliteStore store(t.Path(), {durability});
+                for (int i = 0; i < 50; ++i) store.SetInt("counter", round * 100 + i);
+                store.SetString("last", "round " + std::to_string(round));
+                ::kill(::getpid(), SIGKILL);
+                ::_exit(3); // not reached
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            LogCapture log;
+            SqliteStore store(t.Path(), {durability});
+            EXPECT_EQ(store.MovedAsidePath(), "");
+            EXPECT_FALSE(log.Contains(LogType::Error, "damaged"));
+            EXPECT_EQ(store.GetInt("counter", -1), round * 100 + 49);
+            EXPECT_EQ(store.GetString("last", ""), "round " + std::to_string(round));
+        }
+    }
+}
+
+std::string MakeRealStoreFile(const TempFolder& t) {
+    {
+        SqliteStore store(t.Path());
+        for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(300, static_cast<char>('a' + i % 26)));
+        store.Checkpoint();
+    }
+    return ReadWholeFile(DbPath(t));
+}
+
+TEST(KeyValueStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder&)> damage;
+    };
+    const Case cases[] = {
+        {"garbage", [](const TempFolder& t) { WriteWholeFile(DbPath(t), std::string(4096, '\x5a') + "not a database"); }},
+        {"header then garbage",
+         [](const TempFolder& t) {
+             std::string data = MakeRealStoreFile(t);
+             for (size_t i = 100; i < data.size(); i += 7) data[i] = static_cast<char>(data[i] ^ 0xA5);
+             WriteWholeFile(DbPath(t), data);
+         }},
+        {"truncated",
+         [](const TempFolder& t) {
+             std::string data = MakeRealStoreFile(t);
+             WriteWholeFile(DbPath(t), data.substr(0, data.size() / 3));
+         }},
+        {"a folder in its place", [](const TempFolder& t) { fs::create_directory(DbPath(t)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder t;
+        c.damage(t);
+        const bool wasFile = fs::is_regular_file(DbPath(t));
+        const std::string before = wasFile ? ReadWholeFile(DbPath(t)) : std::string();
+        LogCapture log;
+        {
+            SqliteStore store(t.Path());
+            ASSERT_TRUE(store.IsPersistent());
+            ASSERT_NE(store.MovedAsidePath(), "");
+            EXPECT_TRUE(log.Contains(LogType::Error, "damaged"));
+            EXPECT_TRUE(log.Contains(store.MovedAsidePath()));
+            EXPECT_TRUE(fs::exists(store.MovedAsidePath()));
+            if (wasFile) {
+                EXPECT_EQ(ReadWholeFile(store.MovedAsidePath()), before);
+            }
+            EXPECT_FALSE(store.HasKey("key1"));
+            EXPECT_TRUE(store.SetInt("fresh", 1));
+        }
+        log.Clear();
+        SqliteStore again(t.Path());
+        EXPECT_EQ(again.MovedAsidePath(), "");
+        EXPECT_EQ(again.GetInt("fresh", 0), 1);
+        EXPECT_FALSE(log.Contains(LogType::Error, "damaged"));
+    }
+}
+
+TEST(KeyValueStore, AnUnusableFolderFallsBackToMemory) {
+    TempFolder t;
+    WriteWholeFile(t.File("blocker"), "a file where the folder should be");
+    LogCapture log;
+    SqliteStore store(t.File("blocker/sub"));
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(log.Contains(LogType::Error, "memory"));
+    EXPECT_TRUE(store.SetInt("k", 4));
+    EXPECT_EQ(store.GetInt("k", 0), 4);
+}
+
+TEST(KeyValueStore, CheckpointsOnlyWhenAskedOrPastTheLimit) {
+    TempFolder t;
+    {
+        SqliteStore store(t.Path());
+        for (int i = 0; i < 100; ++i) store.SetInt("k" + std::to_string(i), i);
+        EXPECT_GT(store.PendingLogPages(), 50); // writes never checkpoint by themselves
+        EXPECT_TRUE(store.Checkpoint());
+        EXPECT_EQ(store.PendingLogPages(), 0);
+        EXPECT_EQ(store.GetInt("k99", 0), 99);
+    }
+    LogCapture log;
+    SqliteStoreOptions options;
+    options.walPageLimit = 20;
+    SqliteStore store(t.Path(), options);
+    for (int i = 0; i < 200; ++i) {
+        store.SetInt("n", i);
+        ASSERT_LE(store.PendingLogPages(), options.walPageLimit + 1);
+    }
+    int warnings = 0;
+    for (const LogLine& l : log.Lines()) warnings += l.type == LogType::Warning && l.text.find("checkpoint") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST(KeyValueStore, TwoConnectionsOnOneFileSeeEachOthersWrites) {
+    TempFolder t;
+    SqliteStore a(t.Path());
+    SqliteStore b(t.Path());
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(a.SetInt("from-a", i));
+        ASSERT_TRUE(b.SetInt("from-b", -i));
+        EXPECT_EQ(b.GetInt("from-a", 100), i);
+        EXPECT_EQ(a.GetInt("from-b", 100), -i);
+    }
+    EXPECT_TRUE(a.Checkpoint());
+    EXPECT_EQ(b.GetInt("from-a", 100), 19);
+}
+
+TEST(KeyValueStore, FlushAndSaveSucceedForBothDurabilities) {
+    for (StoreDurability d : {StoreDurability::Full, StoreDurability::Normal}) {
+        TempFolder t;
+        SqliteStore store(t.Path(), {d});
+        store.SetString("s", "v");
+        EXPECT_TRUE(store.Flush());
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(store.GetString("s", ""), "v");
+    }
+}
+
+TEST(KeyValueStore, DefaultStoreFollowsTheChosenFolder) {
+    TempFolder t;
+    KeyValueStore::UseFolderForDefault(t.Path());
+    ASSERT_TRUE(KeyValueStore::Default().SetString("where", "temp"));
+    KeyValueStore::SetDefault(nullptr);
+    SqliteStore direct(t.Path());
+    EXPECT_EQ(direct.GetString("where", ""), "temp");
+    KeyValueStore::SetDefault(std::make_unique<SqliteStore>(t.Path()));
+    EXPECT_EQ(KeyValueStore::Default().GetString("where", ""), "temp");
+    KeyValueStore::SetDefault(nullptr);
+}
+
+// The lock is what keeps two games off one data folder; check it across processes.
+TEST(InstanceLock, SecondGameOnTheFolderIsRefusedUntilTheFirstQuits) {
+    TempFolder t;
+    InstanceLock first;
+    ASSERT_TRUE(first.Acquire(t.Path()));
+    auto tryInChild = [&]() {
+        const pid_t child = fork();
+        if (child == 0) {
+            Log::SetStderr(false);
+            InstanceLock second;
+            const bool got = second.Acquire(t.Path());
+            const bool namesHolder = second.Error().find(std::to_string(getppid())) != std::string::npos &&
+                                     second.Error().find("Another game") != std::string::npos;
+            ::_exit(got ? 0 : (namesHolder ? 1 : 2));
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(tryInChild(), 1); // refused, with a message naming the holder
+    first.Release();
+    EXPECT_EQ(tryInChild(), 0);
+    // A killed holder leaves no stale lock behind.
+    const pid_t holder = fork();
+    if (holder == 0) {
+        InstanceLock l;
+        if (!l.Acquire(t.Path())) ::_exit(9);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    waitpid(holder, &status, 0);
+    InstanceLock after;
+    EXPECT_TRUE(after.Acquire(t.Path())) << after.Error();
+}
+
+} // namespace
