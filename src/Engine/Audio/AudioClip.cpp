@@ -2,6 +2,7 @@
 
 #include "Engine/Audio/AudioDevice.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Services/Resources.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -79,6 +80,12 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         return nullptr;
     }
     return std::shared_ptr<AudioClip>(new AudioClip(name, chunk));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadResource(const std::string& name) {
+    std::string path = Resources::FullPath(name); // logs when the name is bad or missing
+    if (path.empty()) return nullptr;
+    return Load(path);
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(const std::string& name, const void* data, std::size_t size) {

@@ -16,6 +16,8 @@ class AudioClip {
 public:
     // The clip's name is the file name without folder and extension.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
+    // By resource name ("sounds/Choose.wav"), looked up in the app's resources.
+    static std::shared_ptr<AudioClip> LoadResource(const std::string& name);
     static std::shared_ptr<AudioClip> LoadFromMemory(const std::string& name, const void* data, std::size_t size);
     // Interleaved samples in -1..1 (clamped) at `frequency`, `channels` 1 or 2.
     static std::shared_ptr<AudioClip> Create(const std::string& name, const std::vector<float>& samples, int channels,

@@ -1,0 +1,109 @@
+#include "AudioTestSupport.h"
+
+#include "Engine/Base/Log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class AudioClipTest : public AudioTest::DummyDevice {
+protected:
+    void SetUp() override {
+        DummyDevice::SetUp();
+        _dir = fs::temp_directory_path() / ("velk-audio-clip-" + std::to_string(::getpid()));
+        fs::create_directories(_dir);
+    }
+    void TearDown() override {
+        fs::remove_all(_dir);
+        DummyDevice::TearDown();
+    }
+    fs::path Write(const std::string& name, const std::string& bytes) {
+        fs::path p = _dir / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    fs::path _dir;
+};
+
+std::string WavBytes(int frames, int channels) {
+    // Written by hand, so the test does not lean on the code under test.
+    std::string out = "RIFF";
+    auto put32 = [&out](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF)); };
+    auto put16 = [&out](uint16_t v) { for (int i = 0; i < 2; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF)); };
+    uint32_t data = static_cast<uint32_t>(frames * channels * 2);
+    put32(36 + data);
+    out += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(static_cast<uint16_t>(channels));
+    put32(22050);
+    put32(static_cast<uint32_t>(22050 * channels * 2));
+    put16(static_cast<uint16_t>(channels * 2));
+    put16(16);
+    out += "data";
+    put32(data);
+    out.append(data, '\0');
+    return out;
+}
+
+} // namespace
+
+TEST_F(AudioClipTest, LengthAndNameOfClipsFromSamplesFilesAndMemory) {
+    AudioClipPtr mono = AudioTest::Tone(0.25, "beep", 1);
+    AudioClipPtr stereo = AudioTest::Tone(0.5, "wide", 2);
+    ASSERT_TRUE(mono && stereo);
+    EXPECT_EQ(mono->name(), "beep");
+    EXPECT_NEAR(mono->length(), 0.25, 1e-3);
+    EXPECT_NEAR(stereo->length(), 0.5, 1e-3);
+
+    // A file at another rate: the length is the sound's, whatever the device resamples it to.
+    fs::path file = Write("Half.Second.wav", WavBytes(11025, 2));
+    AudioClipPtr fromFile = AudioClip::Load(file.string());
+    ASSERT_TRUE(fromFile);
+    EXPECT_EQ(fromFile->name(), "Half.Second");
+    EXPECT_NEAR(fromFile->length(), 0.5, 1e-3);
+
+    std::string bytes = WavBytes(2205, 1);
+    AudioClipPtr fromMemory = AudioClip::LoadFromMemory("mem", bytes.data(), bytes.size());
+    ASSERT_TRUE(fromMemory);
+    EXPECT_NEAR(fromMemory->length(), 0.1, 1e-3);
+}
+
+TEST_F(AudioClipTest, MissingOrDamagedInputIsALoggedNullClip) {
+    std::string wav = WavBytes(100, 1);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool writeFile;
+    } cases[] = {
+        {"missing file", "", false},
+        {"empty file", "", true},
+        {"text, not sound", "this is not a sound file at all, just words", true},
+        {"RIFF header cut short", wav.substr(0, 20), true},
+        {"wrong format tag", std::string(wav).replace(20, 2, "\x34\x12", 2), true},
+        {"ogg magic, garbage after", std::string("OggS") + std::string(200, '\x01'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path path = _dir / (std::string(c.what) + ".wav");
+        if (c.writeFile) Write(path.filename().string(), c.bytes);
+        LogCapture log;
+        EXPECT_EQ(AudioClip::Load(path.string()), nullptr);
+        EXPECT_TRUE(log.Contains(LogType::Error, path.string()));
+        if (!c.bytes.empty()) {
+            log.Clear();
+            EXPECT_EQ(AudioClip::LoadFromMemory("m", c.bytes.data(), c.bytes.size()), nullptr);
+            EXPECT_TRUE(log.Contains(LogType::Error, "m"));
+        }
+    }
+    LogCapture log;
+    EXPECT_EQ(AudioClip::LoadFromMemory("nothing", nullptr, 0), nullptr);
+    EXPECT_EQ(AudioClip::Create("odd", {0.1f, 0.2f, 0.3f}, 2, 44100), nullptr);
+    EXPECT_EQ(AudioClip::Create("norate", {0.1f}, 1, 0), nullptr);
+    EXPECT_EQ(log.Lines().size(), 3u);
+}
