@@ -1,0 +1,48 @@
+#include "Engine/Runtime/Host.h"
+
+#include "Engine/Runtime/Internal/World.h"
+#include "Engine/Runtime/Time.h"
+
+#include <chrono>
+#include <thread>
+
+namespace Engine {
+
+Host::Host(HostOptions options) : _options(options), _world(std::make_unique<detail::World>(options, this)) {}
+
+Host::~Host() = default;
+
+Host* Host::Current() {
+    detail::World* w = detail::World::Current();
+    return w ? w->host() : nullptr;
+}
+
+void Host::Step() { _world->Step(); }
+
+void Host::Run(int frames) {
+    for (int i = 0; i < frames && !_world->quitRequested(); ++i) _world->Step();
+}
+
+bool Host::RunUntil(const std::function<bool()>& pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred && pred()) return true;
+        _world->Step();
+    }
+    return pred && pred();
+}
+
+void Host::RunUntilQuit() {
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    while (!_world->quitRequested()) {
+        _world->Step();
+        int fps = _world->targetFrameRate();
+        if (_options.clock != ClockMode::RealTime || fps <= 0) continue;
+        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        auto now = Clock::now();
+        if (next > now) std::this_thread::sleep_until(next);
+        else next = now; // fell behind: do not try to catch up
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,238 @@
+#pragma once
+// The state behind Host: object lists, the frame loop, routines, delayed calls, hooks, time and
+// scene loads. Internal to the runtime library.
+#include "Engine/Runtime/Behaviour.h"
+#include "Engine/Runtime/FrameHooks.h"
+#include "Engine/Runtime/Host.h"
+#include "Engine/Runtime/Routine.h"
+#include "Engine/Runtime/SceneManager.h"
+#include "Engine/Runtime/SceneObject.h"
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine::detail {
+
+enum class WaitKind : std::uint8_t { None, NextFrame, GameTime, RealTime, Until };
+
+struct RoutineTask {
+    Behaviour* owner = nullptr;
+    std::uint64_t serial = 0;
+    Routine::Handle root{};
+    coro::coroutine_handle<> current{};
+    WaitKind wait = WaitKind::None;
+    std::int64_t minFrame = 0;
+    double deadline = 0.0;
+    const std::function<bool()>* pred = nullptr;
+    std::function<Routine()> keeper;
+    bool running = false;
+    bool stopRequested = false;
+    bool failed = false;
+    bool finished = false;
+};
+
+struct InvokeRecord {
+    Behaviour* owner = nullptr;
+    std::uint64_t serial = 0;
+    std::function<void()> fn;
+    std::int64_t minFrame = 0;
+    double deadline = 0.0;
+    double rate = 0.0;
+    bool repeating = false;
+    bool done = false;
+};
+
+struct HookRecord {
+    int id = 0;
+    int order = 0;
+    std::uint64_t seq = 0;
+    FrameHooks::Callback fn;
+    bool removed = false;
+};
+
+struct LoadRequest {
+    int index = -1;
+    bool async = false;
+    std::shared_ptr<AsyncOperation> op;
+    std::int64_t stagedFrame = -1;
+};
+
+class World {
+public:
+    World(const HostOptions& options, Host* host);
+    Host* host() const { return _host; }
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current() { return s_current; }
+    // Current(), or throws std::logic_error naming what needed a Host.
+    static World& Require(const char* what);
+
+    // --- frame ---
+    void Step();
+    bool inFrame() const { return _inFrame; }
+
+    // --- objects ---
+    SceneObject* CreateObject(std::string name, SceneObject* parent);
+    void AttachComponent(SceneObject* o, std::unique_ptr<Component> c);
+    void SetActive(SceneObject* o, bool active);
+    void SetParent(SceneObject* o, SceneObject* parent);
+    void SetSiblingIndex(SceneObject* o, int index);
+    int GetSiblingIndex(const SceneObject* o) const;
+    void SetEnabled(Behaviour* b, bool on);
+    void QueueDestroy(SceneObject* o);
+    void QueueDestroy(Component* c);
+    void DestroyObjectNow(SceneObject* o);
+    void DestroyComponentNow(Component* c);
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return _roots; }
+    bool IsStaged(const SceneObject* o) const;
+    static void MarkSurvive(SceneObject* o) { o->root()->_dontDestroyOnLoad = true; }
+
+    // Awake/OnEnable of objects made inside a batch wait until the outermost batch ends.
+    void BeginBatch() { ++_batchDepth; }
+    void EndBatch();
+
+    // --- routines ---
+    RoutineHandle StartRoutine(Behaviour* b, Routine r, std::function<Routine()> keeper);
+    void StopRoutine(Behaviour* b, std::uint64_t serial);
+    void StopAllRoutines(Behaviour* b);
+    void SetWait(RoutineTask* t, coro::coroutine_handle<> h, WaitKind kind, double seconds,
+                 const std::function<bool()>* pred);
+
+    // --- delayed calls ---
+    InvokeHandle Invoke(Behaviour* b, std::function<void()> fn, double delay, double rate, bool repeating);
+    void CancelInvoke(Behaviour* b, std::uint64_t serial); // serial 0: all of b's
+    bool IsInvoking(const Behaviour* b, std::uint64_t serial) const;
+
+    // --- hooks ---
+    int AddHook(FramePhase phase, FrameHooks::Callback fn, int order);
+    void RemoveHook(int id);
+
+    // --- time ---
+    double time() const { return _time; }
+    double realtime() const { return _realtime; }
+    double deltaTime() const { return _deltaTime; }
+    double unscaledDeltaTime() const { return _unscaledDeltaTime; }
+    double unscaledTime() const { return _unscaledTime; }
+    double timeScale() const { return _timeScale; }
+    void SetTimeScale(double s) { _timeScale = s < 0.0 ? 0.0 : s; }
+    std::int64_t frameCount() const { return _frameCount; }
+    int targetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+    static constexpr double kMaximumDeltaTime = 1.0 / 3.0;
+
+    // --- application ---
+    bool focused() const { return _focused; }
+    bool paused() const { return _paused; }
+    void SetPaused(bool paused);
+    void SetFocused(bool focused);
+    void RequestQuit() { _quitRequested = true; }
+    bool quitRequested() const { return _quitRequested; }
+
+    // --- scenes ---
+    void SetBuildList(std::vector<SceneBuilder> scenes) { _scenes = std::move(scenes); }
+    int sceneCount() const { return static_cast<int>(_scenes.size()); }
+    int SceneIndexOf(std::string_view name) const;
+    int activeScene() const { return _activeScene; }
+    std::string activeSceneName() const;
+    void LoadScene(int index);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
+
+private:
+    template <class F> void Guarded(const char* what, const Component* c, F&& f);
+
+    void AwakeAndRefresh(Component* c);
+    void Refresh(Behaviour* b);
+    void RegisterBehaviour(Behaviour* b);
+    void UnregisterBehaviour(Behaviour* b);
+    void CollectActivationChanges(SceneObject* o, bool parentActive, std::vector<SceneObject*>& changed);
+    void DeliverActivation(const std::vector<SceneObject*>& changed);
+    void WalkAndRefresh(SceneObject* o);
+    std::unique_ptr<SceneObject> Detach(SceneObject* o);
+    std::vector<std::unique_ptr<SceneObject>>& OwnerList(SceneObject* o);
+    const std::vector<std::unique_ptr<SceneObject>>& OwnerList(const SceneObject* o) const;
+
+    void RunTask(RoutineTask* t);
+    void EndTask(RoutineTask* t);
+    void StopTask(RoutineTask* t);
+    bool TaskReady(RoutineTask* t);
+    void ResumeRoutines();
+    void RunInvokes();
+    void RunHooks(FramePhase phase);
+    void ProcessDestroys();
+    void ProcessSceneLoads();
+    void DoLoad(int index);
+    bool StageScene(LoadRequest& req);
+    void ActivateStaged(LoadRequest& req);
+    void DestroyStaged();
+    void UnloadScene();
+    void CompactLists();
+    void AdvanceClock();
+    void Teardown();
+
+    static World* s_current;
+
+    HostOptions _options;
+    Host* _host;
+    bool _inFrame = false;
+    bool _shuttingDown = false;
+    int _batchDepth = 0;
+    int _stagingDepth = 0;
+
+    std::vector<std::unique_ptr<SceneObject>> _roots;
+    std::vector<std::unique_ptr<SceneObject>> _stagedRoots;
+    std::vector<Ref<Component>> _pendingAwake;
+
+    std::vector<Behaviour*> _behaviours;
+    int _behaviourHoles = 0;
+    std::vector<Behaviour*> _pendingStart;
+
+    struct DestroyItem {
+        Ref<SceneObject> object;
+        Ref<Component> component;
+    };
+    std::vector<DestroyItem> _destroyQueue;
+    std::vector<DestroyItem> _destroyScratch;
+
+    std::vector<RoutineTask*> _tasks;
+    std::vector<std::unique_ptr<RoutineTask>> _taskStore;
+    std::vector<RoutineTask*> _freeTasks;
+    bool _tasksDirty = false;
+    std::uint64_t _nextSerial = 1;
+
+    std::vector<InvokeRecord> _invokes;
+    bool _invokesDirty = false;
+
+    std::vector<HookRecord> _hooks[4];
+    std::vector<std::pair<FramePhase, HookRecord>> _newHooks;
+    int _nextHookId = 1;
+    std::uint64_t _nextHookSeq = 1;
+    bool _hooksDirty = false;
+
+    double _time = 0.0;
+    double _realtime = 0.0;
+    double _deltaTime = 0.0;
+    double _unscaledDeltaTime = 0.0;
+    double _unscaledTime = 0.0;
+    double _timeScale = 1.0;
+    std::int64_t _frameCount = 0;
+    int _targetFrameRate = -1;
+    std::chrono::steady_clock::time_point _clockStart;
+    std::chrono::steady_clock::time_point _lastFrame;
+
+    bool _focused = true;
+    bool _paused = false;
+    bool _quitRequested = false;
+
+    std::vector<SceneBuilder> _scenes;
+    int _activeScene = -1;
+    std::deque<LoadRequest> _loads;
+};
+
+} // namespace Engine::detail
