@@ -1,0 +1,220 @@
+#include "Engine/Services/TlsTestServer.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstring>
+#include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+#include <poll.h>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace EngineTests {
+
+TestCertificate TestCertificate::SelfSigned(const std::string& commonName, const std::string& altNames) {
+    static long serial = 1000;
+    TestCertificate out;
+    out.key.reset(EVP_EC_gen("P-256"), EVP_PKEY_free);
+    out.cert.reset(X509_new(), X509_free);
+    X509* x = out.cert.get();
+    X509_set_version(x, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(x), serial++);
+    X509_gmtime_adj(X509_getm_notBefore(x), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(x), 24 * 3600);
+    X509_set_pubkey(x, out.key.get());
+    X509_NAME* name = X509_get_subject_name(x);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0);
+    X509_set_issuer_name(x, name);
+    X509V3_CTX v3;
+    X509V3_set_ctx_nodb(&v3);
+    X509V3_set_ctx(&v3, x, x, nullptr, nullptr, 0);
+    if (X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &v3, NID_subject_alt_name, altNames.c_str())) {
+        X509_add_ext(x, ext, -1);
+        X509_EXTENSION_free(ext);
+    }
+    X509_sign(x, out.key.get(), EVP_sha256());
+
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_X509(bio, x);
+    char* data = nullptr;
+    const long len = BIO_get_mem_data(bio, &data);
+    out.pem.assign(data, static_cast<size_t>(len));
+    BIO_free(bio);
+
+    unsigned char* der = nullptr;
+    const int derLen = i2d_X509(x, &der);
+    std::string b64(4 * ((static_cast<size_t>(derLen) + 2) / 3) + 1, '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), der, derLen);
+    b64.resize(static_cast<size_t>(n));
+    out.base64 = b64;
+    OPENSSL_free(der);
+    return out;
+}
+
+int ClosedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd); // bound but never listened: the port refuses connections
+    return ntohs(addr.sin_port);
+}
+
+TlsTestServer::TlsTestServer(TestCertificate certificate) : _certificate(std::move(certificate)) {
+    // A client that hangs up mid-reply must not kill the test program.
+    std::signal(SIGPIPE, SIG_IGN);
+    _ctx = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_use_certificate(_ctx, _certificate.cert.get());
+    SSL_CTX_use_PrivateKey(_ctx, _certificate.key.get());
+    _listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    ::setsockopt(_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(_listenFd, 16) != 0) {
+        ::close(_listenFd);
+        _listenFd = -1;
+        return;
+    }
+    socklen_t len = sizeof addr;
+    ::getsockname(_listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
+    _port = ntohs(addr.sin_port);
+    _acceptor = std::thread([this] { AcceptLoop(); });
+}
+
+TlsTestServer::~TlsTestServer() {
+    _stop = true;
+    if (_acceptor.joinable()) _acceptor.join();
+    std::vector<std::thread> connections;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        connections.swap(_connections);
+    }
+    for (auto& t : connections) t.join();
+    if (_listenFd >= 0) ::close(_listenFd);
+    SSL_CTX_free(_ctx);
+}
+
+std::string TlsTestServer::Url(const std::string& path, const std::string& host) const {
+    return "https://" + host + ":" + std::to_string(_port) + path;
+}
+
+void TlsTestServer::AcceptLoop() {
+    while (!_stop) {
+        pollfd p{_listenFd, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0) continue;
+        const int fd = ::accept4(_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        std::lock_guard<std::mutex> lock(_mutex);
+        _connections.emplace_back([this, fd] { Serve(fd); });
+    }
+}
+
+namespace {
+
+// Waits until the socket has data (or the peer closed); false when stopping.
+bool WaitReadable(SSL* ssl, int fd, const std::atomic<bool>& stop) {
+    while (!stop) {
+        if (SSL_pending(ssl) > 0) return true;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 20) > 0) return true;
+    }
+    return false;
+}
+
+bool WriteAll(SSL* ssl, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const int n = SSL_write(ssl, data.data() + done, static_cast<int>(data.size() - done));
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string Response(int status, const char* reason, const std::string& body, const std::string& extra = "") {
+    return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: text/plain\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n" + extra + "\r\n" + body;
+}
+
+} // namespace
+
+void TlsTestServer::Serve(int fd) {
+    timeval tv{2, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    SSL* ssl = SSL_new(_ctx);
+    SSL_set_fd(ssl, fd);
+    if (SSL_accept(ssl) == 1) {
+        ++_handshakes;
+        std::string buffer;
+        char chunk[16384];
+        bool open = true;
+        while (open && !_stop) {
+            // Read one request: headers, then Content-Length bytes of body.
+            size_t headerEnd;
+            while ((headerEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
+                if (!WaitReadable(ssl, fd, _stop)) { open = false; break; }
+                const int n = SSL_read(ssl, chunk, sizeof chunk);
+                if (n <= 0) { open = false; break; }
+                buffer.append(chunk, static_cast<size_t>(n));
+            }
+            if (!open) break;
+            const std::string head = buffer.substr(0, headerEnd);
+            size_t contentLength = 0;
+            std::string xHeaders;
+            size_t lineStart = head.find("\r\n");
+            while (lineStart != std::string::npos) {
+                lineStart += 2;
+                size_t lineEnd = head.find("\r\n", lineStart);
+                const std::string line = head.substr(lineStart, lineEnd == std::string::npos ? std::string::npos : lineEnd - lineStart);
+                std::string lower = line;
+                for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (lower.rfind("content-length:", 0) == 0) contentLength = std::stoul(line.substr(15));
+                if (lower.rfind("x-", 0) == 0 || lower.rfind("content-type:", 0) == 0) xHeaders += line + "\n";
+                lineStart = lineEnd;
+            }
+            while (buffer.size() < headerEnd + 4 + contentLength) {
+                if (!WaitReadable(ssl, fd, _stop)) { open = false; break; }
+                const int n = SSL_read(ssl, chunk, sizeof chunk);
+                if (n <= 0) { open = false; break; }
+                buffer.append(chunk, static_cast<size_t>(n));
+            }
+            if (!open) break;
+            const std::string body = buffer.substr(headerEnd + 4, contentLength);
+            buffer.erase(0, headerEnd + 4 + contentLength);
+            ++_requests;
+            const std::string requestLine = head.substr(0, head.find("\r\n"));
+            const std::string method = requestLine.substr(0, requestLine.find(' '));
+            const size_t pathStart = requestLine.find(' ') + 1;
+            const std::string path = requestLine.substr(pathStart, requestLine.find(' ', pathStart) - pathStart);
+            std::string reply;
+            if (path == "/hello") reply = Response(200, "OK", "hello");
+            else if (path == "/echo") reply = Response(200, "OK", method + "\n" + xHeaders + "\n" + body);
+            else if (path == "/big") reply = Response(200, "OK", std::string(1 << 20, 'b'));
+            else if (path == "/to-http")
+                reply = Response(302, "Found", "", "Location: http://127.0.0.1:" + std::to_string(_port) + "/hello\r\n");
+            else if (path == "/hang") {
+                // Hold the connection until the client gives up.
+                while (WaitReadable(ssl, fd, _stop) && SSL_read(ssl, chunk, sizeof chunk) > 0) {
+                }
+                break;
+            } else reply = Response(404, "Not Found", "no such page");
+            open = WriteAll(ssl, reply);
+        }
+        SSL_shutdown(ssl);
+    }
+    SSL_free(ssl);
+    ::close(fd);
+}
+
+} // namespace EngineTests

@@ -1,0 +1,320 @@
+#include "Engine/Base/Log.h"
+#include "Engine/Services/WebRequests.h"
+
+#include "Engine/Services/TempFolder.h"
+#include "Engine/Services/TlsTestServer.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
+
+using namespace Engine;
+using namespace EngineTests;
+
+namespace {
+
+// Polls like frames do until the request ends (with a generous guard against a hang).
+WebResponse RunToEnd(WebRequests& client, const WebRequestHandle& handle) {
+    for (int i = 0; i < 40000 && !handle.IsDone(); ++i) {
+        client.Poll();
+        ::usleep(250);
+    }
+    EXPECT_TRUE(handle.IsDone()) << "request did not end";
+    return handle.Response();
+}
+
+class WebRequestsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        serverCert = new TestCertificate(TestCertificate::SelfSigned("velk test server", "IP:127.0.0.1"));
+        otherCert = new TestCertificate(TestCertificate::SelfSigned("someone else", "IP:127.0.0.1"));
+        server = new TlsTestServer(*serverCert);
+        folder = new TempFolder();
+        caFile = folder->File("server.pem");
+        WriteWholeFile(caFile, serverCert->pem);
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        delete folder;
+        delete serverCert;
+        delete otherCert;
+    }
+    void SetUp() override { ASSERT_TRUE(server->Running()); }
+
+    static TestCertificate* serverCert;
+    static TestCertificate* otherCert;
+    static TlsTestServer* server;
+    static TempFolder* folder;
+    static std::string caFile;
+    WebRequests client;
+};
+
+TestCertificate* WebRequestsTest::serverCert = nullptr;
+TestCertificate* WebRequestsTest::otherCert = nullptr;
+TlsTestServer* WebRequestsTest::server = nullptr;
+TempFolder* WebRequestsTest::folder = nullptr;
+std::string WebRequestsTest::caFile;
+
+TEST_F(WebRequestsTest, CertificateDecisions) {
+    enum class Pin { Server, Other, None };
+    struct Case {
+        const char* name;
+        const char* host;
+        Pin pin;
+        bool trustServerCa;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"pinned to the server's certificate", "127.0.0.1", Pin::Server, false, true},
+        {"pin overrides a host name the certificate lacks", "localhost", Pin::Server, false, true},
+        {"pinned to another certificate", "127.0.0.1", Pin::Other, false, false},
+        {"pinned to another certificate, even when the chain is trusted", "127.0.0.1", Pin::Other, true, false},
+        {"no pin, self-signed server", "127.0.0.1", Pin::None, false, false},
+        {"no pin, server trusted", "127.0.0.1", Pin::None, true, true},
+        {"no pin, trusted but the host name does not match", "localhost", Pin::None, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int checks = 0;
+        ServerCertificate seen;
+        WebRequest r;
+        r.url = server->Url("/hello", c.host);
+        if (c.trustServerCa) r.caFile = caFile;
+        if (c.pin != Pin::None) {
+            CertificateCheck pinned = PinnedCertificate(c.pin == Pin::Server ? serverCert->base64 : otherCert->base64);
+            r.certificateCheck = [&, pinned](const ServerCertificate& cert) {
+                ++checks;
+                seen = cert;
+                return pinned(cert);
+            };
+        }
+        const int requestsBefore = server->Requests();
+        const WebResponse res = RunToEnd(client, client.Send(r));
+        if (c.succeeds) {
+            EXPECT_FALSE(res.IsError()) << res.ErrorText();
+            EXPECT_EQ(res.status, 200);
+            EXPECT_EQ(res.Text(), "hello");
+        } else {
+            EXPECT_TRUE(res.failed);
+            EXPECT_TRUE(res.certificateRejected) << res.error;
+            EXPECT_FALSE(res.error.empty());
+            EXPECT_TRUE(res.body.empty());
+            EXPECT_EQ(server->Requests(), requestsBefore) << "a request reached a server that was not accepted";
+        }
+        if (c.pin != Pin::None) {
+            EXPECT_EQ(checks, 1);
+            EXPECT_EQ(seen.base64, serverCert->base64); // the check sees the server's own certificate
+            EXPECT_FALSE(seen.der.empty());
+            EXPECT_EQ(seen.chainTrusted, c.trustServerCa);
+        }
+    }
+}
+
+TEST_F(WebRequestsTest, EveryPinnedRequestRunsItsCheckOnAFreshConnection) {
+    // A trusted request first leaves a kept-alive connection and a TLS session behind.
+    WebRequest plain;
+    plain.url = server->Url("/hello");
+    plain.caFile = caFile;
+    ASSERT_EQ(RunToEnd(client, client.Send(plain)).status, 200);
+    const int handshakesBefore = server->Handshakes();
+
+    int checks = 0;
+    WebRequest pinned = plain;
+    pinned.certificateCheck = [&](const ServerCertificate& cert) {
+        ++checks;
+        return cert.base64 == serverCert->base64;
+    };
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(RunToEnd(client, client.Send(pinned)).status, 200);
+    EXPECT_EQ(checks, 3);
+    EXPECT_EQ(server->Handshakes() - handshakesBefore, 3);
+
+    // Once one pinned request is accepted, a rejecting check is still asked and still refuses.
+    pinned.certificateCheck = [&](const ServerCertificate&) {
+        ++checks;
+        return false;
+    };
+    EXPECT_TRUE(RunToEnd(client, client.Send(pinned)).certificateRejected);
+    EXPECT_EQ(checks, 4);
+}
+
+TEST_F(WebRequestsTest, HttpErrorStatusIsReportedWithItsBody) {
+    WebRequest r;
+    r.url = server->Url("/missing");
+    r.caFile = caFile;
+    int calls = 0;
+    long statusInCallback = 0;
+    const WebRequestHandle h = client.Send(r, [&](const WebResponse& res) {
+        ++calls;
+        statusInCallback = res.status;
+    });
+    const WebResponse res = RunToEnd(client, h);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(statusInCallback, 404);
+    EXPECT_FALSE(res.failed);
+    EXPECT_TRUE(res.IsError());
+    EXPECT_EQ(res.status, 404);
+    EXPECT_EQ(res.ErrorText(), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(res.Text(), "no such page");
+    EXPECT_EQ(res.Header("content-type"), "text/plain");
+}
+
+TEST_F(WebRequestsTest, TransportFailuresEndWithAnError) {
+    struct Case {
+        const char* name;
+        std::string url;
+        double timeout;
+        bool timedOut;
+    };
+    const Case cases[] = {
+        {"connection refused", "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/hello", 5, false},
+        {"no answer in time", server->Url("/hang"), 0.3, true},
+        {"https redirected to plain http", server->Url("/to-http"), 5, false},
+        {"empty address", "", 5, false},
+        {"unsupported scheme", "ftp://127.0.0.1/hello", 5, false},
+        {"no scheme", "127.0.0.1/hello", 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebRequest r;
+        r.url = c.url;
+        r.caFile = caFile;
+        r.timeoutSeconds = c.timeout;
+        int calls = 0;
+        const WebResponse res = RunToEnd(client, client.Send(r, [&](const WebResponse&) { ++calls; }));
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(res.failed);
+        EXPECT_TRUE(res.IsError());
+        EXPECT_EQ(res.status, 0);
+        EXPECT_FALSE(res.ErrorText().empty());
+        EXPECT_EQ(res.timedOut, c.timedOut) << res.error;
+        EXPECT_FALSE(res.certificateRejected);
+    }
+}
+
+TEST_F(WebRequestsTest, PostSendsHeadersInOrderAndTheBody) {
+    WebRequest r;
+    r.method = HttpMethod::Post;
+    r.url = server->Url("/echo");
+    r.caFile = caFile;
+    r.headers = {{"X-Second", "2"}, {"X-First", "1"}, {"X-Empty", ""}};
+    r.body = "a=1&b=two";
+    const WebResponse res = RunToEnd(client, client.Send(r));
+    ASSERT_EQ(res.status, 200) << res.ErrorText();
+    EXPECT_EQ(res.Text(), "POST\nX-Second: 2\nX-First: 1\nX-Empty:\nContent-Type: application/x-www-form-urlencoded\n\na=1&b=two");
+
+    WebRequest get;
+    get.url = server->Url("/echo");
+    get.caFile = caFile;
+    EXPECT_EQ(RunToEnd(client, client.Send(get)).Text(), "GET\n\n");
+}
+
+TEST_F(WebRequestsTest, LargeBodyArrivesWholeWithProgress) {
+    WebRequest r;
+    r.url = server->Url("/big");
+    r.caFile = caFile;
+    const WebRequestHandle h = client.Send(r);
+    float last = 0;
+    bool monotonic = true;
+    while (!h.IsDone()) {
+        client.Poll();
+        const float p = h.Progress();
+        monotonic = monotonic && p >= last && p <= 1.0f;
+        last = p;
+        ::usleep(250);
+    }
+    EXPECT_TRUE(monotonic);
+    EXPECT_EQ(h.Progress(), 1.0f);
+    EXPECT_EQ(h.BytesReceived(), 1u << 20);
+    EXPECT_EQ(h.Response().body.size(), 1u << 20);
+}
+
+TEST_F(WebRequestsTest, CancelEndsTheRequestWithoutItsCallback) {
+    WebRequest r;
+    r.url = server->Url("/hang");
+    r.caFile = caFile;
+    int calls = 0;
+    WebRequestHandle queued = client.Send(r, [&](const WebResponse&) { ++calls; });
+    queued.Cancel(); // before it ever started
+    WebRequestHandle running = client.Send(r, [&](const WebResponse&) { ++calls; });
+    for (int i = 0; i < 50; ++i) {
+        client.Poll();
+        ::usleep(1000);
+    }
+    ASSERT_FALSE(running.IsDone());
+    running.Cancel();
+    for (const WebRequestHandle* h : {&queued, &running}) {
+        EXPECT_TRUE(h->IsDone());
+        EXPECT_TRUE(h->Response().cancelled);
+        EXPECT_TRUE(h->Response().failed);
+    }
+    EXPECT_EQ(client.Running(), 0);
+    for (int i = 0; i < 10; ++i) client.Poll();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(WebRequestsTest, DestroyingTheClientWithRequestsInFlightIsSafe) {
+    auto owned = std::make_unique<WebRequests>();
+    WebRequest r;
+    r.caFile = caFile;
+    r.url = server->Url("/hang");
+    int calls = 0;
+    WebRequestHandle hanging = owned->Send(r, [&](const WebResponse&) { ++calls; });
+    r.url = server->Url("/big");
+    WebRequestHandle big = owned->Send(r);
+    for (int i = 0; i < 20; ++i) {
+        owned->Poll();
+        ::usleep(1000);
+    }
+    r.url = server->Url("/hello");
+    WebRequestHandle queued = owned->Send(r, [&](const WebResponse&) { ++calls; });
+    owned.reset();
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(big.IsDone()); // finished or cancelled, either way over
+    for (const WebRequestHandle* h : {&hanging, &queued}) {
+        EXPECT_TRUE(h->IsDone());
+        EXPECT_TRUE(h->Response().cancelled);
+    }
+    hanging.Cancel(); // after the client is gone: nothing happens
+}
+
+TEST_F(WebRequestsTest, ACallbackMaySendTheNextRequest) {
+    WebRequest r;
+    r.url = server->Url("/hello");
+    r.caFile = caFile;
+    std::string second;
+    WebRequestHandle next(nullptr);
+    client.Send(r, [&](const WebResponse&) {
+        r.url = server->Url("/missing");
+        next = client.Send(r, [&](const WebResponse& res) { second = res.Text(); });
+    });
+    for (int i = 0; i < 40000 && second.empty(); ++i) {
+        client.Poll();
+        ::usleep(250);
+    }
+    EXPECT_EQ(second, "no such page");
+}
+
+TEST(Network, ReachabilityOverrides) {
+    struct Case {
+        const char* env;
+        NetworkReachability expected;
+    };
+    const Case cases[] = {
+        {"none", NetworkReachability::NotReachable},
+        {"lan", NetworkReachability::ReachableViaLocalAreaNetwork},
+        {"carrier", NetworkReachability::ReachableViaCarrierDataNetwork},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env);
+        ::setenv("VELK_REACHABILITY", c.env, 1);
+        EXPECT_EQ(Network::Reachability(), c.expected);
+        Network::SetReachabilityOverride(NetworkReachability::NotReachable);
+        EXPECT_EQ(Network::Reachability(), NetworkReachability::NotReachable); // the setting wins
+        Network::ClearReachabilityOverride();
+        EXPECT_EQ(Network::Reachability(), c.expected);
+    }
+    ::unsetenv("VELK_REACHABILITY");
+}
+
+} // namespace
