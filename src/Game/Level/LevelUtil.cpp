@@ -1,5 +1,7 @@
 #include "Game/Level/LevelUtil.h"
 
+#include <cmath>
+
 using ZGame::Velk::Core::Array2D;
 
 std::optional<Array2D<MovingDirection>> LevelUtil::GetMovingDirection(const Level& level)
@@ -29,4 +31,16 @@ std::string LevelUtil::EncodeMatrix(const Array2D<int>& matrix)
             text += std::to_string(matrix(x, y));
         }
     return text;
+}
+
+int LevelUtil::PictureExtension(int turn, int levelIndex, int levelCount, float levelPerExt, int baseNumberSprites,
+                                int spriteCount, int currentExtends)
+{
+    const float n = static_cast<float>(turn * levelCount + levelIndex + 1);
+    if (!(levelPerExt > 0.0f) || n < levelPerExt)
+        return currentExtends;
+    const int e = static_cast<int>((n - std::fmod(n, levelPerExt)) / levelPerExt);
+    if (baseNumberSprites + e + 1 <= spriteCount)
+        return e;
+    return currentExtends;
 }
