@@ -70,7 +70,8 @@ bool InstanceLock::Acquire(const std::string& folder) {
 
 void InstanceLock::Release() {
     if (_fd >= 0) {
-        ::flock(_fd, LOCK_UN);
+        // Closing is enough to release it; an explicit unlock would also drop the lock of a
+        // parent process that shares this descriptor after a fork.
         ::close(_fd);
         _fd = -1;
     }
