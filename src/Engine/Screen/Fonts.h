@@ -25,8 +25,10 @@ public:
     static std::string Find(FontKind kind);
     static TTF_Font* Get(FontKind kind, int pixelSize);
 
-    // White text (tinted when drawn); nullptr for an empty string or a missing font. '\n' breaks lines.
-    static std::shared_ptr<Texture> RenderText(FontKind kind, const std::string& utf8, int pixelSize);
+    // White text (tinted when drawn); nullptr for an empty string or a missing font. '\n' breaks
+    // lines, aligned within the block by lineAlign (TTF_WRAPPED_ALIGN_LEFT, _CENTER or _RIGHT).
+    static std::shared_ptr<Texture> RenderText(FontKind kind, const std::string& utf8, int pixelSize,
+                                               int lineAlign = TTF_WRAPPED_ALIGN_LEFT);
     // Width and height the text would take.
     static SDL_Point MeasureText(FontKind kind, const std::string& utf8, int pixelSize);
     // How tall an emoji string is drawn at a given font size (its bitmaps come in one strike size).

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace ScreenTest {
@@ -23,6 +24,19 @@ inline Rgba Px(SDL_Surface* s, int x, int y) {
 inline Rgba At(SDL_Surface* s, float x, float y) {
     return Px(s, static_cast<int>(x), s->h - 1 - static_cast<int>(y));
 }
+
+// A frame read back, with colour checks at world positions.
+struct SurfacePixels {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface{nullptr, SDL_FreeSurface};
+    template <class P>
+    explicit SurfacePixels(P p) : surface(p.release(), SDL_FreeSurface) {}
+    Rgba at(float x, float y) const { return At(surface.get(), x, y); }
+    // Within tolerance of an 8-bit colour.
+    bool Is(float x, float y, int r, int g, int b, int tol = 8) const {
+        Rgba p = at(x, y);
+        return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
+    }
+};
 
 struct TempDir {
     std::string path;

@@ -1,0 +1,114 @@
+#include "Engine/Screen/GameWindow.h"
+
+#include <SDL_image.h>
+
+#include <stdexcept>
+
+#include "Engine/Base/Log.h"
+#include "Engine/Runtime/Application.h"
+#include "Engine/Runtime/FrameHooks.h"
+#include "Engine/Runtime/Host.h"
+#include "Engine/Screen/Canvas.h"
+#include "Engine/Screen/Fonts.h"
+#include "Engine/Screen/Gui.h"
+#include "Engine/Screen/Input.h"
+#include "Engine/Screen/Screen.h"
+
+namespace Engine {
+
+namespace {
+GameWindow* g_current = nullptr;
+}
+
+GameWindow* GameWindow::Current() { return g_current; }
+
+GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor) {
+    if (!Host::Current()) throw std::logic_error("GameWindow needs a running Host");
+    int w = options.width > 0 ? options.width : 1280;
+    int h = options.height > 0 ? options.height : 720;
+    if (!options.headless) {
+        WindowOptions wo;
+        wo.title = options.title;
+        wo.width = w;
+        wo.height = h;
+        _ownsVideo = !SDL_WasInit(SDL_INIT_VIDEO);
+        _renderer = Renderer::CreateWindowed(wo);
+        if (!_renderer) Log::Warning("Screen: no window; drawing offscreen instead");
+    }
+    if (!_renderer) _renderer = Renderer::CreateOffscreen(w, h);
+    if (!_renderer) throw std::runtime_error("Screen: cannot create any drawing target");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) Log::Warning(std::string("Screen: PNG support: ") + IMG_GetError());
+
+    g_current = this;
+    Screen::Reset();
+    Input::Reset();
+    detail::ClearScreenshots();
+    SyncScreen();
+
+    _hooks[0] = FrameHooks::Add(FramePhase::PlatformEvents, [this] { PumpEvents(); }, -1000);
+    _hooks[1] = FrameHooks::Add(FramePhase::Layout, [] { Layout::Run(); });
+    _hooks[2] = FrameHooks::Add(FramePhase::Render, [this] {
+        detail::RenderFrame(*_renderer, _clear);
+        if (!_renderer->IsOffscreen()) _renderer->Present();
+    });
+    _hooks[3] = FrameHooks::Add(FramePhase::EndOfFrame, [] { Fonts::EndFrame(); });
+}
+
+GameWindow::~GameWindow() {
+    // The hooks went already if the Host is gone.
+    if (Host::Current())
+        for (int id : _hooks) FrameHooks::Remove(id);
+    if (g_current == this) g_current = nullptr;
+    Input::Reset();
+    detail::ClearScreenshots();
+    _renderer.reset();
+    if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GameWindow::Resize(int width, int height) {
+    _renderer->Resize(width, height);
+    SyncScreen();
+}
+
+void GameWindow::SyncScreen() {
+    _renderer->SyncSize();
+    if (SDL_Window* win = _renderer->Window()) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(win, &ww, &wh);
+        if (ww > 0 && wh > 0)
+            Input::SetWindowScale(static_cast<float>(_renderer->Width()) / ww,
+                                  static_cast<float>(_renderer->Height()) / wh);
+    }
+    Screen::SetSize(_renderer->Width(), _renderer->Height());
+}
+
+void GameWindow::HandleWindowEvent(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {
+        Application::Quit();
+        return;
+    }
+    if (e.type != SDL_WINDOWEVENT) return;
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED: SyncScreen(); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetFocused(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: Application::SetFocused(false); break;
+    case SDL_WINDOWEVENT_CLOSE: Application::Quit(); break;
+    default: break;
+    }
+}
+
+void GameWindow::PumpEvents() {
+    Input::BeginFrame();
+    if (!_renderer->IsOffscreen()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT || e.type == SDL_WINDOWEVENT) HandleWindowEvent(e);
+            else Input::HandleEvent(e);
+        }
+    }
+    Input::HandleQueued();
+}
+
+} // namespace Engine

@@ -1,0 +1,54 @@
+#pragma once
+// The screen of the running Host: a real window (or, headless, an offscreen software target of
+// the same size) plus the frame hooks that feed input, lay out, draw and save screenshots.
+// Window size changes become Screen size changes, focus becomes the app's focus and pause, and
+// closing the window asks the app to quit.
+#include <string>
+
+#include "Engine/Screen/Renderer.h"
+
+namespace Engine {
+
+struct ScreenOptions {
+    bool headless = false;
+    int width = 1280;
+    int height = 720;
+    std::string title = "velk";
+    Color clearColor{0.09f, 0.1f, 0.14f, 1};
+};
+
+class GameWindow {
+public:
+    // Needs a running Host (throws std::logic_error without one). A window that cannot be
+    // opened falls back to offscreen drawing, with a log line.
+    explicit GameWindow(const ScreenOptions& options);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    static GameWindow* Current();
+
+    bool isHeadless() const { return _renderer->IsOffscreen(); }
+    Renderer& renderer() { return *_renderer; }
+    void SetClearColor(Color c) { _clear = c; }
+
+    // Headless: the new size takes effect now. Window: the window is asked to take it.
+    void Resize(int width, int height);
+
+    // Headless: the pixels of the last drawn frame (ARGB). In a window, use ScreenCapture.
+    SurfacePtr ReadFrame() const { return _renderer->ReadPixels(); }
+
+    // Platform events that are not input: window size, focus, close.
+    void HandleWindowEvent(const SDL_Event& event);
+
+private:
+    void PumpEvents();
+    void SyncScreen();
+
+    std::unique_ptr<Renderer> _renderer;
+    Color _clear;
+    int _hooks[4] = {0, 0, 0, 0};
+    bool _ownsVideo = false;
+};
+
+} // namespace Engine

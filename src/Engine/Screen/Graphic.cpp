@@ -1,0 +1,129 @@
+#include "Engine/Screen/Graphic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Screen/Polyline.h"
+
+namespace Engine {
+
+namespace {
+
+Rect FitAspect(const Rect& r, float w, float h) {
+    if (w <= 0 || h <= 0 || r.w <= 0 || r.h <= 0) return r;
+    float k = std::min(r.w / w, r.h / h);
+    float dw = w * k, dh = h * k;
+    return Rect(r.x + (r.w - dw) / 2, r.y + (r.h - dh) / 2, dw, dh);
+}
+
+// A point on the rectangle's outline in the direction of the angle (radians, from the centre).
+Vector2 OnOutline(const Rect& r, float angle) {
+    float hw = r.w / 2, hh = r.h / 2;
+    float dx = std::cos(angle), dy = std::sin(angle);
+    float k = std::max(std::fabs(dx) / hw, std::fabs(dy) / hh);
+    return {r.x + hw + dx / k, r.y + hh + dy / k};
+}
+
+} // namespace
+
+void Image::Draw(DrawContext& c) {
+    Color color = DrawColor(c);
+    if (color.a <= 0 || c.rect.w <= 0 || c.rect.h <= 0) return;
+    const SpritePtr& sprite = activeSprite();
+    Texture* tex = sprite ? sprite->GetTexture().get() : nullptr;
+    SDL_Rect src = sprite ? sprite->Rect() : SDL_Rect{0, 0, 1, 1};
+    Rect dst = c.rect;
+    if (_preserveAspect && sprite) dst = FitAspect(dst, static_cast<float>(src.w), static_cast<float>(src.h));
+
+    if (_type == Type::Filled) {
+        if (_fill <= 0) return;
+        if (_method == FillMethod::Radial360) {
+            if (_fill < 1) {
+                DrawRadial(c, dst, tex, src, color);
+                return;
+            }
+        } else if (_fill < 1) {
+            float f = _fill;
+            if (_method == FillMethod::Horizontal) {
+                int sw = std::max(1, static_cast<int>(std::lround(src.w * f)));
+                if (_origin == 1) {
+                    dst.x += dst.w * (1 - f);
+                    src.x += src.w - sw;
+                }
+                dst.w *= f;
+                src.w = sw;
+            } else {
+                int sh = std::max(1, static_cast<int>(std::lround(src.h * f)));
+                if (_origin == 1) dst.y += dst.h * (1 - f); // top part of the picture
+                else src.y += src.h - sh;                    // bottom part (rows run downwards)
+                dst.h *= f;
+                src.h = sh;
+            }
+        }
+    }
+    if (tex) c.renderer.DrawTexture(*tex, &src, dst, color);
+    else c.renderer.FillRect(dst, color);
+}
+
+void Image::DrawRadial(DrawContext& c, const Rect& dst, Texture* tex, SDL_Rect src, Color color) {
+    constexpr float kPi = 3.14159265358979f;
+    float start = (_origin == 0 ? -0.5f : _origin == 1 ? 0.0f : _origin == 2 ? 0.5f : 1.0f) * kPi;
+    float sweep = _fill * 2 * kPi * (_clockwise ? -1.0f : 1.0f);
+    // The outline is straight between corners, so the fan needs only the corners in between.
+    std::vector<float> angles{start};
+    float hw = dst.w / 2, hh = dst.h / 2;
+    float corners[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw), std::atan2(-hh, hw)};
+    for (int turn = -2; turn <= 2; ++turn)
+        for (float a : corners) {
+            float t = a + turn * 2 * kPi;
+            float rel = (t - start) / sweep;
+            if (rel > 0 && rel < 1) angles.push_back(t);
+        }
+    std::sort(angles.begin() + 1, angles.end(), [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
+    angles.push_back(start + sweep);
+
+    float tw = tex ? static_cast<float>(tex->Width()) : 1, th = tex ? static_cast<float>(tex->Height()) : 1;
+    auto vert = [&](Vector2 p) {
+        float fx = (p.x - dst.x) / dst.w, fy = (p.y - dst.y) / dst.h;
+        return Vertex{p.x, p.y, color, (src.x + fx * src.w) / tw, (src.y + (1 - fy) * src.h) / th};
+    };
+    Vector2 centre{dst.x + hw, dst.y + hh};
+    _mesh.clear();
+    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        _mesh.push_back(vert(centre));
+        _mesh.push_back(vert(OnOutline(dst, angles[i])));
+        _mesh.push_back(vert(OnOutline(dst, angles[i + 1])));
+    }
+    c.renderer.DrawTriangles(_mesh, tex);
+}
+
+void Text::Draw(DrawContext& c) {
+    if (_text.empty()) return;
+    Color color = DrawColor(c);
+    if (color.a <= 0) return;
+    int px = std::max(1, static_cast<int>(std::lround(_fontSize * c.units)));
+    int col = static_cast<int>(_alignment) % 3;
+    int row = static_cast<int>(_alignment) / 3;
+    int lineAlign = col == 0 ? TTF_WRAPPED_ALIGN_LEFT : col == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
+    auto tex = Fonts::RenderText(_font, _text, px, lineAlign);
+    if (!tex) return;
+    float k = _font == FontKind::Emoji ? Fonts::EmojiScale(px) : 1.0f;
+    float w = tex->Width() * k * c.scaleX, h = tex->Height() * k * c.scaleY;
+    const Rect& r = c.rect;
+    float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - w) / 2 : r.xMax() - w;
+    float y = row == 0 ? r.yMax() - h : row == 1 ? r.y + (r.h - h) / 2 : r.y;
+    if (k == 1.0f && c.scaleX == 1.0f && c.scaleY == 1.0f) {
+        // Whole pixels keep unscaled glyphs sharp.
+        x = std::round(x);
+        y = std::round(y);
+    }
+    c.renderer.DrawTexture(*tex, nullptr, Rect(x, y, w, h), color);
+}
+
+void LineRenderer::Draw(DrawContext& c) {
+    Color color = DrawColor(c);
+    if (color.a <= 0 || _positions.size() < 2) return;
+    c.renderer.DrawTriangles(BuildPolyline(_positions, _width, color));
+}
+
+} // namespace Engine

@@ -1,0 +1,50 @@
+#pragma once
+// Immediate-mode drawing over everything (diagnostic overlays) and screenshots of the screen.
+// Overlay rectangles use GUI coordinates: pixels from the top-left corner of the screen.
+#include <string>
+
+#include "Engine/Runtime/Behaviour.h"
+#include "Engine/Screen/Graphic.h"
+
+namespace Engine {
+
+struct GUIStyle {
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    int fontSize = 0; // pixels; 0 = 14
+    Color textColor = Color::black();
+    bool drawBackground = false;
+    Color background = Color::white();
+};
+
+class GUI {
+public:
+    // Only while overlays are being drawn (inside OnGUI); ignored otherwise.
+    static void Label(const Rect& guiRect, const std::string& text, const GUIStyle& style);
+    static void DrawRect(const Rect& guiRect, Color color);
+    static bool isDrawing();
+};
+
+// A behaviour that draws over the screen every frame: OnGUI runs after the screen elements
+// are drawn, while it is enabled on an active object.
+class GuiBehaviour : public Behaviour {
+public:
+    virtual void OnGUI() {}
+};
+
+class ScreenCapture {
+public:
+    // Saves the screen as it is drawn in this frame (overlays included) to a PNG file. A bare
+    // file name goes into the user's data folder; the file is replaced if it exists.
+    static void CaptureScreenshot(const std::string& filename);
+    // Where a file name given to CaptureScreenshot is written.
+    static std::string PathFor(const std::string& filename);
+    static int pendingCount();
+};
+
+namespace detail {
+// The screen's render pass: screen elements in drawing order, then overlays, then screenshots.
+void RenderFrame(Renderer& renderer, Color clear);
+void ClearScreenshots();
+} // namespace detail
+
+} // namespace Engine

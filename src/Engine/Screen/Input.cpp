@@ -1,0 +1,229 @@
+#include "Engine/Screen/Input.h"
+
+#include <vector>
+
+#include "Engine/Runtime/Object.h"
+#include "Engine/Screen/Button.h"
+#include "Engine/Screen/GameWindow.h"
+#include "Engine/Screen/Screen.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr int kKeys = 2;
+
+struct KeyState {
+    bool held = false, down = false, up = false;
+};
+
+struct State {
+    KeyState keys[kKeys];
+    KeyState pointer;
+    Vector2 position;
+    int touches = 0;
+    float scaleX = 1, scaleY = 1;
+    std::vector<SDL_Event> queue;
+    Ref<Button> pressed, hovered, selected;
+    bool pointerOverPressed = false;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+int KeyIndex(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return static_cast<int>(KeyCode::Escape);
+    case SDLK_SPACE: return static_cast<int>(KeyCode::Space);
+    default: return -1;
+    }
+}
+
+void Press(KeyState& k) {
+    if (!k.held) k.down = true;
+    k.held = true;
+}
+
+void Release(KeyState& k) {
+    if (k.held) k.up = true;
+    k.held = false;
+}
+
+// Window coordinates (top-left origin) to screen pixels (bottom-left origin).
+Vector2 FromWindow(float x, float y) {
+    const State& s = S();
+    return {x * s.scaleX, Screen::height() - y * s.scaleY};
+}
+
+} // namespace
+
+bool Input::GetKey(KeyCode key) { return S().keys[static_cast<int>(key)].held; }
+bool Input::GetKeyDown(KeyCode key) { return S().keys[static_cast<int>(key)].down; }
+bool Input::GetKeyUp(KeyCode key) { return S().keys[static_cast<int>(key)].up; }
+bool Input::GetMouseButton(int b) { return b == 0 && S().pointer.held; }
+bool Input::GetMouseButtonDown(int b) { return b == 0 && S().pointer.down; }
+bool Input::GetMouseButtonUp(int b) { return b == 0 && S().pointer.up; }
+Vector2 Input::mousePosition() { return S().position; }
+int Input::touchCount() { return S().touches; }
+
+void Input::SetWindowScale(float sx, float sy) {
+    S().scaleX = sx > 0 ? sx : 1;
+    S().scaleY = sy > 0 ? sy : 1;
+}
+
+void Input::HandleEvent(const SDL_Event& e) {
+    State& s = S();
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        int i = KeyIndex(e.key.keysym.sym);
+        if (i < 0) break;
+        if (e.type == SDL_KEYDOWN) Press(s.keys[i]);
+        else Release(s.keys[i]);
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        // Touches arrive as finger events as well; their mouse copies are ignored.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        s.position = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+            Press(s.pointer);
+            EventSystem::PointerDown(s.position);
+        } else {
+            Release(s.pointer);
+            EventSystem::PointerUp(s.position);
+        }
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        s.position = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        EventSystem::PointerMove(s.position);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+        // Finger positions are 0..1 of the window.
+        Vector2 p{e.tfinger.x * Screen::width(), (1 - e.tfinger.y) * Screen::height()};
+        s.position = p;
+        if (e.type == SDL_FINGERDOWN) {
+            if (s.touches++ == 0) {
+                Press(s.pointer);
+                EventSystem::PointerDown(p);
+            }
+        } else if (e.type == SDL_FINGERUP) {
+            if (s.touches > 0 && --s.touches == 0) {
+                Release(s.pointer);
+                EventSystem::PointerUp(p);
+            }
+        } else {
+            EventSystem::PointerMove(p);
+        }
+        break;
+    }
+    case SDL_QUIT:
+    case SDL_WINDOWEVENT:
+        if (GameWindow* w = GameWindow::Current()) w->HandleWindowEvent(e);
+        break;
+    default: break;
+    }
+}
+
+void Input::Inject(const SDL_Event& e) { S().queue.push_back(e); }
+
+void Input::InjectKey(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    Inject(e);
+}
+
+void Input::InjectPointer(Vector2 p, bool down) {
+    const State& s = S();
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(p.x / s.scaleX);
+    e.button.y = static_cast<int>((Screen::height() - p.y) / s.scaleY);
+    Inject(e);
+}
+
+void Input::InjectMove(Vector2 p) {
+    const State& s = S();
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = 0;
+    e.motion.x = static_cast<int>(p.x / s.scaleX);
+    e.motion.y = static_cast<int>((Screen::height() - p.y) / s.scaleY);
+    Inject(e);
+}
+
+void Input::BeginFrame() {
+    State& s = S();
+    for (KeyState& k : s.keys) k.down = k.up = false;
+    s.pointer.down = s.pointer.up = false;
+}
+
+void Input::HandleQueued() {
+    auto queue = std::move(S().queue);
+    S().queue.clear();
+    for (const SDL_Event& e : queue) HandleEvent(e);
+}
+
+void Input::Reset() {
+    State& s = S();
+    for (KeyState& k : s.keys) k = {};
+    s.pointer = {};
+    s.touches = 0;
+    s.queue.clear();
+    EventSystem::Reset();
+}
+
+// ---- EventSystem ----
+
+void EventSystem::PointerDown(Vector2 p) {
+    State& s = S();
+    Button* target = HitTest(p);
+    s.pressed = target;
+    s.pointerOverPressed = target != nullptr;
+    s.selected = target;
+}
+
+void EventSystem::PointerUp(Vector2 p) {
+    State& s = S();
+    Button* pressedButton = s.pressed.get();
+    s.pressed.reset();
+    s.pointerOverPressed = false;
+    if (pressedButton && HitTest(p) == pressedButton) pressedButton->Press();
+}
+
+void EventSystem::PointerMove(Vector2 p) {
+    State& s = S();
+    Button* over = HitTest(p);
+    s.hovered = over;
+    if (s.pressed) s.pointerOverPressed = over == s.pressed.get();
+}
+
+Button* EventSystem::pressed() { return S().pressed.get(); }
+Button* EventSystem::hovered() { return S().hovered.get(); }
+Button* EventSystem::currentSelected() { return S().selected.get(); }
+bool EventSystem::pointerInside(const Button* b) { return b && S().pressed.get() == b && S().pointerOverPressed; }
+void EventSystem::SetSelected(Button* b) { S().selected = b; }
+
+void EventSystem::Reset() {
+    State& s = S();
+    s.pressed.reset();
+    s.hovered.reset();
+    s.selected.reset();
+    s.pointerOverPressed = false;
+}
+
+} // namespace Engine

@@ -1,0 +1,75 @@
+#pragma once
+// Keys, pointer and touches as the game reads them. The window's event pump and the tests feed
+// the same entry point (HandleEvent / Inject), so tests exercise the real path.
+#include <SDL.h>
+
+#include "Engine/Runtime/Math.h"
+
+namespace Engine {
+
+class Button;
+
+enum class KeyCode {
+    Escape, // the back key: Escape on a keyboard, the Android back key
+    Space,
+};
+
+class Input {
+public:
+    static bool GetKey(KeyCode key);     // held down
+    static bool GetKeyDown(KeyCode key); // went down in this frame
+    static bool GetKeyUp(KeyCode key);   // went up in this frame
+
+    // Button 0: the primary button or a finger.
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    // Screen pixels, origin bottom-left.
+    static Vector2 mousePosition();
+    static int touchCount();
+
+    // One platform event (window coordinates, as SDL gives them). Presses and releases go on to
+    // the buttons at once.
+    static void HandleEvent(const SDL_Event& event);
+    // Queued and handled at the start of the next frame, exactly like a polled event.
+    static void Inject(const SDL_Event& event);
+    static void InjectKey(SDL_Keycode key, bool down);
+    // Pointer events at a screen position (pixels, origin bottom-left).
+    static void InjectPointer(Vector2 position, bool down);
+    static void InjectMove(Vector2 position);
+    static void InjectClick(Vector2 position) {
+        InjectPointer(position, true);
+        InjectPointer(position, false);
+    }
+
+    // Frame bookkeeping, called by the screen's platform-events hook: forgets the previous
+    // frame's "went down/up", then handles the queued events.
+    static void BeginFrame();
+    static void HandleQueued();
+    // Drops all state and queued events.
+    static void Reset();
+
+    // Window coordinates per screen pixel differ on high-density displays.
+    static void SetWindowScale(float sx, float sy);
+};
+
+// Pointer routing: a press goes to the topmost active, touchable button under it (drawing
+// order); a release on that same button clicks it.
+class EventSystem {
+public:
+    static void PointerDown(Vector2 position);
+    static void PointerUp(Vector2 position);
+    static void PointerMove(Vector2 position);
+
+    // What a press at this position would reach; nullptr when nothing touchable is there.
+    static Button* HitTest(Vector2 position);
+
+    static Button* pressed();
+    static Button* hovered();
+    static Button* currentSelected();
+    static bool pointerInside(const Button* b);
+    static void SetSelected(Button* b);
+    static void Reset();
+};
+
+} // namespace Engine

@@ -1,0 +1,193 @@
+// Drawing order and touch routing share one walk of the objects: roots by canvas sorting order
+// (stable), then each object's graphics, then its children, later siblings over earlier ones.
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "Engine/Base/Log.h"
+#include "Engine/Runtime/Host.h"
+#include "Engine/Screen/Button.h"
+#include "Engine/Screen/Canvas.h"
+#include "Engine/Screen/Gui.h"
+#include "Engine/Screen/Input.h"
+#include "Engine/Services/DataFolder.h"
+
+namespace Engine {
+
+namespace {
+
+std::vector<SceneObject*> RootsInOrder() {
+    std::vector<SceneObject*> roots = GetRootObjects();
+    std::stable_sort(roots.begin(), roots.end(), [](SceneObject* a, SceneObject* b) {
+        const Canvas* ca = a->GetComponent<Canvas>();
+        const Canvas* cb = b->GetComponent<Canvas>();
+        return (ca ? ca->sortingOrder() : 0) < (cb ? cb->sortingOrder() : 0);
+    });
+    return roots;
+}
+
+float RootUnits(SceneObject* root) {
+    const Canvas* c = root->GetComponent<Canvas>();
+    return c ? c->scaleFactor() : 1.0f;
+}
+
+struct RenderState {
+    Renderer* renderer = nullptr;
+    std::vector<GuiBehaviour*> overlays;
+    std::vector<Graphic*> graphics;
+};
+
+RenderState* g_render = nullptr;
+
+void DrawNode(RenderState& rs, SceneObject* o, float alpha, float units, float sx, float sy) {
+    if (!o->activeSelf()) return;
+    const RectTransform& t = o->rectTransform();
+    sx *= t.localScale().x;
+    sy *= t.localScale().y;
+    Mask* mask = nullptr;
+    size_t first = rs.graphics.size();
+    for (int i = 0, n = o->componentCount(); i < n; ++i) {
+        Component* c = o->GetComponentAt(i);
+        if (auto* g = dynamic_cast<Graphic*>(c)) {
+            rs.graphics.push_back(g);
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+            if (group->enabled()) alpha *= group->alpha();
+        } else if (auto* b = dynamic_cast<Button*>(c)) {
+            if (b->enabled()) b->ApplyState();
+        } else if (auto* m = dynamic_cast<Mask*>(c)) {
+            if (m->enabled()) mask = m;
+        } else if (auto* gui = dynamic_cast<GuiBehaviour*>(c)) {
+            if (gui->enabled()) rs.overlays.push_back(gui);
+        }
+    }
+    DrawContext ctx{*rs.renderer, t.worldRect(), alpha, units, sx, sy};
+    Graphic* hidden = mask && !mask->showMaskGraphic() ? mask->graphic() : nullptr;
+    for (size_t i = first; i < rs.graphics.size(); ++i) {
+        Graphic* g = rs.graphics[i];
+        if (g->enabled() && g != hidden) g->Draw(ctx);
+    }
+    rs.graphics.resize(first);
+    if (mask) rs.renderer->PushClip(t.worldRect());
+    for (int i = 0, n = o->childCount(); i < n; ++i) DrawNode(rs, o->GetChild(i), alpha, units, sx, sy);
+    if (mask) rs.renderer->PopClip();
+}
+
+struct Hit {
+    Button* button = nullptr;
+};
+
+void HitNode(SceneObject* o, Vector2 p, bool interactable, Hit& hit) {
+    if (!o->activeSelf()) return;
+    const Rect& r = o->rectTransform().worldRect();
+    bool inside = r.Contains(p);
+    Button* candidate = nullptr;
+    bool blocks = false;
+    bool masked = false;
+    for (int i = 0, n = o->componentCount(); i < n; ++i) {
+        Component* c = o->GetComponentAt(i);
+        if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+            if (!group->enabled()) continue;
+            if (!group->blocksRaycasts()) return;
+            interactable = interactable && group->interactable();
+        } else if (auto* b = dynamic_cast<Button*>(c)) {
+            if (b->enabled() && !candidate) candidate = b;
+        } else if (auto* m = dynamic_cast<Mask*>(c)) {
+            if (m->enabled()) masked = true;
+        } else if (auto* g = dynamic_cast<Graphic*>(c)) {
+            if (g->enabled() && g->raycastTarget()) blocks = true;
+        }
+    }
+    if (inside) {
+        if (candidate && candidate->interactable() && interactable) hit.button = candidate;
+        else if (blocks) hit.button = nullptr;
+    }
+    if (masked && !inside) return;
+    for (int i = 0, n = o->childCount(); i < n; ++i) HitNode(o->GetChild(i), p, interactable, hit);
+}
+
+struct Shots {
+    std::vector<std::string> paths;
+};
+Shots& PendingShots() {
+    static Shots s;
+    return s;
+}
+
+} // namespace
+
+Button* EventSystem::HitTest(Vector2 position) {
+    if (!Host::Current()) return nullptr;
+    Hit hit;
+    for (SceneObject* root : RootsInOrder()) HitNode(root, position, true, hit);
+    return hit.button;
+}
+
+void GUI::Label(const Rect& r, const std::string& text, const GUIStyle& style) {
+    if (!g_render) return;
+    Renderer& rd = *g_render->renderer;
+    Rect world(r.x, rd.Height() - r.y - r.h, r.w, r.h);
+    if (style.drawBackground) rd.FillRect(world, style.background);
+    if (text.empty()) return;
+    int px = style.fontSize > 0 ? style.fontSize : 14;
+    int col = static_cast<int>(style.alignment) % 3, row = static_cast<int>(style.alignment) / 3;
+    int lineAlign = col == 0 ? TTF_WRAPPED_ALIGN_LEFT : col == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
+    auto tex = Fonts::RenderText(FontKind::Text, text, px, lineAlign);
+    if (!tex) return;
+    float w = static_cast<float>(tex->Width()), h = static_cast<float>(tex->Height());
+    float x = col == 0 ? world.x : col == 1 ? world.x + (world.w - w) / 2 : world.xMax() - w;
+    float y = row == 0 ? world.yMax() - h : row == 1 ? world.y + (world.h - h) / 2 : world.y;
+    rd.DrawTexture(*tex, nullptr, Rect(std::round(x), std::round(y), w, h), style.textColor);
+}
+
+void GUI::DrawRect(const Rect& r, Color color) {
+    if (!g_render) return;
+    Renderer& rd = *g_render->renderer;
+    rd.FillRect(Rect(r.x, rd.Height() - r.y - r.h, r.w, r.h), color);
+}
+
+bool GUI::isDrawing() { return g_render != nullptr; }
+
+std::string ScreenCapture::PathFor(const std::string& filename) {
+    if (!filename.empty() && filename[0] == '/') return filename;
+    DataFolder::Ensure();
+    return DataFolder::FilePath(filename);
+}
+
+void ScreenCapture::CaptureScreenshot(const std::string& filename) {
+    if (filename.empty()) {
+        Log::Warning("Screen: a screenshot needs a file name");
+        return;
+    }
+    PendingShots().paths.push_back(PathFor(filename));
+}
+
+int ScreenCapture::pendingCount() { return static_cast<int>(PendingShots().paths.size()); }
+
+namespace detail {
+
+void ClearScreenshots() { PendingShots().paths.clear(); }
+
+void RenderFrame(Renderer& renderer, Color clear) {
+    renderer.Clear(clear);
+    RenderState rs;
+    rs.renderer = &renderer;
+    for (SceneObject* root : RootsInOrder()) DrawNode(rs, root, 1.0f, RootUnits(root), 1.0f, 1.0f);
+    g_render = &rs;
+    for (size_t i = 0; i < rs.overlays.size(); ++i) {
+        try {
+            rs.overlays[i]->OnGUI();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Screen: OnGUI failed: ") + e.what());
+        }
+    }
+    g_render = nullptr;
+    auto shots = std::move(PendingShots().paths);
+    PendingShots().paths.clear();
+    for (const std::string& path : shots)
+        if (renderer.SavePNG(path)) Log::Info("Screen: screenshot saved to " + path);
+}
+
+} // namespace detail
+
+} // namespace Engine

@@ -1,0 +1,48 @@
+#include "Engine/Screen/Screen.h"
+
+#include <map>
+
+namespace Engine {
+
+namespace {
+struct State {
+    int w = 1280, h = 720;
+    int nextId = 1;
+    std::map<int, Screen::SizeChanged> listeners;
+};
+State& S() {
+    static State s;
+    return s;
+}
+} // namespace
+
+int Screen::width() { return S().w; }
+int Screen::height() { return S().h; }
+
+int Screen::AddSizeChanged(SizeChanged callback) {
+    int id = S().nextId++;
+    S().listeners[id] = std::move(callback);
+    return id;
+}
+
+void Screen::RemoveSizeChanged(int id) { S().listeners.erase(id); }
+
+void Screen::SetSize(int width, int height) {
+    State& s = S();
+    if (width == s.w && height == s.h) return;
+    s.w = width;
+    s.h = height;
+    // A copy, so a listener may remove itself.
+    auto listeners = s.listeners;
+    for (auto& [id, fn] : listeners)
+        if (fn && s.listeners.count(id)) fn(width, height);
+}
+
+void Screen::Reset() {
+    State& s = S();
+    s.w = 1280;
+    s.h = 720;
+    s.listeners.clear();
+}
+
+} // namespace Engine

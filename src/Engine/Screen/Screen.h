@@ -1,0 +1,25 @@
+#pragma once
+// The screen as the game sees it: size in pixels (a window taller than wide is portrait) and
+// a notice when it changes.
+#include <functional>
+
+namespace Engine {
+
+class Screen {
+public:
+    static int width();
+    static int height();
+    static bool isPortrait() { return width() <= height(); }
+
+    using SizeChanged = std::function<void(int width, int height)>;
+    // Called after every size change; returns an id for RemoveSizeChanged.
+    static int AddSizeChanged(SizeChanged callback);
+    static void RemoveSizeChanged(int id);
+
+    // The window layer reports the size here; listeners hear of real changes only.
+    static void SetSize(int width, int height);
+    // Back to 1280x720 with no listeners (a new window or test).
+    static void Reset();
+};
+
+} // namespace Engine
