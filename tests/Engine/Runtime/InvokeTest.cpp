@@ -68,7 +68,7 @@ TEST_F(Invokes, CancelledByCancelInvokeDeactivationOrDestroy) {
         SceneObject* o = SceneObject::Create("c", SceneObject::Create("parent"));
         Caller* target = o->AddComponent<Caller>();
         target->Invoke([&fired] { ++fired; }, 0.1f);
-        target->InvokeRepeating([&fired] { ++fired; }, 0.0f, 0.0f);
+        target->InvokeRepeating([&fired] { ++fired; }, 0.05f, 0.0f); // after the frame a Destroy takes effect
         c.cancel(o, target);
         host.Run(20);
         EXPECT_EQ(fired, 0);
