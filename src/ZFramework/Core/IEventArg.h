@@ -1,0 +1,58 @@
+#pragma once
+// The argument of an event on the bus: who raised it and, for EventArg, the name and a payload.
+// Arguments travel as shared pointers so that a handler may keep one and pass it on later.
+#include <any>
+#include <memory>
+#include <string>
+#include <utility>
+
+class IEventArg {
+public:
+    virtual ~IEventArg() = default;
+    virtual const std::any& Sender() const = 0;
+};
+
+using EventArgPtr = std::shared_ptr<IEventArg>;
+
+class EventArg : public IEventArg {
+public:
+    EventArg(std::string name, std::any sender, std::any data)
+        : _name(std::move(name)), _data(std::move(data)), _sender(std::move(sender)) {}
+
+    const std::string& Name() const { return _name; }
+    const std::any& Sender() const override { return _sender; }
+    const std::any& Data() const { return _data; }
+
+    // The sender when it was given as a T* (or const T*); none otherwise.
+    template <class T>
+    T* SenderAs() const {
+        if (auto p = std::any_cast<T*>(&_sender)) return *p;
+        if (auto c = std::any_cast<const T*>(&_sender)) return const_cast<T*>(*c);
+        return nullptr;
+    }
+    // The payload when it holds a T; none otherwise.
+    template <class T>
+    const T* DataAs() const {
+        return std::any_cast<T>(&_data);
+    }
+
+private:
+    std::string _name;
+    std::any _data;
+    std::any _sender;
+};
+
+// Handlers receive an IEventArg; these read the EventArg behind it, if any.
+inline const EventArg* AsEventArg(const EventArgPtr& arg) { return dynamic_cast<const EventArg*>(arg.get()); }
+
+template <class T>
+T* EventSender(const EventArgPtr& arg) {
+    const EventArg* e = AsEventArg(arg);
+    return e ? e->SenderAs<T>() : nullptr;
+}
+
+template <class T>
+const T* EventData(const EventArgPtr& arg) {
+    const EventArg* e = AsEventArg(arg);
+    return e ? e->DataAs<T>() : nullptr;
+}

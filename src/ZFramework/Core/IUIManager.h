@@ -1,0 +1,5 @@
+#pragma once
+class IUIManager {
+public:
+    virtual ~IUIManager() = default;
+};

@@ -1,0 +1,286 @@
+#include "ZFramework/Core/CompositeFormat.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace ZFramework {
+namespace {
+
+[[noreturn]] void BadFormat() { throw std::runtime_error("Input string was not in a correct format."); }
+
+std::string ShortestDouble(double v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    char buf[64];
+    for (int p = 1; p <= 17; ++p) {
+        std::snprintf(buf, sizeof buf, "%.*g", p, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    return buf;
+}
+
+std::string ShortestFloat(float v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    char buf[64];
+    for (int p = 1; p <= 9; ++p) {
+        std::snprintf(buf, sizeof buf, "%.*g", p, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return buf;
+}
+
+// |v| as decimal digits rounded half away from zero to `decimals` places, from 15 significant
+// digits. Returns integer digits and fraction digits.
+void FixedDigits(double v, int decimals, std::string& intPart, std::string& fracPart) {
+    v = std::fabs(v);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", v);
+    std::string mant;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (std::isdigit(static_cast<unsigned char>(*p))) mant += *p;
+    int exp = *p == 'e' ? std::atoi(p + 1) : 0;
+    // digits: mant with the decimal point after position exp+1.
+    int pointPos = exp + 1;
+    std::string digits = mant;
+    if (pointPos <= 0) {
+        digits = std::string(static_cast<std::size_t>(-pointPos + 1), '0') + digits;
+        pointPos = 1;
+    }
+    int keep = pointPos + decimals;  // digits kept
+    if (static_cast<int>(digits.size()) < keep + 1) digits.append(static_cast<std::size_t>(keep + 1 - static_cast<int>(digits.size())), '0');
+    bool roundUp = digits[static_cast<std::size_t>(keep)] >= '5';
+    digits.resize(static_cast<std::size_t>(keep));
+    if (roundUp) {
+        int i = keep - 1;
+        for (; i >= 0; --i) {
+            if (digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i)] = '0';
+            else {
+                ++digits[static_cast<std::size_t>(i)];
+                break;
+            }
+        }
+        if (i < 0) {
+            digits.insert(digits.begin(), '1');
+            ++pointPos;
+        }
+    }
+    intPart = digits.substr(0, static_cast<std::size_t>(pointPos));
+    fracPart = digits.substr(static_cast<std::size_t>(pointPos));
+    std::size_t nz = intPart.find_first_not_of('0');
+    intPart = nz == std::string::npos ? std::string() : intPart.substr(nz);
+}
+
+std::string Group(const std::string& intDigits) {
+    std::string out;
+    int n = static_cast<int>(intDigits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += ',';
+        out += intDigits[static_cast<std::size_t>(i)];
+    }
+    return out;
+}
+
+bool IsZeroDigits(const std::string& a, const std::string& b) {
+    return a.find_first_not_of('0') == std::string::npos && b.find_first_not_of('0') == std::string::npos;
+}
+
+// Custom numeric pattern such as "00", "000", "0.0", "0.", "#,##0.00" (one section); literal
+// characters before and after the digit places are copied.
+std::string CustomNumber(double v, std::string_view pattern) {
+    std::size_t first = pattern.find_first_of("0#.,");
+    std::size_t last = pattern.find_last_of("0#.,");
+    if (first == std::string_view::npos) return std::string(pattern);
+    std::string_view prefix = pattern.substr(0, first), suffix = pattern.substr(last + 1);
+    std::string_view body = pattern.substr(first, last - first + 1);
+    std::size_t dot = body.find('.');
+    std::string_view ip = body.substr(0, dot), fp = dot == std::string_view::npos ? std::string_view() : body.substr(dot + 1);
+    int minInt = 0, minFrac = 0, maxFrac = 0;
+    bool grouping = false;
+    grouping = ip.find(',') != std::string_view::npos;
+    // Every digit place from the first '0' on is forced.
+    for (std::size_t i = ip.find('0'); i != std::string_view::npos && i < ip.size(); ++i)
+        if (ip[i] == '0' || ip[i] == '#') ++minInt;
+    for (char c : fp) {
+        if (c == '0') minFrac = ++maxFrac;
+        else if (c == '#') ++maxFrac;
+    }
+    std::string ipart, fpart;
+    FixedDigits(v, maxFrac, ipart, fpart);
+    bool negative = v < 0 && !IsZeroDigits(ipart, fpart);
+    while (static_cast<int>(fpart.size()) > minFrac && fpart.back() == '0') fpart.pop_back();
+    if (static_cast<int>(ipart.size()) < minInt) ipart.insert(0, static_cast<std::size_t>(minInt) - ipart.size(), '0');
+    if (grouping) ipart = Group(ipart);
+    std::string out(prefix);
+    if (negative) out += '-';
+    out += ipart;
+    if (!fpart.empty()) out += '.' + fpart;
+    out += suffix;
+    return out;
+}
+
+bool ParseStandard(std::string_view spec, char& letter, int& precision) {
+    if (spec.empty() || !std::isalpha(static_cast<unsigned char>(spec[0]))) return false;
+    for (std::size_t i = 1; i < spec.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(spec[i]))) return false;
+    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0])));
+    precision = spec.size() > 1 ? std::atoi(std::string(spec.substr(1)).c_str()) : -1;
+    return true;
+}
+
+std::string FormatInteger(bool negative, std::uint64_t magnitude, std::string_view spec, bool lowerHex) {
+    char letter = 0;
+    int precision = -1;
+    std::string digits = std::to_string(magnitude);
+    if (ParseStandard(spec, letter, precision)) {
+        switch (letter) {
+        case 'D':
+            if (precision > static_cast<int>(digits.size())) digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
+            return (negative ? "-" : "") + digits;
+        case 'X': {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, lowerHex ? "%llx" : "%llX", static_cast<unsigned long long>(magnitude));
+            std::string hex = buf;
+            if (precision > static_cast<int>(hex.size())) hex.insert(0, static_cast<std::size_t>(precision) - hex.size(), '0');
+            return hex;
+        }
+        case 'N':
+            digits = Group(digits);
+            [[fallthrough]];
+        case 'F': {
+            int decimals = precision < 0 ? 2 : precision;
+            std::string out = (negative ? "-" : "") + digits;
+            if (decimals > 0) out += '.' + std::string(static_cast<std::size_t>(decimals), '0');
+            return out;
+        }
+        default: return (negative ? "-" : "") + digits;
+        }
+    }
+    double v = static_cast<double>(magnitude) * (negative ? -1.0 : 1.0);
+    return CustomNumber(v, spec);
+}
+
+std::string FormatReal(double v, bool isFloat, std::string_view spec) {
+    char letter = 0;
+    int precision = -1;
+    if (std::isnan(v) || std::isinf(v)) return isFloat ? ShortestFloat(static_cast<float>(v)) : ShortestDouble(v);
+    if (ParseStandard(spec, letter, precision)) {
+        if (letter == 'F' || letter == 'N') {
+            std::string ip, fp;
+            int decimals = precision < 0 ? 2 : precision;
+            FixedDigits(v, decimals, ip, fp);
+            bool negative = v < 0 && !IsZeroDigits(ip, fp);
+            if (ip.empty()) ip = "0";
+            if (letter == 'N') ip = Group(ip);
+            return (negative ? "-" : "") + ip + (fp.empty() ? "" : "." + fp);
+        }
+        return isFloat ? ShortestFloat(static_cast<float>(v)) : ShortestDouble(v);
+    }
+    return CustomNumber(v, spec);
+}
+
+std::string FormatOne(const FormatArg& arg, std::string_view spec) {
+    const auto& value = arg.Get();
+    if (spec.empty()) return ToText(arg);
+    bool lowerHex = !spec.empty() && spec[0] == 'x';
+    if (auto* i = std::get_if<std::int64_t>(&value))
+        return FormatInteger(*i < 0, *i < 0 ? static_cast<std::uint64_t>(-(*i + 1)) + 1 : static_cast<std::uint64_t>(*i), spec, lowerHex);
+    if (auto* u = std::get_if<std::uint64_t>(&value)) return FormatInteger(false, *u, spec, lowerHex);
+    if (auto* f = std::get_if<float>(&value)) return FormatReal(static_cast<double>(*f), true, spec);
+    if (auto* d = std::get_if<double>(&value)) return FormatReal(*d, false, spec);
+    return ToText(arg);
+}
+
+} // namespace
+
+std::string ToText(const FormatArg& arg) {
+    const auto& value = arg.Get();
+    if (std::holds_alternative<FormatArg::Null>(value)) return std::string();
+    if (auto* b = std::get_if<bool>(&value)) return *b ? "True" : "False";
+    if (auto* i = std::get_if<std::int64_t>(&value)) return std::to_string(*i);
+    if (auto* u = std::get_if<std::uint64_t>(&value)) return std::to_string(*u);
+    if (auto* f = std::get_if<float>(&value)) return ShortestFloat(*f);
+    if (auto* d = std::get_if<double>(&value)) return ShortestDouble(*d);
+    return std::get<std::string>(value);
+}
+
+std::string FormatComposite(std::string_view format, const std::vector<FormatArg>& args) {
+    std::string out;
+    out.reserve(format.size() + 16);
+    const std::size_t n = format.size();
+    std::size_t i = 0;
+    while (i < n) {
+        char c = format[i];
+        if (c == '}') {
+            if (i + 1 < n && format[i + 1] == '}') {
+                out += '}';
+                i += 2;
+                continue;
+            }
+            BadFormat();
+        }
+        if (c != '{') {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 < n && format[i + 1] == '{') {
+            out += '{';
+            i += 2;
+            continue;
+        }
+        ++i;  // past '{'
+        if (i >= n || !std::isdigit(static_cast<unsigned char>(format[i]))) BadFormat();
+        std::size_t index = 0;
+        while (i < n && std::isdigit(static_cast<unsigned char>(format[i]))) {
+            index = index * 10 + static_cast<std::size_t>(format[i] - '0');
+            if (index > 1000000) BadFormat();
+            ++i;
+        }
+        while (i < n && format[i] == ' ') ++i;
+        int width = 0;
+        bool left = false;
+        if (i < n && format[i] == ',') {
+            ++i;
+            while (i < n && format[i] == ' ') ++i;
+            if (i < n && format[i] == '-') {
+                left = true;
+                ++i;
+            }
+            if (i >= n || !std::isdigit(static_cast<unsigned char>(format[i]))) BadFormat();
+            while (i < n && std::isdigit(static_cast<unsigned char>(format[i]))) {
+                width = width * 10 + (format[i] - '0');
+                if (width > 1000000) BadFormat();
+                ++i;
+            }
+            while (i < n && format[i] == ' ') ++i;
+        }
+        std::string_view spec;
+        if (i < n && format[i] == ':') {
+            std::size_t start = ++i;
+            while (i < n && format[i] != '}') {
+                if (format[i] == '{') BadFormat();
+                ++i;
+            }
+            spec = format.substr(start, i - start);
+        }
+        if (i >= n || format[i] != '}') BadFormat();
+        ++i;
+        if (index >= args.size())
+            throw std::runtime_error(
+                "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
+        std::string text = FormatOne(args[index], spec);
+        if (static_cast<int>(text.size()) < width) {
+            std::string pad(static_cast<std::size_t>(width) - text.size(), ' ');
+            text = left ? text + pad : pad + text;
+        }
+        out += text;
+    }
+    return out;
+}
+
+} // namespace ZFramework
