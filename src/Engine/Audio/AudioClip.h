@@ -2,7 +2,8 @@
 // A loaded sound: decoded once into the device's format, shared by every source that plays it.
 // WAV and OGG, from a file or from bytes in memory, or made from samples. Loading opens the
 // audio device when it is not open yet. A file that is missing or cannot be decoded gives a null
-// clip and an error line, never an exception.
+// clip and an error line, never an exception. When the game runs silent, clips come back named
+// but soundless (length 0) and nothing is decoded.
 #include <cstddef>
 #include <memory>
 #include <string>

@@ -22,6 +22,7 @@ unsigned g_generation = 0;
 bool g_holdsSubsystem = false;
 bool g_setDriverHint = false;
 bool g_mixInit = false;
+std::string g_fallbackDriver = "dummy";
 
 bool OpenMixer(std::string& error) {
     if (Mix_OpenAudio(AudioDevice::Frequency, MIX_DEFAULT_FORMAT, AudioDevice::OutputChannels, kChunkFrames) != 0) {
@@ -40,9 +41,10 @@ bool OpenDefault(std::string& error) {
     return OpenMixer(error);
 }
 
-bool OpenDummy(std::string& error) {
+bool OpenFallback(std::string& error) {
+    const char* fallback = g_fallbackDriver.c_str();
     // The hint outranks SDL_AUDIODRIVER, which may name the very driver that just failed.
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, fallback, SDL_HINT_OVERRIDE);
     g_setDriverHint = true;
     if (!g_holdsSubsystem) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -52,9 +54,9 @@ bool OpenDummy(std::string& error) {
         g_holdsSubsystem = true;
     }
     const char* current = SDL_GetCurrentAudioDriver();
-    if (current == nullptr || std::strcmp(current, "dummy") != 0) {
+    if (current == nullptr || std::strcmp(current, fallback) != 0) {
         // The subsystem is up on the failed driver: switch it over in place.
-        if (SDL_AudioInit("dummy") != 0) {
+        if (SDL_AudioInit(fallback) != 0) {
             error = SDL_GetError();
             return false;
         }
@@ -91,16 +93,18 @@ bool AudioDevice::Init() {
     bool opened = OpenDefault(error);
     bool fellBack = false;
     if (!opened) {
-        std::string dummyError;
-        opened = OpenDummy(dummyError);
+        std::string fallbackError;
+        opened = OpenFallback(fallbackError);
         if (!opened) {
-            Log::Error("Audio: no sound output (" + error + "; dummy driver: " + dummyError + "); running silent");
+            Log::Error("Audio: no sound output (" + error + "; " + g_fallbackDriver + " driver: " + fallbackError +
+                       "); running silent");
             ReleaseSdl();
             g_state = AudioDeviceState::Silent;
             return false;
         }
         fellBack = true;
-        Log::Warning("Audio: the sound device did not open (" + error + "); using the dummy driver, no sound is heard");
+        Log::Warning("Audio: the sound device did not open (" + error + "); using the " + g_fallbackDriver +
+                     " driver, no sound is heard");
     }
 
     Uint16 format = 0;
@@ -131,6 +135,8 @@ void AudioDevice::Shutdown() {
     g_frequency = 0;
     g_channels = 0;
 }
+
+void AudioDevice::SetFallbackDriver(const std::string& driver) { g_fallbackDriver = driver.empty() ? "dummy" : driver; }
 
 AudioDeviceState AudioDevice::State() { return g_state; }
 

@@ -3,6 +3,7 @@
 // sound card gets the dummy driver (which still consumes audio in real time, so playback, "is
 // playing" and end-of-clip behave as on real hardware); when even that fails the game runs
 // silent and every audio call does nothing. Main thread only.
+// The audio layer owns SDL_mixer's channel-finished callback: nothing else may set it.
 #include <string>
 
 namespace Engine {
@@ -23,6 +24,8 @@ public:
     // Stops every sound, gives every channel back and closes the output. Clips loaded before
     // stay valid objects but must be loaded again to play on a later device.
     static void Shutdown();
+    // The driver tried when the system's one fails ("dummy" unless changed; empty restores it).
+    static void SetFallbackDriver(const std::string& driver);
 
     static AudioDeviceState State();
     static bool IsOpen() { return State() == AudioDeviceState::Open; }

@@ -1,6 +1,8 @@
 #include "AudioTestSupport.h"
 
+#include "Engine/Audio/AudioSource.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Runtime/SceneObject.h"
 
 #include <algorithm>
 
@@ -9,20 +11,39 @@ using namespace Engine;
 using AudioDeviceTest = AudioTest::DummyDevice;
 
 TEST_F(AudioDeviceTest, FallsBackToTheDummyDriverWhenTheConfiguredOneFails) {
-    ::setenv("SDL_AUDIODRIVER", "no-such-sound-driver", 1);
-    LogCapture log;
-    EXPECT_TRUE(AudioDevice::Init());
-    EXPECT_TRUE(AudioDevice::IsOpen());
-    EXPECT_EQ(AudioDevice::DriverName(), "dummy");
-    // One line says what happened; nothing is reported as an error.
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].type, LogType::Warning);
-    EXPECT_NE(log.Lines()[0].text.find("dummy"), std::string::npos);
+    struct Case {
+        const char* what;
+        const char* driver;
+    } cases[] = {
+        // The driver cannot even start (as on a machine without the sound system).
+        {"unknown driver", "no-such-sound-driver"},
+        // The driver starts but its device will not open (as ALSA without a sound card): the
+        // disk driver cannot create its output file in a folder that does not exist.
+        {"device that does not open", "disk"},
+    };
+    ::setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder-for-velk/audio.raw", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+        LogCapture log;
+        EXPECT_TRUE(AudioDevice::Init());
+        EXPECT_TRUE(AudioDevice::IsOpen());
+        EXPECT_EQ(AudioDevice::DriverName(), "dummy");
+        // One line says what happened; nothing is reported as an error.
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].type, LogType::Warning);
+        EXPECT_NE(log.Lines()[0].text.find("dummy"), std::string::npos);
+        // And sound goes on: a clip plays on the fallback.
+        AudioClipPtr clip = AudioTest::Tone(0.05);
+        ASSERT_TRUE(clip);
+        EXPECT_NE(clip->Chunk(), nullptr);
+        AudioDevice::Shutdown();
+    }
+    ::unsetenv("SDL_DISKAUDIOFILE");
 
     // The fallback does not stick: after a shutdown the configured driver is asked again.
-    AudioDevice::Shutdown();
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    log.Clear();
+    LogCapture log;
     EXPECT_TRUE(AudioDevice::Init());
     EXPECT_FALSE(log.Contains(LogType::Warning, "dummy"));
 }
@@ -50,4 +71,42 @@ TEST_F(AudioDeviceTest, AClipOutlivesItsDeviceButDoesNotPlayOnTheNextOne) {
     ASSERT_TRUE(AudioDevice::Init());
     EXPECT_EQ(clip->Chunk(), nullptr);
     EXPECT_DOUBLE_EQ(clip->length(), 0.1); // the facts about it stay
+}
+
+TEST_F(AudioDeviceTest, WhenNoDriverOpensTheGameRunsSilentAndEveryCallIsHarmless) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-sound-driver", 1);
+    AudioDevice::SetFallbackDriver("no-such-fallback-driver");
+    LogCapture log;
+    EXPECT_FALSE(AudioDevice::Init());
+    EXPECT_TRUE(AudioDevice::IsSilent());
+    EXPECT_FALSE(AudioDevice::Init()); // known silent: not tried again, not logged again
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].type, LogType::Error);
+    EXPECT_NE(log.Lines()[0].text.find("silent"), std::string::npos);
+
+    // Clips still come back (named, soundless), so everything built on them carries on.
+    AudioClipPtr clip = AudioTest::Tone(0.1, "quiet");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), "quiet");
+    EXPECT_EQ(clip->Chunk(), nullptr);
+    {
+        Host host;
+        auto* source = SceneObject::Create("s")->AddComponent<AudioSource>();
+        source->SetClip(clip);
+        source->Play();
+        source->Pause();
+        source->UnPause();
+        EXPECT_FALSE(source->isPlaying());
+        EXPECT_EQ(source->channel(), -1);
+        host.Run(2);
+        source->Stop();
+    }
+    AudioDevice::Update();
+    EXPECT_EQ(AudioDevice::ChannelCount(), 0);
+
+    // A shutdown forgets the silence; with a working driver sound comes back.
+    AudioDevice::Shutdown();
+    AudioDevice::SetFallbackDriver("");
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_TRUE(AudioDevice::Init());
 }

@@ -46,8 +46,12 @@ protected:
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         Engine::AudioDevice::Shutdown();
+        Engine::AudioDevice::SetFallbackDriver("");
     }
-    void TearDown() override { Engine::AudioDevice::Shutdown(); }
+    void TearDown() override {
+        Engine::AudioDevice::Shutdown();
+        Engine::AudioDevice::SetFallbackDriver("");
+    }
 };
 
 } // namespace AudioTest
