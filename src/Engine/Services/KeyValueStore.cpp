@@ -328,7 +328,15 @@ bool SqliteStore::Flush() {
     if (!_impl->db) return false;
     // With full durability every commit has already synced the log.
     if (_impl->options.durability == StoreDurability::Full || _impl->path.empty()) return true;
-    return _impl->CheckpointNow();
+    // Sync the write-ahead log itself: cheaper than a checkpoint and just as durable.
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(_impl->db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods)
+        return true; // no log file open: nothing unsynced
+    if (log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+        Log::Error("Store: syncing " + _impl->path + "-wal failed");
+        return false;
+    }
+    return true;
 }
 
 bool SqliteStore::Checkpoint() { return _impl->CheckpointNow(); }

@@ -242,7 +242,7 @@ TEST(KeyValueStore, CheckpointsOnlyWhenAskedOrPastTheLimit) {
     TempFolder t;
     {
         SqliteStore store(t.Path());
-        for (int i = 0; i < 100; ++i) store.SetInt("k" + std::to_string(i), i);
+        for (int i = 0; i < 100; ++i) store.SetInt(std::string("k").append(std::to_string(i)), i);
         EXPECT_GT(store.PendingLogPages(), 50); // writes never checkpoint by themselves
         EXPECT_TRUE(store.Checkpoint());
         EXPECT_EQ(store.PendingLogPages(), 0);
