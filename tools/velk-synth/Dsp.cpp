@@ -78,8 +78,14 @@ Mono Pad(double freq, double held, Rng& rng) {
             double amp = 1.0 / std::pow(n, 1.8);
             double phase = rng.Uniform() * 2.0 * kPi;
             double w = 2.0 * kPi * pf / kRate;
+            // A rotating phasor instead of a sine per sample: the pads are most of the music.
+            double c = std::cos(phase), s = std::sin(phase);
+            const double cw = std::cos(w), sw = std::sin(w);
             for (std::size_t i = 0; i < out.size(); ++i) {
-                out[i] += static_cast<float>(amp * std::sin(phase + w * static_cast<double>(i)));
+                out[i] += static_cast<float>(amp * s);
+                double nc = c * cw - s * sw;
+                s = s * cw + c * sw;
+                c = nc;
             }
         }
     }
