@@ -103,7 +103,14 @@ struct WaitSecondsRealtime {
 };
 
 struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
+    // g++ 12 destroys a lambda written inside a co_await expression twice, so a predicate that
+    // owns anything (a shared_ptr, a std::function, a string) would be freed twice. Only
+    // callables without owning state are taken: capture [this], [&x] or plain pointers.
+    template <class F, class = std::enable_if_t<std::is_invocable_r_v<bool, F&>>>
+    explicit WaitUntil(F f) : pred(std::move(f)) {
+        static_assert(std::is_trivially_destructible_v<F>,
+                      "WaitUntil: capture only pointers or references ([this], [&x])");
+    }
     std::function<bool()> pred;
 
     // A throwing predicate ends the routine like any exception inside it.

@@ -153,6 +153,19 @@ TEST_F(Routines, RunsSynchronouslyToTheFirstWait) {
     EXPECT_FALSE(runner->IsRunning(h));
 }
 
+TEST_F(Routines, NestedRoutineOwnsItsArguments) {
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = token;
+    runner->StartRoutine([&]() -> Routine {
+        co_await runner->WaitOnce(NextFrame{});
+        co_await runner->Holding(std::move(token));
+    });
+    host.Run(3);
+    EXPECT_EQ(*watch.lock(), 3) << "counted in frames 1, 2 and 3";
+    runner->StopAllRoutines();
+    EXPECT_TRUE(watch.expired()) << "stopping the outer run frees the inner frame and its arguments";
+}
+
 TEST_F(Routines, NestedRoutineResumesTheOuterOneWhenItEnds) {
     std::vector<std::string> log;
     host.Step();

@@ -111,7 +111,7 @@ TEST_F(Scenes, AsyncLoadWaitedOnByARoutine) {
             StartRoutine([this]() -> Routine {
                 co_await WaitSecondsRealtime{0.05};
                 auto op = SceneManager::LoadSceneAsync(1);
-                co_await WaitUntil{[op] { return op->isDone(); }};
+                co_await WaitUntil{[&op] { return op->isDone(); }};
                 doneFrame = Time::frameCount();
             });
         }
