@@ -38,7 +38,7 @@ protected:
 } // namespace
 
 TEST_F(AudioSourceTest, AShortClipPlaysThenEndsAndItsChannelGoesBack) {
-    AudioSource* source = MakeSource(AudioTest::Tone(0.12));
+    AudioSource* source = MakeSource(AudioTest::Tone(0.25));
     EXPECT_FALSE(source->isPlaying());
     source->Play();
     EXPECT_TRUE(source->isPlaying());
@@ -46,7 +46,7 @@ TEST_F(AudioSourceTest, AShortClipPlaysThenEndsAndItsChannelGoesBack) {
     EXPECT_EQ(AudioDevice::ChannelsInUse(), 1);
     float t = source->time();
     EXPECT_GE(t, 0.0f);
-    EXPECT_LE(t, 0.12f);
+    EXPECT_LE(t, 0.25f);
 
     EXPECT_TRUE(AudioTest::StepUntil(*_host, [&] { return !source->isPlaying(); }));
     // The end is noticed in the next frame, which hands the channel back.
