@@ -346,6 +346,19 @@ bool SqliteStore::IsPersistent() const { return _impl->db && !_impl->path.empty(
 const std::string& SqliteStore::MovedAsidePath() const { return _impl->movedAside; }
 int SqliteStore::PendingLogPages() const { return _impl->walPages; }
 
+bool KeyValueStore::IdleCheckpoint(double nowSeconds, double intervalSeconds) {
+    if (!_idleCheckpointRan) {
+        // The first call only starts the clock: nothing has waited long yet.
+        _idleCheckpointRan = true;
+        _lastIdleCheckpoint = nowSeconds;
+        return false;
+    }
+    if (nowSeconds - _lastIdleCheckpoint < intervalSeconds) return false;
+    _lastIdleCheckpoint = nowSeconds;
+    Checkpoint();
+    return true;
+}
+
 namespace {
 
 std::unique_ptr<KeyValueStore>& DefaultStore() {

@@ -41,6 +41,9 @@ public:
     // (every few seconds from a frame hook, on going to the background, on quit): writes never
     // do it, so they never stall a frame.
     virtual bool Checkpoint() = 0;
+    // For a frame hook: checkpoints when intervalSeconds have passed since the last idle
+    // checkpoint (by the caller's clock, e.g. real time since start-up). True when it ran.
+    bool IdleCheckpoint(double nowSeconds, double intervalSeconds = 5.0);
 
     // The process-wide store the game uses. Opened on first use in DataFolder::Path()
     // (store.db) unless SetDefault/UseFolderForDefault chose otherwise.
@@ -50,6 +53,10 @@ public:
     static void SetDefault(std::unique_ptr<KeyValueStore> store);
     // Opens the default store in this folder (created when missing).
     static void UseFolderForDefault(const std::string& folder);
+
+private:
+    double _lastIdleCheckpoint = 0;
+    bool _idleCheckpointRan = false;
 };
 
 // How hard a write waits for the disk.

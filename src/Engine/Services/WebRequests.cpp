@@ -323,7 +323,8 @@ struct WebRequests::Impl {
         res.error = Trim(text);
     }
 
-    void CancelState(const std::shared_ptr<State>& s) {
+    // By value: the caller may pass the very pointer held in the tables this erases from.
+    void CancelState(std::shared_ptr<State> s) {
         if (!s || s->response.done) return;
         if (inPerform) {
             // curl forbids removing a transfer from inside its own callbacks; stop it there.
@@ -459,6 +460,16 @@ int WebRequests::Poll() {
         }
     }
     return static_cast<int>(m.running.size() + m.queued.size());
+}
+
+void WebRequests::WaitForActivity(int maxMilliseconds) {
+    if (!_impl->multi || maxMilliseconds <= 0) return;
+    if (!_impl->queued.empty()) return; // queued requests start at the next Poll
+    if (_impl->running.empty()) {
+        curl_multi_wait(_impl->multi, nullptr, 0, maxMilliseconds, nullptr); // sleeps like a timer
+        return;
+    }
+    curl_multi_poll(_impl->multi, nullptr, 0, maxMilliseconds, nullptr);
 }
 
 void WebRequests::Cancel(std::uint64_t id) {

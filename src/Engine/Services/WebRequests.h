@@ -68,6 +68,7 @@ using WebCompletion = std::function<void(const WebResponse&)>;
 // The caller's view of one request; stays valid after the client is gone.
 class WebRequestHandle {
 public:
+    WebRequestHandle() = default; // no request: reads as done and failed
     std::uint64_t Id() const;
     bool IsDone() const;
     // 0..1 of the download when the size is known, else 0 until done; 1 when done.
@@ -102,6 +103,9 @@ public:
     // Advances every transfer and calls the callbacks of those that ended. Returns how many
     // requests are still running.
     int Poll();
+    // Sleeps until a transfer has something to do or maxMilliseconds pass (for tools and tests
+    // that run without frames; a game just polls every frame).
+    void WaitForActivity(int maxMilliseconds);
     // Cancels by id (as WebRequestHandle::Cancel).
     void Cancel(std::uint64_t id);
     void CancelAll();

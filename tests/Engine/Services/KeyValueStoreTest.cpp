@@ -261,6 +261,23 @@ TEST(KeyValueStore, CheckpointsOnlyWhenAskedOrPastTheLimit) {
     EXPECT_EQ(warnings, 1);
 }
 
+TEST(KeyValueStore, IdleCheckpointRunsOncePerInterval) {
+    TempFolder t;
+    SqliteStore store(t.Path());
+    struct Step {
+        double now;
+        bool runs;
+    };
+    const Step steps[] = {{100.0, false}, {101.0, false}, {104.9, false}, {105.0, true}, {107.0, false}, {110.1, true}, {110.2, false}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.now);
+        store.SetInt("k", static_cast<int>(s.now * 10));
+        ASSERT_GT(store.PendingLogPages(), 0);
+        EXPECT_EQ(store.IdleCheckpoint(s.now), s.runs);
+        EXPECT_EQ(store.PendingLogPages() == 0, s.runs);
+    }
+}
+
 TEST(KeyValueStore, TwoConnectionsOnOneFileSeeEachOthersWrites) {
     TempFolder t;
     SqliteStore a(t.Path());

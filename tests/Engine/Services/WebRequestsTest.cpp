@@ -16,9 +16,9 @@ namespace {
 
 // Polls like frames do until the request ends (with a generous guard against a hang).
 WebResponse RunToEnd(WebRequests& client, const WebRequestHandle& handle) {
-    for (int i = 0; i < 40000 && !handle.IsDone(); ++i) {
+    for (int i = 0; i < 2000 && !handle.IsDone(); ++i) {
         client.Poll();
-        ::usleep(250);
+        client.WaitForActivity(5);
     }
     EXPECT_TRUE(handle.IsDone()) << "request did not end";
     return handle.Response();
@@ -283,7 +283,7 @@ TEST_F(WebRequestsTest, ACallbackMaySendTheNextRequest) {
     r.url = server->Url("/hello");
     r.caFile = caFile;
     std::string second;
-    WebRequestHandle next(nullptr);
+    WebRequestHandle next;
     client.Send(r, [&](const WebResponse&) {
         r.url = server->Url("/missing");
         next = client.Send(r, [&](const WebResponse& res) { second = res.Text(); });
