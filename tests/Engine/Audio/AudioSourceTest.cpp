@@ -38,21 +38,30 @@ protected:
 } // namespace
 
 TEST_F(AudioSourceTest, AShortClipPlaysThenEndsAndItsChannelGoesBack) {
-    AudioSource* source = MakeSource(AudioTest::Tone(0.25));
-    EXPECT_FALSE(source->isPlaying());
-    source->Play();
-    EXPECT_TRUE(source->isPlaying());
-    EXPECT_GE(source->channel(), 0);
-    EXPECT_EQ(AudioDevice::ChannelsInUse(), 1);
-    float t = source->time();
-    EXPECT_GE(t, 0.0f);
-    EXPECT_LE(t, 0.25f);
+    AudioClipPtr clip = AudioTest::Tone(0.25);
+    // Twice, the second time in a new Host: the per-frame check must come with it.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 1) {
+            _host.reset();
+            _host = std::make_unique<Host>();
+        }
+        AudioSource* source = MakeSource(clip);
+        EXPECT_FALSE(source->isPlaying());
+        source->Play();
+        EXPECT_TRUE(source->isPlaying());
+        EXPECT_GE(source->channel(), 0);
+        EXPECT_EQ(AudioDevice::ChannelsInUse(), 1);
+        float t = source->time();
+        EXPECT_GE(t, 0.0f);
+        EXPECT_LE(t, 0.25f);
 
-    EXPECT_TRUE(AudioTest::StepUntil(*_host, [&] { return !source->isPlaying(); }));
-    // The end is noticed in the next frame, which hands the channel back.
-    EXPECT_TRUE(AudioTest::StepUntil(*_host, [&] { return source->channel() < 0; }));
-    EXPECT_EQ(AudioDevice::ChannelsInUse(), 0);
-    EXPECT_FLOAT_EQ(source->time(), 0.0f);
+        EXPECT_TRUE(AudioTest::StepUntil(*_host, [&] { return !source->isPlaying(); }));
+        // The end is noticed in the next frame, which hands the channel back.
+        EXPECT_TRUE(AudioTest::StepUntil(*_host, [&] { return source->channel() < 0; }));
+        EXPECT_EQ(AudioDevice::ChannelsInUse(), 0);
+        EXPECT_FLOAT_EQ(source->time(), 0.0f);
+    }
 }
 
 TEST_F(AudioSourceTest, PauseHoldsTheSoundAndUnPauseCarriesOn) {
