@@ -1,19 +1,28 @@
 // velk: parse the command line, then run the game.
 #include "Engine/Runtime/CommandLine.h"
 #include "Engine/Runtime/Host.h"
+#include "Engine/Screen/DemoScene.h"
+#include "Engine/Screen/ScreenApp.h"
+#include "Game/Common/FPSDisplay.h"
+#include "Game/Common/ScreenShot.h"
 
 #include <cstdio>
 
 namespace {
 
-// No window: a fixed frame step, a set number of frames, then exit.
-int RunHeadless(const Engine::CommandLineOptions& options) {
-    Engine::HostOptions hostOptions;
-    hostOptions.clock = Engine::ClockMode::Fixed;
-    hostOptions.fixedDeltaTime = options.fixedDt;
-    Engine::Host host(hostOptions);
-    host.Run(options.frames);
-    return 0;
+// What the window shows until the game's scenes take over.
+void BuildScene() {
+    Engine::DemoBoard* board = Engine::BuildDemoScene();
+    board->gameObject()->AddComponent<FPSDisplay>();
+    board->gameObject()->AddComponent<ScreenShot>();
+}
+
+// A window with a real-time loop, or with --headless a fixed frame step drawn offscreen for a
+// set number of frames.
+int RunApp(const Engine::CommandLineOptions& options) {
+    Engine::ScreenApp app(options);
+    BuildScene();
+    return app.Run();
 }
 
 } // namespace
@@ -28,6 +37,5 @@ int main(int argc, char** argv) {
         std::fputs(Engine::CommandLineUsage("velk").c_str(), stdout);
         return 0;
     }
-    // The windowed run is not wired yet: every run is headless for now.
-    return RunHeadless(parsed.options);
+    return RunApp(parsed.options);
 }
