@@ -27,6 +27,7 @@ struct WebRequestHandle::State {
     curl_off_t downloadTotal = 0;
     curl_off_t downloadNow = 0;
     bool cancelRequested = false;
+    bool bodyTooLarge = false;
     // Certificate check: the decision for the handshake in progress.
     const SSL* checkedSsl = nullptr;
     bool checkRan = false;
@@ -125,6 +126,10 @@ CURLcode SetUpSslContext(CURL*, void* sslCtx, void* userData) {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     State* s = static_cast<State*>(user);
     const size_t n = size * count;
+    if (s->response.body.size() + n > s->request.maxBodyBytes) {
+        s->bodyTooLarge = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
     s->response.body.insert(s->response.body.end(), data, data + n);
     return n;
 }
@@ -217,6 +222,11 @@ struct WebRequests::Impl {
             s.response.error = "invalid address \"" + r.url + "\" (only http and https)";
             return false;
         }
+        if (r.certificateCheck && !StartsWithNoCase(r.url, "https://")) {
+            s.response.done = s.response.failed = true;
+            s.response.error = "a certificate check needs an https address: \"" + r.url + "\"";
+            return false;
+        }
         s.easy = curl_easy_init();
         if (!s.easy) {
             s.response.done = s.response.failed = true;
@@ -301,7 +311,7 @@ struct WebRequests::Impl {
         long status = 0;
         curl_easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &status);
         res.done = true;
-        if (rc == CURLE_OK && s.request.certificateCheck && !s.checkRan && StartsWithNoCase(s.request.url, "https://")) {
+        if (rc == CURLE_OK && s.request.certificateCheck && !s.checkRan) {
             // Never hand out an answer from a server whose certificate nobody looked at.
             res.failed = true;
             res.certificateRejected = true;
@@ -320,6 +330,7 @@ struct WebRequests::Impl {
         res.certificateRejected = checkRejected || rc == CURLE_PEER_FAILED_VERIFICATION;
         std::string text = s.errorBuffer[0] ? std::string(s.errorBuffer) : std::string(curl_easy_strerror(rc));
         if (checkRejected) text = "server certificate rejected by the certificate check (" + text + ")";
+        if (s.bodyTooLarge) text = "the answer is longer than " + std::to_string(s.request.maxBodyBytes) + " bytes";
         res.error = Trim(text);
     }
 

@@ -22,7 +22,8 @@ struct ServerCertificate {
 
 // Says whether a server certificate is accepted. When it accepts, the standard chain and host
 // name checks are overridden for that request; when it rejects, the request fails. A request
-// with a check never reuses a connection or a TLS session, so the check runs for every request.
+// with a check never reuses a connection or a TLS session, so the check runs for every request,
+// and it must use https (a plain-http address with a check fails without being sent).
 using CertificateCheck = std::function<bool(const ServerCertificate&)>;
 
 // A check that accepts exactly the certificate whose Base64 DER text equals pinnedBase64.
@@ -39,6 +40,7 @@ struct WebRequest {
     bool followRedirects = true;      // never from https to plain http
     CertificateCheck certificateCheck; // empty: standard verification against the system CAs
     std::string caFile;               // extra trust anchors (PEM) instead of the system store
+    std::uint64_t maxBodyBytes = 64u << 20; // a longer answer fails the request
 };
 
 struct WebResponse {

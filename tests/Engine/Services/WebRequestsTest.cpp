@@ -165,6 +165,9 @@ TEST_F(WebRequestsTest, TransportFailuresEndWithAnError) {
         std::string url;
         double timeout;
         bool timedOut;
+        bool pinned = false;
+        std::uint64_t maxBody = 64u << 20;
+        const char* errorHas = "";
     };
     const Case cases[] = {
         {"connection refused", "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/hello", 5, false},
@@ -173,6 +176,9 @@ TEST_F(WebRequestsTest, TransportFailuresEndWithAnError) {
         {"empty address", "", 5, false},
         {"unsupported scheme", "ftp://127.0.0.1/hello", 5, false},
         {"no scheme", "127.0.0.1/hello", 5, false},
+        {"certificate check on plain http", "http://127.0.0.1:" + std::to_string(server->Port()) + "/hello", 5, false, true,
+         64u << 20, "https"},
+        {"answer longer than allowed", server->Url("/big"), 5, false, false, 1000, "longer than 1000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,6 +186,8 @@ TEST_F(WebRequestsTest, TransportFailuresEndWithAnError) {
         r.url = c.url;
         r.caFile = caFile;
         r.timeoutSeconds = c.timeout;
+        r.maxBodyBytes = c.maxBody;
+        if (c.pinned) r.certificateCheck = PinnedCertificate(serverCert->base64);
         int calls = 0;
         const WebResponse res = RunToEnd(client, client.Send(r, [&](const WebResponse&) { ++calls; }));
         EXPECT_EQ(calls, 1);
@@ -188,6 +196,7 @@ TEST_F(WebRequestsTest, TransportFailuresEndWithAnError) {
         EXPECT_EQ(res.status, 0);
         EXPECT_FALSE(res.ErrorText().empty());
         EXPECT_EQ(res.timedOut, c.timedOut) << res.error;
+        EXPECT_NE(res.error.find(c.errorHas), std::string::npos) << res.error;
         EXPECT_FALSE(res.certificateRejected);
     }
 }
