@@ -1,0 +1,157 @@
+// Damaged or missing data files: a clear line naming the fault, and a game that still starts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Engine/Base/Log.h"
+#include "Engine/Services/Resources.h"
+#include "Game/Configs/GameTuning.h"
+#include "Game/Configs/PictureSet.h"
+#include "Game/Configs/SpriteAssets.h"
+#include "Game/Grid/Entities/CellTheme.h"
+#include "Game/Level/LevelFile.h"
+
+namespace {
+
+struct BadText
+{
+    const char* text;
+    const char* fragment;
+};
+
+class PictureSetErrorTest : public ::testing::TestWithParam<BadText>
+{
+};
+
+TEST_P(PictureSetErrorTest, NamesTheFault)
+{
+    const auto result = PictureSet::Parse(GetParam().text, "pictures.json");
+    ASSERT_FALSE(result.errors.empty());
+    EXPECT_NE(result.errors[0].find(GetParam().fragment), std::string::npos) << result.errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PictureSetErrorTest,
+    ::testing::Values(BadText{"nonsense", "pictures.json: expected a JSON object"},
+                      BadText{R"({"baseNumberSprites": 1, "pictures": [{"name": "a"}]})", "pictures entry 1: needs a non-empty \"emoji\""},
+                      BadText{R"({"baseNumberSprites": 1, "pictures": [{"emoji": "x"}, {"name": "b", "emoji": "x"}]})",
+                              "pictures entry 2 \"b\": repeats an earlier picture"},
+                      BadText{R"({"baseNumberSprites": 0, "pictures": [{"emoji": "x"}]})", "\"baseNumberSprites\" must be"},
+                      BadText{R"({"baseNumberSprites": 3, "pictures": [{"emoji": "x"}]})", "1 pictures are fewer than the 3"},
+                      BadText{R"({"pictures": [], "alternative": {}})", "\"alternative\" must be an array"}));
+
+class CellThemeErrorTest : public ::testing::TestWithParam<BadText>
+{
+};
+
+TEST_P(CellThemeErrorTest, NamesTheFault)
+{
+    const auto result = CellThemeStyle::Parse(GetParam().text, "themes.json");
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_NE(result.errors[0].find(GetParam().fragment), std::string::npos) << result.errors[0];
+    EXPECT_TRUE(result.styles.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CellThemeErrorTest,
+    ::testing::Values(BadText{"{}", "themes.json: expected an object with a \"themes\" array"},
+                      BadText{R"({"themes": [3]})", "theme 1: must be an object"},
+                      BadText{R"({"themes": [{"name": "T", "face": "#FFF", "faceShade": "#000000", "edge": "#000000",
+                                  "border": "#000000", "accent": "#000000"}]})",
+                              "theme 1 \"T\": \"face\" must be a colour"},
+                      BadText{R"({"themes": [{"face": "#FFFFFF", "faceShade": "#00000G", "edge": "#000000",
+                                  "border": "#000000", "accent": "#000000"}]})",
+                              "\"faceShade\" must be a colour"},
+                      BadText{R"({"themes": [{"face": "#FFFFFF", "faceShade": "#000000", "edge": "#000000",
+                                  "border": "#000000"}]})",
+                              "\"accent\" must be a colour \"#RRGGBB\" or \"#RRGGBBAA\", not missing"}));
+
+TEST(CellThemeTest, ColoursWithAndWithoutAlpha)
+{
+    const auto result = CellThemeStyle::Parse(R"({"themes": [{"name": "A", "face": "#FF8000", "faceShade": "#00000080",
+        "edge": "#000000", "border": "#000000", "accent": "#ffffff"}]})",
+                                              "themes.json");
+    ASSERT_EQ(result.styles.size(), 1u);
+    const auto& s = result.styles[0];
+    EXPECT_EQ(s.name, "A");
+    EXPECT_FLOAT_EQ(s.face.g, 128.0f / 255.0f);
+    EXPECT_FLOAT_EQ(s.face.a, 1.0f);
+    EXPECT_FLOAT_EQ(s.faceShade.a, 128.0f / 255.0f);
+    EXPECT_FLOAT_EQ(s.accent.r, 1.0f);
+}
+
+// A data folder of the test's own, with files it writes.
+class DamagedDataTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/velk-data-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        _folder = pattern;
+        Engine::Resources::SetAssetsFolder(_folder);
+        Engine::Resources::SetGeneratedFolder(_folder + "/none");
+    }
+    void TearDown() override
+    {
+        Engine::Resources::SetAssetsFolder("");
+        Engine::Resources::SetGeneratedFolder("");
+        std::filesystem::remove_all(_folder);
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(_folder + "/" + name) << text; }
+
+    std::string _folder;
+};
+
+TEST_F(DamagedDataTest, BadLevelsAreLoggedAndSkipped)
+{
+    Write("levels.json", R"({"levels": [{"name": "Odd", "columns": 3, "rows": 3}, {"columns": 4, "rows": 2}]})");
+    Engine::LogCapture log;
+    const auto levels = LevelFile::Load();
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0]->columns, 4);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "levels.json: level 1 \"Odd\": 9 tiles (3 x 3) is an odd count"));
+}
+
+TEST_F(DamagedDataTest, MissingFilesLeaveDefaultsAndAPlainTheme)
+{
+    Engine::LogCapture log;
+    EXPECT_TRUE(LevelFile::Load().empty());
+    GameTuning tuning;
+    EXPECT_FALSE(tuning.Load());
+    EXPECT_EQ(tuning.maxTurn, 9);
+    const auto themes = CellThemeStyle::LoadThemes();
+    ASSERT_EQ(themes.size(), 1u);
+    EXPECT_NE(themes[0].bg, nullptr);
+    EXPECT_NE(themes[0].buttonSpriteState.disabledSprite, nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "themes.json: no usable tile theme"));
+    EXPECT_TRUE(PictureSet::Load().pictures.empty());
+}
+
+TEST_F(DamagedDataTest, TuningFileWithAFaultKeepsTheRest)
+{
+    Write("tuning.json", R"({"maxSwap": 4, "levelPerExt": 0})");
+    Engine::LogCapture log;
+    GameTuning tuning;
+    EXPECT_TRUE(tuning.Load());
+    EXPECT_EQ(tuning.maxSwap, 4);
+    EXPECT_EQ(tuning.levelPerExt, 5.0f);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "tuning.json: \"levelPerExt\" must be at least 1"));
+}
+
+TEST(SpriteAssetsDataTest, LoadsTheShippedPicturesAndThemes)
+{
+    Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+    SpriteAssets assets; // as plain data, outside any scene
+    Engine::LogCapture log;
+    assets.LoadFromResources();
+    Engine::Resources::SetAssetsFolder("");
+    EXPECT_EQ(assets.baseNumberSprites, 36);
+    EXPECT_EQ(assets.listSprites.size(), 60u);
+    EXPECT_EQ(assets.ExtendSprite(), 24);
+    EXPECT_GE(assets.cellThemes.size(), 3u);
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+}
+
+} // namespace
