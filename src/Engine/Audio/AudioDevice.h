@@ -3,7 +3,8 @@
 // sound card gets the dummy driver (which still consumes audio in real time, so playback, "is
 // playing" and end-of-clip behave as on real hardware); when even that fails the game runs
 // silent and every audio call does nothing. Main thread only.
-// The audio layer owns SDL_mixer's channel-finished callback: nothing else may set it.
+// The audio layer owns SDL_mixer's channels and its channel-finished callback: nothing else
+// plays on the mixer directly or sets that callback.
 #include <string>
 
 namespace Engine {
