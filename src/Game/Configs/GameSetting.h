@@ -8,9 +8,9 @@
 #include "Game/Level/LevelInfoStorage.h"
 #include "ZFramework/Core/ISettingStorage.h"
 
-// The game's settings: the tuning values (GameTuning; the scene loads them from their data
-// file), the current stored game with its backup, and the global player settings. One in the
-// scene, kept across scene loads, found through the component registry.
+// The game's settings: the tuning values (GameTuning; the scene reads them from their data file
+// with Load() right after adding it), the current stored game with its backup, and the global
+// player settings. One in the scene, kept across scene loads, found through the component registry.
 class GameSetting : public Engine::Behaviour, public GameTuning
 {
 public:

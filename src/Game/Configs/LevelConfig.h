@@ -7,7 +7,8 @@
 #include "Game/Level/Level.h"
 
 // The level list, played in order, turn after turn. One in the scene, kept across scene loads,
-// found through the component registry. The scene fills `levels` (LevelFile::Load).
+// found through the component registry. The scene hands it the list as it is added
+// (AddComponent<LevelConfig>(LevelFile::Load())), so that an empty list is reported at creation.
 class LevelConfig : public Engine::Behaviour
 {
 public:

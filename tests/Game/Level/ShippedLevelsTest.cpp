@@ -49,16 +49,22 @@ TEST_F(ShippedLevelsTest, TenLevelsOfRisingSizeWithTheirOwnPatterns)
     ASSERT_EQ(levels.size(), 10u);
     // The dialog's level counter then reads "05/100" at level index 4.
     EXPECT_EQ(levels.size() * static_cast<std::size_t>(tuning.maxTurn + 1), 100u);
-    EXPECT_TRUE(levels.front()->movingDirection.empty());
+    // The first level does not slide.
+    const std::vector<int> directions = Directions(*levels.front());
+    EXPECT_TRUE(std::all_of(directions.begin(), directions.end(), [](int d) { return d == 0; }));
     std::set<std::vector<int>> patterns;
-    for (std::size_t i = 1; i < levels.size(); ++i)
+    for (std::size_t i = 0; i < levels.size(); ++i)
     {
         const Level& level = *levels[i];
         SCOPED_TRACE(level.name);
-        EXPECT_GE(level.columns * level.rows, levels[i - 1]->columns * levels[i - 1]->rows);
-        // Every tile takes its direction from the level, so no pooled tile keeps an old one.
+        // Every tile takes its direction from the level, none at all included, so that no pooled
+        // tile keeps the direction an earlier board gave it.
         EXPECT_EQ(level.movingDirection.size(), static_cast<std::size_t>(level.columns * level.rows));
         EXPECT_TRUE(patterns.insert(Directions(level)).second) << "pattern repeats an earlier level";
+        if (i > 0)
+        {
+            EXPECT_GE(level.columns * level.rows, levels[i - 1]->columns * levels[i - 1]->rows);
+        }
     }
     EXPECT_GT(levels.back()->columns * levels.back()->rows, levels.front()->columns * levels.front()->rows);
 }
