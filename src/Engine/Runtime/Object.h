@@ -82,6 +82,7 @@ public:
         return static_cast<const void*>(get()) == static_cast<const void*>(o.get());
     }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    bool operator==(const T* p) const { return get() == p; }
 
     // The address it was made from, alive or not; for identity in tables, never dereference it.
     const void* key() const { return _p; }

@@ -7,6 +7,11 @@
 //   another Routine              run it nested; continue right after it ends
 // Every wait lasts at least until the next frame; waits are checked after Update, before
 // LateUpdate. Start a routine on a behaviour with Behaviour::StartRoutine.
+//
+// g++ 12 destroys twice any temporary inside a co_await expression that copies something owning
+// (a lambda capturing a shared_ptr or string by value, a std::function, a struct holding one).
+// Build such a value in a named local first, then co_await; capture [this] or [&x] in
+// predicates. WaitUntil refuses owning predicates at compile time.
 #include "Engine/Runtime/Coroutine.h"
 
 #include <cstdint>

@@ -39,6 +39,7 @@ TEST(Ref, ConvertsToBaseAndDowncastsChecked) {
     Ref<Base> rb = rd;
     Ref<Component> rc = rb;
     EXPECT_EQ(rb.get(), d);
+    EXPECT_TRUE(rd == d);
     EXPECT_TRUE(rc == rd);
     EXPECT_EQ(rc.As<Derived>()->value, 7);
     EXPECT_FALSE(rc.As<Other>());
