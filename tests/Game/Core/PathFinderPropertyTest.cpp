@@ -39,14 +39,17 @@ TEST(PathFinderProperty, AgreesWithBreadthFirstSearchOnRandomBoards) {
             for (int n = 0; n < kBoardsPerCase; ++n) {
                 Board board;
                 board.data->Init(shape.columns, shape.rows);
+                // Picture values small and large, since pictures are grouped by value.
+                static constexpr int kPictureValues[] = {0, 4096, 7, 123456789, 4095};
                 const int kinds = 1 + n % 3;
                 std::bernoulli_distribution occupied(density);
                 std::uniform_int_distribution<int> kind(0, kinds - 1);
+                const int offset = n % 3;
                 std::vector<Coord> tiles;
                 for (int x = 0; x < shape.columns; ++x) {
                     for (int y = 0; y < shape.rows; ++y) {
                         if (occupied(rng)) {
-                            board.data->Data()(x + 1, y + 1) = kind(rng);
+                            board.data->Data()(x + 1, y + 1) = kPictureValues[offset + kind(rng)];
                             tiles.emplace_back(x, y);
                         }
                     }

@@ -29,6 +29,9 @@ public:
 
     void Fill(const T& value) { _cells.assign(_cells.size(), value); }
 
+    // The cells in storage order: column after column, cell (x, y) at x * Height() + y.
+    const T* Storage() const { return _cells.data(); }
+
     friend bool operator==(const Array2D& a, const Array2D& b) {
         return a._width == b._width && a._height == b._height && a._cells == b._cells;
     }

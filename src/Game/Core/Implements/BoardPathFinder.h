@@ -32,8 +32,30 @@ private:
     std::shared_ptr<IBoardMatrixData> _matrixData;
     std::shared_ptr<PathShape::IPathShapeFactory> _pathShapeFactory;
     std::shared_ptr<IRandomService> _randomService;
+    // The pictures on the board in first-met scan order, with where each is first met and how
+    // many tiles show it; a picture's tiles are gathered only when it is drawn. Kept between calls
+    // so that a search for any pair does not allocate.
+    class PictureList {
+    public:
+        void Build(const Array2D<int>& data);
+        int Count() const { return static_cast<int>(_values.size()); }
+        // The tiles of picture `picture`, in scan order, into positions.
+        void Gather(const Array2D<int>& data, int picture, std::vector<MatrixCoord>& positions) const;
+
+    private:
+        int PictureOf(int value, int x, int y);
+
+        std::vector<int> _slotOfSmallValue;  // picture value -> index + 1, for small values
+        std::vector<int> _values;
+        std::vector<MatrixCoord> _first;
+        std::vector<int> _count;
+    };
+
     // Reused between searches so that a query does not allocate.
     std::vector<MatrixCoord> _route;
+    PictureList _pictures;
+    std::vector<int> _remaining;
+    std::vector<MatrixCoord> _positions;
 };
 
 } // namespace ZGame::Velk::Core

@@ -13,7 +13,8 @@ class IBoardMatrixData {
 public:
     virtual ~IBoardMatrixData() = default;
 
-    // The live array; the board play layer reads and writes cells through it.
+    // The live array; the board play layer reads and writes cells through it. It is one object for
+    // the life of the matrix data: Init and the fills replace its contents, never the object.
     virtual Array2D<int>& Data() = 0;
     virtual const Array2D<int>& Data() const = 0;
     virtual bool HaveValue(int x, int y) const = 0;

@@ -15,10 +15,11 @@ bool Passable(const Array2D<int>& data, int x, int y) {
 }
 } // namespace
 
-Path::Path(std::shared_ptr<IBoardMatrixData> boardMatrixData) : _boardMatrixData(std::move(boardMatrixData)) {}
+Path::Path(std::shared_ptr<IBoardMatrixData> boardMatrixData)
+    : _boardMatrixData(std::move(boardMatrixData)), _cells(&_boardMatrixData->Data()) {}
 
 bool Path::HaveXPath(int x1, int x2, int y) const {
-    const Array2D<int>& data = _boardMatrixData->Data();
+    const Array2D<int>& data = *_cells;
     for (int x = std::min(x1, x2), last = std::max(x1, x2); x <= last; ++x) {
         if (!Passable(data, x, y)) {
             return false;
@@ -28,7 +29,7 @@ bool Path::HaveXPath(int x1, int x2, int y) const {
 }
 
 bool Path::HaveYPath(int y1, int y2, int x) const {
-    const Array2D<int>& data = _boardMatrixData->Data();
+    const Array2D<int>& data = *_cells;
     for (int y = std::min(y1, y2), last = std::max(y1, y2); y <= last; ++y) {
         if (!Passable(data, x, y)) {
             return false;
@@ -37,9 +38,9 @@ bool Path::HaveYPath(int y1, int y2, int x) const {
     return true;
 }
 
-int Path::MaxX() const { return _boardMatrixData->Data().Width(); }
+int Path::MaxX() const { return _cells->Width(); }
 
-int Path::MaxY() const { return _boardMatrixData->Data().Height(); }
+int Path::MaxY() const { return _cells->Height(); }
 
 void Path::SwapCoord(MatrixCoord& minXY, MatrixCoord& maxXY) const {
     if (maxXY.X() < minXY.X() || (maxXY.X() == minXY.X() && maxXY.Y() < minXY.Y())) {
@@ -47,6 +48,6 @@ void Path::SwapCoord(MatrixCoord& minXY, MatrixCoord& maxXY) const {
     }
 }
 
-bool Path::IsEmpty(int x, int y) const { return Passable(_boardMatrixData->Data(), x, y); }
+bool Path::IsEmpty(int x, int y) const { return Passable(*_cells, x, y); }
 
 } // namespace ZGame::Velk::Core::PathShape
