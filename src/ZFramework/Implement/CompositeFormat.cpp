@@ -132,6 +132,13 @@ bool ParseStandard(std::string_view spec, char& letter, int& precision) {
     return true;
 }
 
+std::string Signed(bool negative, const std::string& digits) {
+    std::string out;
+    if (negative) out += '-';
+    out += digits;
+    return out;
+}
+
 std::string FormatInteger(bool negative, std::uint64_t magnitude, std::string_view spec, bool lowerHex) {
     char letter = 0;
     int precision = -1;
@@ -140,7 +147,7 @@ std::string FormatInteger(bool negative, std::uint64_t magnitude, std::string_vi
         switch (letter) {
         case 'D':
             if (precision > static_cast<int>(digits.size())) digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
-            return (negative ? "-" : "") + digits;
+            return Signed(negative, digits);
         case 'X': {
             char buf[32];
             std::snprintf(buf, sizeof buf, lowerHex ? "%llx" : "%llX", static_cast<unsigned long long>(magnitude));
@@ -153,11 +160,11 @@ std::string FormatInteger(bool negative, std::uint64_t magnitude, std::string_vi
             [[fallthrough]];
         case 'F': {
             int decimals = precision < 0 ? 2 : precision;
-            std::string out = (negative ? "-" : "") + digits;
+            std::string out = Signed(negative, digits);
             if (decimals > 0) out += '.' + std::string(static_cast<std::size_t>(decimals), '0');
             return out;
         }
-        default: return (negative ? "-" : "") + digits;
+        default: return Signed(negative, digits);
         }
     }
     double v = static_cast<double>(magnitude) * (negative ? -1.0 : 1.0);
@@ -174,9 +181,13 @@ std::string FormatReal(double v, bool isFloat, std::string_view spec) {
             int decimals = precision < 0 ? 2 : precision;
             FixedDigits(v, decimals, ip, fp);
             bool negative = v < 0 && !IsZeroDigits(ip, fp);
-            if (ip.empty()) ip = "0";
+            if (ip.empty()) ip.push_back('0');
             if (letter == 'N') ip = Group(ip);
-            return (negative ? "-" : "") + ip + (fp.empty() ? "" : "." + fp);
+            std::string out;
+            if (negative) out += '-';
+            out += ip;
+            if (!fp.empty()) out.append(1, '.').append(fp);
+            return out;
         }
         return isFloat ? ShortestFloat(static_cast<float>(v)) : ShortestDouble(v);
     }
