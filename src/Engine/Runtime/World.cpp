@@ -83,10 +83,6 @@ void World::AttachComponent(SceneObject* o, std::unique_ptr<Component> c) {
     raw->_object = o;
     o->_components.push_back(std::move(c));
     if (o->_destroying) return; // goes with its object, never woken
-    if (_batchDepth > 0 || IsStaged(o)) {
-        if (_batchDepth > 0) _pendingAwake.emplace_back(raw);
-        return;
-    }
     AwakeAndRefresh(raw);
 }
 
@@ -102,7 +98,12 @@ void World::EndBatch() {
 void World::AwakeAndRefresh(Component* c) {
     SceneObject* o = c->_object;
     if (c->_destroyed || o->_destroying) return;
-    if (!c->_awoken && o->_activeInHierarchy && _batchDepth == 0 && !IsStaged(o)) {
+    if (!c->_awoken && o->_activeInHierarchy && !IsStaged(o)) {
+        if (_batchDepth > 0) {
+            // Woken when the outermost Instantiate or scene build ends.
+            _pendingAwake.emplace_back(c);
+            return;
+        }
         c->_awoken = true;
         if (auto* b = dynamic_cast<Behaviour*>(c)) RegisterBehaviour(b);
         Guarded("Awake", c, [&] { c->Awake(); });
@@ -476,12 +477,23 @@ bool World::TaskReady(RoutineTask* t) {
     case WaitKind::RealTime: return _realtime + kTimeEpsilon >= t->deadline;
     case WaitKind::Until:
         try {
-            return !t->pred || !*t->pred || (*t->pred)();
+            if (!t->pred || !*t->pred) return true;
+            // The predicate lives in the routine's frame: a stop requested from inside it waits
+            // until it has returned.
+            t->running = true;
+            bool ready = (*t->pred)();
+            t->running = false;
+            if (t->stopRequested) {
+                EndTask(t);
+                return false;
+            }
+            return ready;
         } catch (const std::exception& e) {
             Log::Error(std::string("Routine of ") + Describe(t->owner) + " ended: its WaitUntil threw: " + e.what());
         } catch (...) {
             Log::Error(std::string("Routine of ") + Describe(t->owner) + " ended: its WaitUntil threw");
         }
+        t->running = false;
         EndTask(t);
         return false;
     case WaitKind::None: return false;

@@ -279,3 +279,21 @@ TEST(Lifecycle, HostTeardownDestroysEverythingAndAllowsANewHost) {
     next.Step();
     EXPECT_EQ(Time::frameCount(), 1);
 }
+
+TEST(Lifecycle, ObjectActivatedWhileATemplateIsBuiltWakesWithIt) {
+    Journal j;
+    Host host;
+    SceneObject* sleeper = SceneObject::Create("sleeper");
+    sleeper->SetActive(false);
+    sleeper->AddComponent<Probe>(j, "sleeper");
+    Prefab prefab("p", [&](SceneObject& root) {
+        root.AddComponent<Probe>(j, "new");
+        sleeper->SetActive(true);
+        SceneObject* hidden = SceneObject::Create("hidden", &root);
+        hidden->AddComponent<Probe>(j, "hidden");
+        hidden->SetActive(false);
+    });
+    prefab.Instantiate();
+    EXPECT_EQ(j, (Journal{"new:Awake", "new:OnEnable", "sleeper:Awake", "sleeper:OnEnable"}))
+        << "woken in the order they became due; the child deactivated by the builder stays asleep";
+}

@@ -329,3 +329,29 @@ TEST(RoutineStops, HostTeardownFreesWaitingRoutines) {
     }
     EXPECT_EQ(freed, 5);
 }
+
+TEST_F(Routines, PredicateThatDeactivatesItsOwnObjectEndsTheRoutineSafely) {
+    bool resumed = false;
+    runner->StartRoutine([&]() -> Routine {
+        co_await WaitUntil{[this] {
+            object->SetActive(false);
+            return true;
+        }};
+        resumed = true;
+    });
+    EXPECT_TRUE(resumed) << "checked inside the running routine: like any stop from inside, it ends at its next wait";
+    EXPECT_EQ(runner->runningRoutineCount(), 0);
+    object->SetActive(true);
+    resumed = false;
+    RoutineHandle h = runner->StartRoutine([&]() -> Routine {
+        int calls = 0;
+        co_await WaitUntil{[this, &calls] {
+            if (++calls == 2) object->SetActive(false);
+            return calls >= 2;
+        }};
+        resumed = true;
+    });
+    host.Run(3);
+    EXPECT_FALSE(resumed);
+    EXPECT_FALSE(runner->IsRunning(h));
+}
