@@ -507,6 +507,8 @@ void World::ResumeRoutines() {
     for (size_t i = 0; i < _tasks.size(); ++i) {
         RoutineTask* t = _tasks[i];
         if (t->finished || t->running) continue;
+        // A routine started by a scene still loading in the background waits for its activation.
+        if (!_stagedRoots.empty() && t->owner && IsStaged(t->owner->_object)) continue;
         if (TaskReady(t)) RunTask(t);
     }
 }
@@ -558,6 +560,7 @@ void World::RunInvokes() {
         InvokeRecord& r = _invokes[i];
         if (r.done || _frameCount < r.minFrame || _time + kTimeEpsilon < r.deadline) continue;
         Behaviour* b = r.owner;
+        if (!_stagedRoots.empty() && IsStaged(b->_object)) continue;
         std::uint64_t serial = r.serial;
         bool repeating = r.repeating;
         std::function<void()> fn = std::move(r.fn);

@@ -104,6 +104,27 @@ TEST_F(Scenes, AsyncLoadBuildsAsideThenActivatesWhenAllowed) {
     EXPECT_EQ(late, 1) << "a callback added after completion runs at once";
 }
 
+TEST_F(Scenes, RoutinesOfABackgroundSceneWaitForItsActivation) {
+    std::vector<int> ticks;
+    SceneManager::SetBuildList({{"Ticking", [&ticks] {
+                                     struct Ticker : Behaviour {};
+                                     auto* t = SceneObject::Create("ticker")->AddComponent<Ticker>();
+                                     t->StartRoutine([&ticks]() -> Routine {
+                                         for (;;) {
+                                             ticks.push_back(Time::frameCount());
+                                             co_await NextFrame{};
+                                         }
+                                     });
+                                 }}});
+    auto op = SceneManager::LoadSceneAsync(0);
+    op->SetAllowSceneActivation(false);
+    host.Run(4); // built aside at the end of frame 1
+    EXPECT_EQ(ticks, std::vector<int>{1}) << "ran to its first wait while being built, then held";
+    op->SetAllowSceneActivation(true);
+    host.Run(3); // activated at the end of frame 5
+    EXPECT_EQ(ticks, (std::vector<int>{1, 6, 7}));
+}
+
 TEST_F(Scenes, AsyncLoadWaitedOnByARoutine) {
     struct Loader : Behaviour {
         int doneFrame = -1;
