@@ -4,6 +4,7 @@
 
 #include "Engine/Runtime/Behaviour.h"
 #include "Engine/Runtime/Prefab.h"
+#include "Engine/Screen/Canvas.h"
 
 #include <set>
 #include <stdexcept>
@@ -50,7 +51,7 @@ TEST_F(PoolTest, StrictRotationHandsOutTheMemberUsedLongestAgo) {
     Engine::SceneObject* b = ZF::GO()->ReuseObject(tile, {30, 40}, 90);
     EXPECT_EQ(a, b);
     EXPECT_TRUE(b->activeSelf());
-    EXPECT_EQ(b->rectTransform().anchoredPosition(), (Engine::Vector2{30, 40}));
+    EXPECT_EQ(Engine::Layout::WorldPosition(b), (Engine::Vector2{30, 40}));
     EXPECT_FLOAT_EQ(b->rectTransform().localRotation(), 90.0f);
     EXPECT_EQ(b->GetComponent<PoolCounter>()->reused, 2);
 
@@ -123,4 +124,16 @@ TEST_F(PoolTest, ReusingWithoutAPoolFailsWithItsMessage) {
     EXPECT_THROW(ZF::GO()->ReuseObject(tile, {}, 0), std::runtime_error);
     EXPECT_NE(ZF::GO()->ReuseObjectWithResizePool(tile, {}, 0), nullptr);
     EXPECT_EQ(Pools().PoolSize(tile), 1u);
+}
+
+TEST_F(PoolTest, AMemberMovedToAnotherParentKeepsItsPlaceOnScreen) {
+    Engine::SceneObject* other = Engine::SceneObject::Create("other");
+    other->rectTransform().SetAnchoredPosition({200, -75});
+    Engine::SceneObject* copy = Engine::Instantiate(tile, holder);
+    ZFramework::Implement::ObjectInstance member(copy);
+    EXPECT_FALSE(copy->activeSelf());
+    member.Reuse({120, 60}, 0);
+    member.SetParent(other);
+    EXPECT_EQ(member.Parent(), other);
+    EXPECT_EQ(Engine::Layout::WorldPosition(copy), (Engine::Vector2{120, 60}));
 }

@@ -1,20 +1,10 @@
 #include "ZFramework/Implement/ObjectManager.h"
 
+#include "Engine/Screen/Canvas.h"
+
 #include <stdexcept>
 
 namespace ZFramework::Implement {
-
-void SetWorldPosition(Engine::SceneObject& object, Engine::Vector2 position) {
-    Engine::RectTransform& rt = object.rectTransform();
-    Engine::Vector2 reference{0.0f, 0.0f};
-    if (Engine::SceneObject* parent = object.parent()) {
-        const Engine::Rect& pr = parent->rectTransform().worldRect();
-        Engine::Vector2 amin = rt.anchorMin(), amax = rt.anchorMax(), pivot = rt.pivot();
-        Engine::Vector2 anchor{amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y};
-        reference = {pr.x + pr.w * anchor.x, pr.y + pr.h * anchor.y};
-    }
-    rt.SetAnchoredPosition(position - reference);
-}
 
 ObjectInstance::ObjectInstance(Engine::SceneObject* sceneObject) : _sceneObject(sceneObject) {
     if (!sceneObject) return;
@@ -34,7 +24,7 @@ IPoolObject* ObjectInstance::PoolScript() const {
 void ObjectInstance::Reuse(Engine::Vector2 position, float rotation) {
     Engine::SceneObject* object = _sceneObject.operator->();  // a destroyed member fails here
     object->SetActive(true);
-    SetWorldPosition(*object, position);
+    Engine::Layout::SetWorldPosition(object, position);
     object->rectTransform().SetLocalRotation(rotation);
     if (IPoolObject* script = PoolScript()) script->OnObjectReuse();
 }
@@ -54,9 +44,9 @@ Engine::SceneObject* ObjectInstance::Parent() const {
 void ObjectInstance::SetParent(Engine::SceneObject* parent) {
     Engine::SceneObject* object = _sceneObject.get();
     if (!object) return;
-    Engine::Vector2 place = object->rectTransform().worldPivot();
+    Engine::Vector2 place = Engine::Layout::WorldPosition(object);
     object->SetParent(parent);
-    SetWorldPosition(*object, place);
+    Engine::Layout::SetWorldPosition(object, place);
 }
 
 PoolInstance::PoolInstance(Engine::SceneObject* poolHolder) : _poolHolder(poolHolder) {}

@@ -79,8 +79,4 @@ private:
     static ObjectInstance MakeMember(const Engine::Prefab& prefab, Engine::SceneObject* holder);
 };
 
-// Places the object so that its pivot is at the screen position, from its parent's rectangle of
-// the last layout pass (the top level counts from the screen origin).
-void SetWorldPosition(Engine::SceneObject& object, Engine::Vector2 position);
-
 } // namespace ZFramework::Implement

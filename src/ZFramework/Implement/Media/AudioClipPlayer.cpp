@@ -1,7 +1,7 @@
 #include "ZFramework/Implement/Media/AudioClipPlayer.h"
 
 #include "ZFramework/Implement/Media/MediaSourceObject.h"
-#include "ZFramework/Implement/ObjectManager.h"
+#include "Engine/Screen/Canvas.h"
 
 #include <algorithm>
 
@@ -56,7 +56,7 @@ void AudioClipPlayer::Play(Engine::Vector2 position) {
     if (!source) return;
     Engine::SceneObject* object = source->gameObject();
     object->SetName("ZF.MediaManager.PlaySource." + _soundName);
-    SetWorldPosition(*object, position);
+    Engine::Layout::SetWorldPosition(object, position);
     source->SetClip(_mediaItem.Clip());
     source->SetOutputAudioMixerGroup(_mediaItem.MixerGroup());
     source->SetMute(_muted);
