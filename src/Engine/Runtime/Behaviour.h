@@ -2,8 +2,8 @@
 // A component the frame loop calls. Order of calls for one behaviour:
 //   Awake -> OnEnable -> (next frame) Start -> Update / routines / LateUpdate every frame
 //   -> OnDisable -> OnDestroy
-// Update and LateUpdate run in creation order, only while the behaviour is enabled and its
-// object active in the hierarchy. Exceptions thrown by any of these are logged and the frame
+// Update and LateUpdate run in the order the behaviours woke (Awake), only while the behaviour
+// is enabled and its object active in the hierarchy. Exceptions thrown by any of these are logged and the frame
 // goes on.
 #include "Engine/Runtime/Routine.h"
 #include "Engine/Runtime/SceneObject.h"

@@ -20,9 +20,10 @@ struct SceneBuilder {
     std::function<void()> build;
 };
 
-// A background scene load. Frame after the request: the scene is built aside (progress 0.9,
-// nothing of it runs yet). At the end of that frame or a later one, once allowSceneActivation
-// is true: the old scene goes, the new one is activated, progress 1, isDone, callbacks run.
+// A background scene load. At the end of the frame of the request (of the next frame when asked
+// between frames) the scene is built aside: progress 0.9, nothing of it wakes or runs. At the end
+// of a later frame, once allowSceneActivation is true: the old scene goes, the new one wakes,
+// progress 1, isDone, callbacks run. Its Start calls follow in the next frame.
 class AsyncOperation {
 public:
     float progress() const { return _progress; }

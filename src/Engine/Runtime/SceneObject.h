@@ -78,7 +78,7 @@ public:
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-    // A descendant by name, or a path of names joined by '/', inactive ones included.
+    // A direct child by name, or a path of child names joined by '/'; inactive ones included.
     SceneObject* FindChild(std::string_view path) const;
 
     RectTransform& rectTransform() { return _rect; }
