@@ -15,8 +15,10 @@ public:
     bool UPathLeftSide(int x, MatrixCoord p1, MatrixCoord p2, std::vector<MatrixCoord>& paths) const override;
 
 private:
-    bool AtRow(int y, MatrixCoord p1, MatrixCoord p2, std::vector<MatrixCoord>& paths, bool& blocked) const;
-    bool AtColumn(int x, MatrixCoord p1, MatrixCoord p2, std::vector<MatrixCoord>& paths, bool& blocked) const;
+    // One row (column) of a search: a leg cannot reach it, it cannot be crossed, or the route is found.
+    enum class Step { Blocked, Closed, Found };
+    Step AtRow(int y, MatrixCoord p1, MatrixCoord p2, std::vector<MatrixCoord>& paths) const;
+    Step AtColumn(int x, MatrixCoord p1, MatrixCoord p2, std::vector<MatrixCoord>& paths) const;
 
     std::shared_ptr<IPath> _path;
 };
