@@ -61,8 +61,20 @@ void Image::Draw(DrawContext& c) {
             }
         }
     }
-    if (tex) c.renderer.DrawTexture(*tex, &src, dst, color);
-    else c.renderer.FillRect(dst, color);
+    if (!tex) {
+        c.renderer.FillRect(dst, color);
+        return;
+    }
+    bool whole = src.x == sprite->Rect().x && src.y == sprite->Rect().y && src.w == sprite->Rect().w &&
+                 src.h == sprite->Rect().h;
+    int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+    if (whole && (w != src.w || h != src.h)) {
+        if (auto scaled = sprite->Scaled(w, h)) {
+            c.renderer.DrawTexture(*scaled, nullptr, Rect(std::round(dst.x), std::round(dst.y), float(w), float(h)), color);
+            return;
+        }
+    }
+    c.renderer.DrawTexture(*tex, &src, dst, color);
 }
 
 void Image::DrawRadial(DrawContext& c, const Rect& dst, Texture* tex, SDL_Rect src, Color color) {

@@ -125,7 +125,10 @@ void Renderer::Clear(Color color) {
 void Renderer::FillRect(const Rect& rect, Color color) {
     if (ClipIsEmpty() || color.a <= 0) return;
     SDL_FRect r = ToNative(rect);
-    SDL_SetRenderDrawColor(_renderer, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a));
+    uint8_t a = ColorByte(color.a);
+    // An opaque fill needs no blending (much cheaper in the software renderer).
+    SDL_SetRenderDrawBlendMode(_renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), a);
     SDL_RenderFillRectF(_renderer, &r);
 }
 
@@ -134,9 +137,46 @@ void Renderer::DrawTexture(Texture& texture, const SDL_Rect* src, const Rect& ds
     SDL_Texture* t = texture.Get(*this);
     if (!t) return;
     SDL_SetTextureColorMod(t, ColorByte(tint.r), ColorByte(tint.g), ColorByte(tint.b));
-    SDL_SetTextureAlphaMod(t, ColorByte(tint.a));
-    SDL_FRect r = ToNative(dst);
-    SDL_RenderCopyF(_renderer, t, src, &r);
+    uint8_t a = ColorByte(tint.a);
+    SDL_SetTextureAlphaMod(t, a);
+    bool solid = a == 255;
+    if (solid && texture.IsOpaque()) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_FRect r = ToNative(dst);
+        SDL_RenderCopyF(_renderer, t, src, &r);
+        return;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    int k = texture.OpaqueInset();
+    int w = texture.Width(), h = texture.Height();
+    bool oneToOne = !src && dst.w == static_cast<float>(w) && dst.h == static_cast<float>(h) &&
+                    dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
+    if (!solid || k == 0 || !oneToOne) {
+        SDL_FRect r = ToNative(dst);
+        SDL_RenderCopyF(_renderer, t, src, &r);
+        return;
+    }
+    Texture* core = texture.OpaqueCore();
+    SDL_Texture* ct = core ? core->Get(*this) : nullptr;
+    if (!ct) {
+        SDL_FRect r = ToNative(dst);
+        SDL_RenderCopyF(_renderer, t, src, &r);
+        return;
+    }
+    // Copy the opaque core, blend only the rim: same pixels, a fraction of the work.
+    auto part = [&](SDL_Texture* from, SDL_Rect s, int x, int y) {
+        Rect world(dst.x + x, dst.y + (h - y - s.h), static_cast<float>(s.w), static_cast<float>(s.h));
+        SDL_FRect r = ToNative(world);
+        SDL_RenderCopyF(_renderer, from, &s, &r);
+    };
+    part(t, SDL_Rect{0, 0, w, k}, 0, 0);
+    part(t, SDL_Rect{0, h - k, w, k}, 0, h - k);
+    part(t, SDL_Rect{0, k, k, h - 2 * k}, 0, k);
+    part(t, SDL_Rect{w - k, k, k, h - 2 * k}, w - k, k);
+    SDL_SetTextureColorMod(ct, ColorByte(tint.r), ColorByte(tint.g), ColorByte(tint.b));
+    SDL_SetTextureAlphaMod(ct, 255);
+    SDL_SetTextureBlendMode(ct, SDL_BLENDMODE_NONE);
+    part(ct, SDL_Rect{0, 0, w - 2 * k, h - 2 * k}, k, k);
 }
 
 void Renderer::DrawTriangles(const std::vector<Vertex>& vertices, Texture* texture) {

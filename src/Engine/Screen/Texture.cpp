@@ -42,7 +42,33 @@ float RoundedCoverage(float px, float py, float x, float y, float w, float h, fl
 }
 } // namespace
 
-Texture::Texture(SurfacePtr surface) : _surface(ToArgb(std::move(surface))) {}
+Texture::Texture(SurfacePtr surface) : _surface(ToArgb(std::move(surface))) { MeasureAlpha(); }
+
+void Texture::MeasureAlpha() {
+    SDL_Surface* s = _surface.get();
+    if (!s) return;
+    auto alphaAt = [s](int x, int y) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x] >> 24;
+    };
+    auto opaqueInside = [&](int k) {
+        for (int y = k; y < s->h - k; ++y)
+            for (int x = k; x < s->w - k; ++x)
+                if (alphaAt(x, y) != 0xFF) return false;
+        return true;
+    };
+    _opaque = opaqueInside(0);
+    if (_opaque || s->w > 256 || s->h > 256) return;
+    // Rounded tiles and buttons: opaque but for a thin rim. Worth it only when the core is large.
+    int limit = std::min(s->w, s->h) / 4;
+    for (int k = 1; k <= limit; ++k) {
+        // The corners of the inset rectangle fail first on rounded shapes.
+        if (alphaAt(k, k) != 0xFF || alphaAt(s->w - 1 - k, s->h - 1 - k) != 0xFF) continue;
+        if (opaqueInside(k)) {
+            _inset = k;
+            return;
+        }
+    }
+}
 
 Texture::~Texture() {
     if (_texture && Renderer::IsAlive(_rendererId)) SDL_DestroyTexture(_texture);
@@ -55,6 +81,20 @@ std::shared_ptr<Texture> Texture::LoadPNG(const std::string& path) {
         return nullptr;
     }
     return std::make_shared<Texture>(std::move(s));
+}
+
+Texture* Texture::OpaqueCore() {
+    if (_inset == 0) return nullptr;
+    if (!_core) {
+        int w = _surface->w - 2 * _inset, h = _surface->h - 2 * _inset;
+        SurfacePtr core(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!core) return nullptr;
+        SDL_Rect src{_inset, _inset, w, h};
+        SDL_SetSurfaceBlendMode(_surface.get(), SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(_surface.get(), &src, core.get(), nullptr);
+        _core = std::make_unique<Texture>(std::move(core));
+    }
+    return _core.get();
 }
 
 SDL_Texture* Texture::Get(Renderer& renderer) {
@@ -181,6 +221,30 @@ std::shared_ptr<Sprite> Sprite::Draw(int width, int height, const std::function<
     Pixmap p(width, height);
     if (painter) painter(p);
     return FromPixmap(p, std::move(name));
+}
+
+std::shared_ptr<Texture> Sprite::Scaled(int width, int height) const {
+    constexpr size_t kSizes = 4;
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || _region.w <= 0 || _region.h <= 0) return nullptr;
+    ++_uses;
+    for (ScaledCopy& c : _scaled)
+        if (c.w == width && c.h == height) {
+            c.lastUse = _uses;
+            return c.texture;
+        }
+    SurfacePtr dst(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!dst) return nullptr;
+    SDL_Rect src = _region;
+    if (SDL_SoftStretchLinear(_texture->Surface(), &src, dst.get(), nullptr) != 0) return nullptr;
+    ScaledCopy copy{width, height, _uses, std::make_shared<Texture>(std::move(dst))};
+    if (_scaled.size() < kSizes) {
+        _scaled.push_back(copy);
+    } else {
+        auto oldest = std::min_element(_scaled.begin(), _scaled.end(),
+                                       [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUse < b.lastUse; });
+        *oldest = copy;
+    }
+    return copy.texture;
 }
 
 std::shared_ptr<Sprite> Sprite::Region(SDL_Rect region, std::string name) const {

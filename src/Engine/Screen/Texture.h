@@ -35,12 +35,25 @@ public:
     int Height() const { return _surface->h; }
     SDL_Surface* Surface() const { return _surface.get(); }
     size_t ByteSize() const { return static_cast<size_t>(_surface->pitch) * _surface->h; }
+    // No pixel has any transparency: drawn without blending.
+    bool IsOpaque() const { return _opaque; }
+    // Inset (pixels from every edge) inside which the picture is fully opaque; 0 when there is
+    // no useful opaque core. Lets the renderer copy the core and blend only the edges.
+    int OpaqueInset() const { return _inset; }
+    // The opaque core as a texture of its own (made on first use), so that copying it never
+    // switches this texture's blend mode back and forth.
+    Texture* OpaqueCore();
 
     // The GPU copy for this renderer, made on first use (and again after the renderer changes).
     SDL_Texture* Get(Renderer& renderer);
 
 private:
+    void MeasureAlpha();
+
     SurfacePtr _surface;
+    bool _opaque = false;
+    int _inset = 0;
+    std::unique_ptr<Texture> _core;
     SDL_Texture* _texture = nullptr;
     uint64_t _rendererId = 0;
 };
@@ -93,10 +106,21 @@ public:
     const SDL_Rect& Rect() const { return _region; }
     const std::shared_ptr<Texture>& GetTexture() const { return _texture; }
 
+    // The picture resampled (bilinear) to exactly width x height, kept for the last few sizes
+    // asked for: drawing 1:1 is far cheaper than scaling every frame in the software renderer.
+    std::shared_ptr<Texture> Scaled(int width, int height) const;
+
 private:
+    struct ScaledCopy {
+        int w = 0, h = 0;
+        uint64_t lastUse = 0;
+        std::shared_ptr<Texture> texture;
+    };
     std::shared_ptr<Texture> _texture;
     SDL_Rect _region;
     std::string _name;
+    mutable std::vector<ScaledCopy> _scaled;
+    mutable uint64_t _uses = 0;
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;
