@@ -125,6 +125,38 @@ TEST(Sprites, CodeDrawnRoundedRectHasSoftCornersAndSolidInside) {
     EXPECT_LT(edge, 255);
 }
 
+TEST(Sprites, OneToOneDrawingMatchesThePictureBlendedOverTheBackground) {
+    // Rounded (opaque core plus a soft rim), fully opaque, and a resampled copy: every pixel
+    // must be the picture blended over black, whichever way the renderer splits the work.
+    auto rounded = Sprite::Draw(48, 48, [](Pixmap& p) {
+        p.FillRoundedRect(0, 0, 48, 48, 9, Color(0, 1, 0, 1));
+        p.FillRoundedRect(3, 3, 42, 42, 6, Color(1, 0, 0, 1));
+    }, "rounded");
+    auto opaque = Sprite::Draw(20, 30, [](Pixmap& p) { p.Fill(Color(0.2f, 0.4f, 0.6f, 1)); }, "opaque");
+    EXPECT_TRUE(opaque->GetTexture()->IsOpaque());
+    EXPECT_GT(rounded->GetTexture()->OpaqueInset(), 0);
+    auto small = rounded->Scaled(24, 24);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(rounded->Scaled(24, 24), small); // kept
+    struct Case { Texture* tex; } cases[] = {{rounded->GetTexture().get()}, {opaque->GetTexture().get()}, {small.get()}};
+    for (auto c : cases) {
+        auto r = Renderer::CreateOffscreen(80, 80);
+        r->Clear(kBg);
+        r->DrawTexture(*c.tex, nullptr, Rect(10, 12, float(c.tex->Width()), float(c.tex->Height())), Color::white());
+        auto out = r->ReadPixels();
+        int bad = 0;
+        for (int y = 0; y < c.tex->Height(); ++y)
+            for (int x = 0; x < c.tex->Width(); ++x) {
+                auto want = Px(c.tex->Surface(), x, y);
+                auto got = Px(out.get(), 10 + x, 80 - 12 - c.tex->Height() + y);
+                auto mul = [&](int v) { return v * want.a / 255; };
+                if (std::abs(got.r - mul(want.r)) > 2 || std::abs(got.g - mul(want.g)) > 2 || std::abs(got.b - mul(want.b)) > 2)
+                    ++bad;
+            }
+        EXPECT_EQ(bad, 0) << c.tex->Width();
+    }
+}
+
 TEST(Fonts, EmojiPictureIsInColourAndScalesDown) {
     Fonts::Reset();
     auto apple = Fonts::EmojiSprite("\xF0\x9F\x8D\x8E"); // red apple
