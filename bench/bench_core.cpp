@@ -97,11 +97,9 @@ void AddQuantiles(benchmark::State& state, const std::vector<Query>& queries, Ru
     state.counters["queries"] = static_cast<double>(queries.size());
 }
 
-void BM_FindPath(benchmark::State& state) {
-    const auto core = MakeBoard(state.range(0) != 0);
-    const std::vector<Query> queries = SamePicturePairs(*core);
-    std::vector<Coord> route;
-    auto run = [&](const Query& q) { return core->finder->FindPath(q.a, q.b, route); };
+// One query per iteration, cycling through the list; then the spread over single queries.
+template <class Run>
+void RunQueries(benchmark::State& state, const std::vector<Query>& queries, Run run) {
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(run(queries[i]));
@@ -111,19 +109,19 @@ void BM_FindPath(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+void BM_FindPath(benchmark::State& state) {
+    const auto core = MakeBoard(state.range(0) != 0);
+    std::vector<Coord> route;
+    RunQueries(state, SamePicturePairs(*core), [&](const Query& q) { return core->finder->FindPath(q.a, q.b, route); });
+}
+
 void BM_ReferenceFindPath(benchmark::State& state) {
     const auto core = MakeBoard(state.range(0) != 0);
-    const std::vector<Query> queries = SamePicturePairs(*core);
     CoreReference::PathReference reference;
     const Array2D<int>& m = core->data->Data();
-    auto run = [&](const Query& q) { return reference.Connectable(m, q.a.X + 1, q.a.Y + 1, q.b.X + 1, q.b.Y + 1); };
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(run(queries[i]));
-        i = i + 1 == queries.size() ? 0 : i + 1;
-    }
-    AddQuantiles(state, queries, run);
-    state.SetItemsProcessed(state.iterations());
+    RunQueries(state, SamePicturePairs(*core), [&](const Query& q) {
+        return reference.Connectable(m, q.a.X + 1, q.a.Y + 1, q.b.X + 1, q.b.Y + 1);
+    });
 }
 
 void BM_HaveAnyPath(benchmark::State& state) {
