@@ -9,29 +9,32 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <variant>
 #include <vector>
 
 namespace ZFramework {
 
 class FormatArg {
 public:
-    struct Null {};
-    using Value = std::variant<Null, bool, std::int64_t, std::uint64_t, float, double, std::string>;
+    enum class Kind { Null, Bool, Int, UInt, Float, Double, Text };
 
     FormatArg() = default;
     FormatArg(std::nullptr_t) {}
-    FormatArg(bool v) : _value(v) {}
-    FormatArg(float v) : _value(v) {}
-    FormatArg(double v) : _value(v) {}
-    FormatArg(long double v) : _value(static_cast<double>(v)) {}
-    FormatArg(const char* v) : _value(v ? std::string(v) : std::string()) {}
-    FormatArg(std::string v) : _value(std::move(v)) {}
-    FormatArg(std::string_view v) : _value(std::string(v)) {}
+    FormatArg(bool v) : _kind(Kind::Bool), _bool(v) {}
+    FormatArg(float v) : _kind(Kind::Float), _real(v) {}
+    FormatArg(double v) : _kind(Kind::Double), _real(v) {}
+    FormatArg(long double v) : _kind(Kind::Double), _real(static_cast<double>(v)) {}
+    FormatArg(const char* v) : _kind(Kind::Text), _text(v ? v : "") {}
+    FormatArg(std::string v) : _kind(Kind::Text), _text(std::move(v)) {}
+    FormatArg(std::string_view v) : _kind(Kind::Text), _text(v) {}
     template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
     FormatArg(T v) {
-        if constexpr (std::is_signed_v<T>) _value = static_cast<std::int64_t>(v);
-        else _value = static_cast<std::uint64_t>(v);
+        if constexpr (std::is_signed_v<T>) {
+            _kind = Kind::Int;
+            _int = static_cast<std::int64_t>(v);
+        } else {
+            _kind = Kind::UInt;
+            _uint = static_cast<std::uint64_t>(v);
+        }
     }
     template <class T, std::enable_if_t<std::is_enum_v<T>, int> = 0>
     FormatArg(T v) : FormatArg(static_cast<std::underlying_type_t<T>>(v)) {}
@@ -43,16 +46,26 @@ public:
                                    std::is_same_v<decltype(std::declval<std::ostream&>() << std::declval<const T&>()),
                                                   std::ostream&>,
                                int> = 0>
-    FormatArg(const T& v) {
+    FormatArg(const T& v) : _kind(Kind::Text) {
         std::ostringstream out;
         out << v;
-        _value = out.str();
+        _text = out.str();
     }
 
-    const Value& Get() const { return _value; }
+    Kind kind() const { return _kind; }
+    bool AsBool() const { return _bool; }
+    std::int64_t AsInt() const { return _int; }
+    std::uint64_t AsUInt() const { return _uint; }
+    double AsReal() const { return _real; }
+    const std::string& AsText() const { return _text; }
 
 private:
-    Value _value;
+    Kind _kind = Kind::Null;
+    bool _bool = false;
+    std::int64_t _int = 0;
+    std::uint64_t _uint = 0;
+    double _real = 0.0;
+    std::string _text;
 };
 
 std::string FormatComposite(std::string_view format, const std::vector<FormatArg>& args);

@@ -195,28 +195,34 @@ std::string FormatReal(double v, bool isFloat, std::string_view spec) {
 }
 
 std::string FormatOne(const FormatArg& arg, std::string_view spec) {
-    const auto& value = arg.Get();
     if (spec.empty()) return ToText(arg);
-    bool lowerHex = !spec.empty() && spec[0] == 'x';
-    if (auto* i = std::get_if<std::int64_t>(&value))
-        return FormatInteger(*i < 0, *i < 0 ? static_cast<std::uint64_t>(-(*i + 1)) + 1 : static_cast<std::uint64_t>(*i), spec, lowerHex);
-    if (auto* u = std::get_if<std::uint64_t>(&value)) return FormatInteger(false, *u, spec, lowerHex);
-    if (auto* f = std::get_if<float>(&value)) return FormatReal(static_cast<double>(*f), true, spec);
-    if (auto* d = std::get_if<double>(&value)) return FormatReal(*d, false, spec);
-    return ToText(arg);
+    bool lowerHex = spec[0] == 'x';
+    switch (arg.kind()) {
+    case FormatArg::Kind::Int: {
+        std::int64_t i = arg.AsInt();
+        return FormatInteger(i < 0, i < 0 ? static_cast<std::uint64_t>(-(i + 1)) + 1 : static_cast<std::uint64_t>(i), spec,
+                             lowerHex);
+    }
+    case FormatArg::Kind::UInt: return FormatInteger(false, arg.AsUInt(), spec, lowerHex);
+    case FormatArg::Kind::Float: return FormatReal(arg.AsReal(), true, spec);
+    case FormatArg::Kind::Double: return FormatReal(arg.AsReal(), false, spec);
+    default: return ToText(arg);
+    }
 }
 
 } // namespace
 
 std::string ToText(const FormatArg& arg) {
-    const auto& value = arg.Get();
-    if (std::holds_alternative<FormatArg::Null>(value)) return std::string();
-    if (auto* b = std::get_if<bool>(&value)) return *b ? "True" : "False";
-    if (auto* i = std::get_if<std::int64_t>(&value)) return std::to_string(*i);
-    if (auto* u = std::get_if<std::uint64_t>(&value)) return std::to_string(*u);
-    if (auto* f = std::get_if<float>(&value)) return ShortestFloat(*f);
-    if (auto* d = std::get_if<double>(&value)) return ShortestDouble(*d);
-    return std::get<std::string>(value);
+    switch (arg.kind()) {
+    case FormatArg::Kind::Null: return std::string();
+    case FormatArg::Kind::Bool: return arg.AsBool() ? "True" : "False";
+    case FormatArg::Kind::Int: return std::to_string(arg.AsInt());
+    case FormatArg::Kind::UInt: return std::to_string(arg.AsUInt());
+    case FormatArg::Kind::Float: return ShortestFloat(static_cast<float>(arg.AsReal()));
+    case FormatArg::Kind::Double: return ShortestDouble(arg.AsReal());
+    case FormatArg::Kind::Text: return arg.AsText();
+    }
+    return std::string();
 }
 
 std::string FormatComposite(std::string_view format, const std::vector<FormatArg>& args) {
