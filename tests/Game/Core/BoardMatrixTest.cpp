@@ -75,7 +75,8 @@ TEST_P(BoardMatrixDeal, FillsEveryCellWithPairsAndLeavesAMove) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardMatrixDeal,
                          ::testing::Values(DealCase{2, 2, 1}, DealCase{4, 4, 3}, DealCase{4, 4, 20},
-                                           DealCase{6, 5, 4}, DealCase{16, 9, 36}, DealCase{16, 9, 72}));
+                                           DealCase{6, 5, 4}, DealCase{16, 9, 36}, DealCase{16, 9, 72},
+                                           DealCase{4, 4, 1000000000}));
 
 TEST(BoardMatrix, DealingIntoAnUnsizedMatrixRaises) {
     for (const auto& [columns, rows] : {std::pair{3, 3}, {1, 4}, {-1, -1}}) {

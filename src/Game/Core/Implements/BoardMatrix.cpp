@@ -25,21 +25,16 @@ void BoardMatrix::FillRandomIndexToMatrix(int numberCard) {
         CoreLog::Write("FillRandomIndexToMatrix: no pictures to deal, dealing picture 0 only");
         numberCard = 1;
     }
-    std::vector<int> kinds(static_cast<std::size_t>(numberCard));
-    for (int i = 0; i < numberCard; ++i) {
-        kinds[static_cast<std::size_t>(i)] = i;
-    }
     const Array2D<int>& data = _boardMatrixData->Data();
     const int half = (data.Width() - 2) * (data.Height() - 2) / 2;
 
+    // Kind k is picture k, so kinds are drawn as numbers, however many there are.
     std::vector<int> pairs(static_cast<std::size_t>(half));
     std::vector<int> values;
     do {
         for (int i = 0; i < half; ++i) {
             const bool everyKindOnce = numberCard < half && i < numberCard;
-            pairs[static_cast<std::size_t>(i)] =
-                everyKindOnce ? kinds[static_cast<std::size_t>(i)]
-                              : kinds[static_cast<std::size_t>(_randomService->Range(0, numberCard))];
+            pairs[static_cast<std::size_t>(i)] = everyKindOnce ? i : _randomService->Range(0, numberCard);
         }
         values = pairs;
         values.insert(values.end(), pairs.begin(), pairs.end());
