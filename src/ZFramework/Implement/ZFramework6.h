@@ -12,6 +12,8 @@ class ZFramework6 : public Engine::Behaviour {
 public:
     // The host; needs a running engine host to create one.
     static ZFramework6* Instance();
+    // The host if there is one now; never makes one.
+    static ZFramework6* Existing() { return _instance.get(); }
 
 protected:
     void OnDestroy() override;

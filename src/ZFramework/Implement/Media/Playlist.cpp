@@ -45,7 +45,8 @@ void Playlist::ReleaseSource(Engine::AudioSource* source) {
 
 void Playlist::StopPlayRoutine() {
     if (!_playListLoop) return;
-    if (ZFramework6* host = ZFramework6::Instance()) host->StopRoutine(_playListLoop);
+    // A routine lives on the host that ran it; with no host there is nothing to stop.
+    if (ZFramework6* host = ZFramework6::Existing()) host->StopRoutine(_playListLoop);
     _playListLoop = {};
 }
 
