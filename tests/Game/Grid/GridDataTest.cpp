@@ -11,6 +11,12 @@ namespace {
 class GridDataTest : public GameStateFixture
 {
 protected:
+    void SetUp() override
+    {
+        GameStateFixture::SetUp();
+        grid.Clear();
+    }
+
     GridData& grid = GridData::Instance();
 
     // Fills the board from rows written top row first, as they are read.
@@ -77,6 +83,25 @@ TEST_F(GridDataTest, SavedBoardReadsBackIntoTheMatrix)
     grid.MatrixData()->Init(2, 2);
     grid.MatrixData()->FillFromEncodedData(saved);
     EXPECT_EQ(grid.MatrixData()->Data(), before);
+}
+
+TEST_F(GridDataTest, ClearForgetsTheBoardButKeepsTheGraph)
+{
+    Board(2, {{1, 0}, {0, 1}});
+    grid.SelectedCoords = {Coord(0, 0), Coord(1, 1)};
+    grid.LockGrid();
+    grid.Pause();
+    const auto* matrix = grid.MatrixData().get();
+    grid.Clear();
+    EXPECT_TRUE(grid.IsCleanGrid());
+    EXPECT_FALSE(grid.MatrixData()->IsValid());
+    EXPECT_TRUE(grid.SelectedCoords.empty());
+    EXPECT_FALSE(grid.IsLocked());
+    EXPECT_FALSE(grid.IsPaused());
+    EXPECT_EQ(grid.MatrixData().get(), matrix);
+    grid.MatrixData()->Init(2, 2);
+    grid.BoardMatrix()->FillRandomIndexToMatrix(1);
+    EXPECT_TRUE(grid.FindPathInMatrix().has_value());
 }
 
 } // namespace

@@ -70,3 +70,15 @@ void GridData::SaveIndexMatrix() const
     }
     setting->LevelData()->MatrixSavedData().SetValue(LevelUtil::EncodeMatrix(_matrixData->Data()));
 }
+
+void GridData::Clear()
+{
+    Cells = Array2D<Engine::Ref<CellObject>>();
+    cellSize = Engine::Vector2();
+    minimumClamp.reset();
+    maximumClamp.reset();
+    SelectedCoords.clear();
+    _isLocked = false;
+    _isPaused = false;
+    _matrixData->Init(0, 0);
+}

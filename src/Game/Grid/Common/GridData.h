@@ -59,6 +59,10 @@ public:
     // Stores the board's text form as the current stored game's board.
     void SaveIndexMatrix() const;
 
+    // Forgets the board (an empty matrix, no tiles, no pair, unlocked, not paused) and keeps the
+    // object graph. For a fresh start in tests; the running game never needs it.
+    void Clear();
+
 private:
     GridData();
 
