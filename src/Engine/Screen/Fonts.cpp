@@ -84,13 +84,18 @@ std::string Lower(std::string s) {
 
 std::string AskFontconfig(const std::string& family) {
 #ifdef VELK_HAVE_FONTCONFIG
-    if (!FcInit()) return {};
+    // A configuration of our own, released after the look-up (the library's global one never is).
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-    if (!pattern) return {};
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    if (!pattern) {
+        FcConfigDestroy(config);
+        return {};
+    }
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     std::string file;
     if (match) {
         FcChar8* fam = nullptr;
@@ -103,6 +108,7 @@ std::string AskFontconfig(const std::string& family) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return file;
 #else
     (void)family;

@@ -7,6 +7,7 @@
 
 #include "Engine/Base/Log.h"
 #include "Engine/Screen/Renderer.h"
+#include "Engine/Services/Resources.h"
 
 namespace Engine {
 
@@ -204,6 +205,12 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
     if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
     SDL_Rect r{0, 0, tex->Width(), tex->Height()};
     return std::make_shared<Sprite>(std::move(tex), r, std::move(name));
+}
+
+std::shared_ptr<Sprite> Sprite::LoadResource(const std::string& name) {
+    std::string path = Resources::FullPath(name);
+    if (path.empty()) return nullptr;
+    return Load(path);
 }
 
 std::shared_ptr<Sprite> Sprite::FromSurface(SurfacePtr surface, std::string name) {

@@ -93,6 +93,8 @@ public:
 
     // nullptr (with a log line) when the file cannot be read.
     static std::shared_ptr<Sprite> Load(const std::string& path);
+    // A picture among the app's resources ("themes/tile.png"); nullptr with a log line if missing.
+    static std::shared_ptr<Sprite> LoadResource(const std::string& name);
     static std::shared_ptr<Sprite> FromSurface(SurfacePtr surface, std::string name);
     static std::shared_ptr<Sprite> FromPixmap(const Pixmap& pixmap, std::string name);
     static std::shared_ptr<Sprite> Draw(int width, int height, const std::function<void(Pixmap&)>& painter,

@@ -9,6 +9,7 @@
 #include "Engine/Screen/Fonts.h"
 #include "Engine/Screen/Polyline.h"
 #include "Engine/Screen/Renderer.h"
+#include "Engine/Services/Resources.h"
 #include "ScreenTestUtil.h"
 
 using namespace Engine;
@@ -102,6 +103,23 @@ TEST(Sprites, PngRoundTripAndRegionsSurviveARendererChange) {
     r->Clear(kBg);
     r->DrawTexture(*right->GetTexture(), &right->Rect(), Rect(0, 0, 10, 10), Color::white());
     EXPECT_EQ(At(r->ReadPixels().get(), 5, 5).b, 255);
+}
+
+TEST(Sprites, ResourcesAreFoundByNameUnderTheAssetsFolder) {
+    ScreenTest::TempDir dir;
+    std::filesystem::create_directories(dir.path + "/themes");
+    auto r = Renderer::CreateOffscreen(4, 4);
+    r->Clear(kRed);
+    ASSERT_TRUE(r->SavePNG(dir.path + "/themes/red.png"));
+    Resources::SetAssetsFolder(dir.path);
+    auto sprite = Sprite::LoadResource("themes/red.png");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->Width(), 4);
+    LogCapture log;
+    EXPECT_FALSE(Sprite::LoadResource("themes/blue.png"));
+    EXPECT_FALSE(Sprite::LoadResource("../escape.png"));
+    EXPECT_GE(log.Lines().size(), 2u);
+    Resources::SetAssetsFolder("");
 }
 
 TEST(Sprites, MissingOrDamagedFileLogsAndGivesNull) {
