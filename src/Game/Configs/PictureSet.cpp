@@ -87,11 +87,55 @@ PictureSet PictureSet::Load(const std::string& resourceName)
     return std::move(result.set);
 }
 
+// Without the emoji font every picture would be the same grey stand-in; drawn shapes in eight
+// forms and eight colours keep 64 kinds apart so that the board stays playable.
+Engine::SpritePtr PictureSet::StandIn(int index, const std::string& name)
+{
+    using Engine::Color;
+    static const Color colours[] = {Color(0.86f, 0.16f, 0.16f), Color(0.95f, 0.50f, 0.05f), Color(0.80f, 0.65f, 0.0f),
+                                    Color(0.15f, 0.60f, 0.20f), Color(0.0f, 0.60f, 0.65f),  Color(0.15f, 0.35f, 0.85f),
+                                    Color(0.55f, 0.20f, 0.75f), Color(0.45f, 0.30f, 0.20f)};
+    const int form = index % 8;
+    const Color colour = colours[(index / 8) % 8];
+    return Engine::Sprite::Draw(
+        128, 128,
+        [form, colour](Engine::Pixmap& p) {
+            switch (form)
+            {
+            case 0: p.FillCircle(64, 64, 48, colour); break;
+            case 1: p.FillRoundedRect(20, 20, 88, 88, 14, colour); break;
+            case 2: p.StrokeRoundedRect(16, 16, 96, 96, 48, 16, colour); break;
+            case 3: p.StrokeRoundedRect(20, 20, 88, 88, 8, 14, colour); break;
+            case 4:
+                p.FillRect(52, 16, 24, 96, colour);
+                p.FillRect(16, 52, 96, 24, colour);
+                break;
+            case 5:
+                for (int k = 0; k < 3; ++k)
+                    p.FillRect(16, 22 + k * 32, 96, 18, colour);
+                break;
+            case 6:
+                p.FillCircle(38, 64, 24, colour);
+                p.FillCircle(90, 64, 24, colour);
+                break;
+            default:
+                for (int k = 0; k < 4; ++k)
+                    p.FillCircle(38.0f + static_cast<float>(k % 2) * 52, 38.0f + static_cast<float>(k / 2) * 52, 20, colour);
+                break;
+            }
+        },
+        name);
+}
+
 std::vector<Engine::SpritePtr> PictureSet::Render(const std::vector<Picture>& list)
 {
     std::vector<Engine::SpritePtr> sprites;
     sprites.reserve(list.size());
-    for (const auto& picture : list)
-        sprites.push_back(Engine::Fonts::EmojiSprite(picture.emoji));
+    const bool haveFont = !Engine::Fonts::Find(Engine::FontKind::Emoji).empty();
+    if (!haveFont && !list.empty())
+        Engine::Log::Error("Pictures: no emoji font; the tiles show drawn shapes instead");
+    for (std::size_t i = 0; i < list.size(); ++i)
+        sprites.push_back(haveFont ? Engine::Fonts::EmojiSprite(list[i].emoji)
+                                   : StandIn(static_cast<int>(i), list[i].name));
     return sprites;
 }

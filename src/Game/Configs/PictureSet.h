@@ -27,8 +27,10 @@ struct PictureSet
     // Reads the resource and logs every error; an empty set when it is missing or unreadable.
     static PictureSet Load(const std::string& resourceName = DefaultName);
 
-    // The pictures drawn from the emoji font, in list order.
+    // The pictures drawn from the emoji font, in list order (drawn shapes when the font is missing).
     static std::vector<Engine::SpritePtr> Render(const std::vector<Picture>& list);
+    // The drawn shape standing in for picture `index`; 64 distinct ones, then they repeat.
+    static Engine::SpritePtr StandIn(int index, const std::string& name);
 };
 
 struct PictureSet::Result

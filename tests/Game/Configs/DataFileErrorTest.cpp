@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "Engine/Base/Log.h"
+#include "Engine/Screen/Fonts.h"
 #include "Engine/Services/Resources.h"
 #include "Game/Configs/GameTuning.h"
 #include "Game/Configs/PictureSet.h"
@@ -138,6 +140,26 @@ TEST_F(DamagedDataTest, TuningFileWithAFaultKeepsTheRest)
     EXPECT_EQ(tuning.maxSwap, 4);
     EXPECT_EQ(tuning.levelPerExt, 5.0f);
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "tuning.json: \"levelPerExt\" must be at least 1"));
+}
+
+TEST(PictureSetTest, WithoutTheEmojiFontSixtyFourDistinctShapesStandIn)
+{
+    Engine::Fonts::Reset();
+    Engine::Fonts::SetFamily(Engine::FontKind::Emoji, "No Such Emoji Family");
+    Engine::LogCapture log;
+    std::vector<PictureSet::Picture> list(64);
+    const auto sprites = PictureSet::Render(list);
+    Engine::Fonts::Reset();
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "no emoji font"));
+    ASSERT_EQ(sprites.size(), 64u);
+    std::set<std::vector<Uint32>> looks;
+    for (const auto& sprite : sprites)
+    {
+        SDL_Surface* surface = sprite->GetTexture()->Surface();
+        const auto* pixels = static_cast<const Uint32*>(surface->pixels);
+        looks.insert(std::vector<Uint32>(pixels, pixels + surface->w * surface->h));
+    }
+    EXPECT_EQ(looks.size(), 64u);
 }
 
 TEST(SpriteAssetsDataTest, LoadsTheShippedPicturesAndThemes)
