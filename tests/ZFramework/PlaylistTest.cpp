@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+using ZFramework::Implement::AudioClipPlayer;
 using ZFramework::Implement::MediaConfig;
 using ZFramework::Implement::MediaSourceObject;
 using ZFramework::Implement::Playlist;
@@ -45,14 +46,22 @@ protected:
         Engine::AudioSource* s = p.SourceObject();
         return s && s->isPlaying() && s->clip() ? s->clip()->name() : std::string();
     }
-    // The names of the first n track starts.
+    // The names of the next n tracks the playlist starts, each checked to be on its source.
     std::vector<std::string> Starts(const Playlist& p, std::size_t n) {
         std::vector<std::string> seen;
-        std::string previous;
+        const AudioClipPlayer* previous = nullptr;
+        int previousIndex = -2;
         FramesUntil([&] {
-            std::string now = Sounding(p);
-            if (!now.empty() && now != previous) seen.push_back(now);
-            previous = now;
+            int index = p.CurrentPlayIndex();
+            const auto& order = p.CurrentListAudioPlayer();
+            if (index < 0 || index >= static_cast<int>(order.size())) return false;
+            const AudioClipPlayer* track = order[static_cast<std::size_t>(index)].get();
+            if (track == previous && index == previousIndex) return false;
+            Engine::AudioSource* source = p.SourceObject();
+            if (!source || !source->clip() || source->clip()->name() != track->SoundName()) return false;
+            previous = track;
+            previousIndex = index;
+            seen.push_back(track->SoundName());
             return seen.size() >= n;
         });
         return seen;
