@@ -48,8 +48,9 @@ struct ColorBlock {
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 };
 
-class Button : public Behaviour {
+class Button : public UIBehaviour {
 public:
+    Kind uiKind() const override { return Kind::Button; }
     enum class Transition { None, ColorTint, SpriteSwap };
     enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
 
@@ -91,7 +92,7 @@ private:
 };
 
 // A bar showing value in [minValue, maxValue]: the fill rectangle's right anchor follows it.
-class Slider : public Behaviour {
+class Slider : public UIBehaviour {
 public:
     float value() const { return _value; }
     void SetValue(float v);

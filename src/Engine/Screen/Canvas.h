@@ -4,11 +4,12 @@
 // RectTransforms: world rectangles in screen pixels (origin bottom-left) from anchors, pivot,
 // offsets and scale. Offsets and sizes are in layout units, which the canvas scale turns into pixels.
 #include "Engine/Runtime/Behaviour.h"
+#include "Engine/Screen/UIBehaviour.h"
 #include "Engine/Runtime/Math.h"
 
 namespace Engine {
 
-class Canvas : public Behaviour {
+class Canvas : public UIBehaviour {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
@@ -38,8 +39,9 @@ private:
 };
 
 // Alpha for everything below, and whether buttons below may be touched.
-class CanvasGroup : public Behaviour {
+class CanvasGroup : public UIBehaviour {
 public:
+    Kind uiKind() const override { return Kind::CanvasGroup; }
     float alpha() const { return _alpha; }
     void SetAlpha(float a) { _alpha = a < 0 ? 0 : (a > 1 ? 1 : a); }
     bool interactable() const { return _interactable; }

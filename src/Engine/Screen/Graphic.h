@@ -8,6 +8,7 @@
 #include "Engine/Screen/Fonts.h"
 #include "Engine/Screen/Renderer.h"
 #include "Engine/Screen/Texture.h"
+#include "Engine/Screen/UIBehaviour.h"
 
 namespace Engine {
 
@@ -20,8 +21,9 @@ struct DrawContext {
     float scaleX = 1, scaleY = 1; // product of the local scales down to the object
 };
 
-class Graphic : public Behaviour {
+class Graphic : public UIBehaviour {
 public:
+    Kind uiKind() const override { return Kind::Graphic; }
     Color color() const { return _color; }
     void SetColor(Color c) { _color = c; }
     // A graphic that blocks touches: a press on it reaches no button below (dialog backdrops).
@@ -142,8 +144,9 @@ private:
 };
 
 // Clips the object's children to its rectangle (and touches to it as well).
-class Mask : public Behaviour {
+class Mask : public UIBehaviour {
 public:
+    Kind uiKind() const override { return Kind::Mask; }
     bool showMaskGraphic() const { return _show; }
     void SetShowMaskGraphic(bool on) { _show = on; }
     // The graphic on the same object, if any.

@@ -5,6 +5,7 @@
 
 #include "Engine/Runtime/Behaviour.h"
 #include "Engine/Screen/Graphic.h"
+#include "Engine/Screen/UIBehaviour.h"
 
 namespace Engine {
 
@@ -26,8 +27,9 @@ public:
 
 // A behaviour that draws over the screen every frame: OnGUI runs after the screen elements
 // are drawn, while it is enabled on an active object.
-class GuiBehaviour : public Behaviour {
+class GuiBehaviour : public UIBehaviour {
 public:
+    Kind uiKind() const override { return Kind::Overlay; }
     virtual void OnGUI() {}
 };
 

@@ -48,17 +48,23 @@ void DrawNode(RenderState& rs, SceneObject* o, float alpha, float units, float s
     Mask* mask = nullptr;
     size_t first = rs.graphics.size();
     for (int i = 0, n = o->componentCount(); i < n; ++i) {
-        Component* c = o->GetComponentAt(i);
-        if (auto* g = dynamic_cast<Graphic*>(c)) {
-            rs.graphics.push_back(g);
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
-            if (group->enabled()) alpha *= group->alpha();
-        } else if (auto* b = dynamic_cast<Button*>(c)) {
-            if (b->enabled()) b->ApplyState();
-        } else if (auto* m = dynamic_cast<Mask*>(c)) {
-            if (m->enabled()) mask = m;
-        } else if (auto* gui = dynamic_cast<GuiBehaviour*>(c)) {
-            if (gui->enabled()) rs.overlays.push_back(gui);
+        auto* ui = dynamic_cast<UIBehaviour*>(o->GetComponentAt(i));
+        if (!ui) continue;
+        switch (ui->uiKind()) {
+        case UIBehaviour::Kind::Graphic: rs.graphics.push_back(static_cast<Graphic*>(ui)); break;
+        case UIBehaviour::Kind::CanvasGroup:
+            if (ui->enabled()) alpha *= static_cast<CanvasGroup*>(ui)->alpha();
+            break;
+        case UIBehaviour::Kind::Button:
+            if (ui->enabled()) static_cast<Button*>(ui)->ApplyState();
+            break;
+        case UIBehaviour::Kind::Mask:
+            if (ui->enabled()) mask = static_cast<Mask*>(ui);
+            break;
+        case UIBehaviour::Kind::Overlay:
+            if (ui->enabled()) rs.overlays.push_back(static_cast<GuiBehaviour*>(ui));
+            break;
+        case UIBehaviour::Kind::Other: break;
         }
     }
     DrawContext ctx{*rs.renderer, t.worldRect(), alpha, units, sx, sy};
@@ -85,17 +91,23 @@ void HitNode(SceneObject* o, Vector2 p, bool interactable, Hit& hit) {
     bool blocks = false;
     bool masked = false;
     for (int i = 0, n = o->componentCount(); i < n; ++i) {
-        Component* c = o->GetComponentAt(i);
-        if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
-            if (!group->enabled()) continue;
+        auto* ui = dynamic_cast<UIBehaviour*>(o->GetComponentAt(i));
+        if (!ui || !ui->enabled()) continue;
+        switch (ui->uiKind()) {
+        case UIBehaviour::Kind::CanvasGroup: {
+            auto* group = static_cast<CanvasGroup*>(ui);
             if (!group->blocksRaycasts()) return;
             interactable = interactable && group->interactable();
-        } else if (auto* b = dynamic_cast<Button*>(c)) {
-            if (b->enabled() && !candidate) candidate = b;
-        } else if (auto* m = dynamic_cast<Mask*>(c)) {
-            if (m->enabled()) masked = true;
-        } else if (auto* g = dynamic_cast<Graphic*>(c)) {
-            if (g->enabled() && g->raycastTarget()) blocks = true;
+            break;
+        }
+        case UIBehaviour::Kind::Button:
+            if (!candidate) candidate = static_cast<Button*>(ui);
+            break;
+        case UIBehaviour::Kind::Mask: masked = true; break;
+        case UIBehaviour::Kind::Graphic:
+            if (static_cast<Graphic*>(ui)->raycastTarget()) blocks = true;
+            break;
+        default: break;
         }
     }
     if (inside) {
