@@ -2,6 +2,8 @@
 
 #include "ZFramework/Implement/EventManager.h"
 
+#include "Engine/Runtime/Behaviour.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -194,4 +196,28 @@ TEST_F(EventBusTest, TheFacadeBusIsTheSharedTable) {
     ZF::GE()->AttachEvent("Shared", &r, &Recorder::On);
     bus.RaiseEvent("Shared");
     EXPECT_EQ(log, (std::vector<std::string>{"r"}));
+}
+
+namespace {
+struct ButtonEvent : Engine::Behaviour {
+    void Press() { ZF::GE()->RaiseEvent("DidTouchModeGame", this, std::any{}); }
+};
+struct ModeButtonEvent : ButtonEvent {
+    int mode = 2;
+};
+} // namespace
+
+TEST_F(EventBusTest, AComponentSenderReadsAsAnyClassOfItsHierarchy) {
+    StartHost();
+    auto* button = Engine::SceneObject::Create("hard")->AddComponent<ModeButtonEvent>();
+    const ModeButtonEvent* read = nullptr;
+    bool plainIsNone = false;
+    ZF::GE()->AttachEvent("DidTouchModeGame", [&](const EventArgPtr& arg) {
+        read = EventSender<ModeButtonEvent>(arg);
+        plainIsNone = EventSender<int>(arg) == nullptr;
+    });
+    button->Press();  // raised through the base class's `this`
+    ASSERT_EQ(read, button);
+    EXPECT_EQ(read->mode, 2);
+    EXPECT_TRUE(plainIsNone);
 }

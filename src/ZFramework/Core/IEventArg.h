@@ -1,9 +1,12 @@
 #pragma once
 // The argument of an event on the bus: who raised it and, for EventArg, the name and a payload.
 // Arguments travel as shared pointers so that a handler may keep one and pass it on later.
+#include "Engine/Runtime/Object.h"
+
 #include <any>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 class IEventArg {
@@ -14,20 +17,35 @@ public:
 
 using EventArgPtr = std::shared_ptr<IEventArg>;
 
+// A sender that is a scene object or component is kept as an Engine::Object*, so that handlers
+// can read it as any class of its hierarchy (the raiser's static type does not matter).
+template <class S>
+std::any EventSenderValue(S* sender) {
+    if constexpr (std::is_base_of_v<Engine::Object, std::remove_const_t<S>>)
+        return std::any(static_cast<Engine::Object*>(const_cast<std::remove_const_t<S>*>(sender)));
+    else
+        return std::any(sender);
+}
+
 class EventArg : public IEventArg {
 public:
     EventArg(std::string name, std::any sender, std::any data)
         : _name(std::move(name)), _data(std::move(data)), _sender(std::move(sender)) {}
+    template <class S>
+    EventArg(std::string name, S* sender, std::any data)
+        : _name(std::move(name)), _data(std::move(data)), _sender(EventSenderValue(sender)) {}
 
     const std::string& Name() const { return _name; }
     const std::any& Sender() const override { return _sender; }
     const std::any& Data() const { return _data; }
 
-    // The sender when it was given as a T* (or const T*); none otherwise.
+    // The sender as a T*: given as a T* (or const T*), or a scene object or component that is a T.
     template <class T>
     T* SenderAs() const {
         if (auto p = std::any_cast<T*>(&_sender)) return *p;
         if (auto c = std::any_cast<const T*>(&_sender)) return const_cast<T*>(*c);
+        if constexpr (std::is_polymorphic_v<T>)
+            if (auto o = std::any_cast<Engine::Object*>(&_sender)) return dynamic_cast<T*>(*o);
         return nullptr;
     }
     // The payload when it holds a T; none otherwise.

@@ -26,6 +26,11 @@ public:
 
     // Conveniences over the four above.
     void RaiseEvent(std::string_view name) { RaiseEvent(name, EventArgPtr{}); }
+    // RaiseEvent(name, this, data): see EventSenderValue for how the sender is kept.
+    template <class S>
+    void RaiseEvent(std::string_view name, S* sender, std::any data) {
+        RaiseEvent(name, EventSenderValue(sender), std::move(data));
+    }
     void AttachEvent(std::string_view name, std::initializer_list<EventHandler> eventHandlers) {
         AttachEvent(name, EventHandlerList(eventHandlers));
     }
