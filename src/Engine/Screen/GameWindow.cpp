@@ -23,7 +23,8 @@ GameWindow* g_current = nullptr;
 GameWindow* GameWindow::Current() { return g_current; }
 
 GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor) {
-    if (!Host::Current()) throw std::logic_error("GameWindow needs a running Host");
+    _host = Host::Current();
+    if (!_host) throw std::logic_error("GameWindow needs a running Host");
     int w = options.width > 0 ? options.width : 1280;
     int h = options.height > 0 ? options.height : 720;
     if (!options.headless) {
@@ -56,8 +57,8 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
 }
 
 GameWindow::~GameWindow() {
-    // The hooks went already if the Host is gone.
-    if (Host::Current())
+    // The hooks went already if their Host is gone.
+    if (Host::Current() == _host)
         for (int id : _hooks) FrameHooks::Remove(id);
     if (g_current == this) g_current = nullptr;
     Input::Reset();

@@ -9,6 +9,8 @@
 
 namespace Engine {
 
+class Host;
+
 struct ScreenOptions {
     bool headless = false;
     int width = 1280;
@@ -47,6 +49,7 @@ private:
 
     std::unique_ptr<Renderer> _renderer;
     Color _clear;
+    Host* _host = nullptr; // the hooks belong to it
     int _hooks[4] = {0, 0, 0, 0};
     bool _ownsVideo = false;
 };
