@@ -1,11 +1,12 @@
 #include "BundleServer.h"
-#include "FrameworkTestSupport.h"
+#include "MediaTestSupport.h"
 
 #include "ZFramework/Implement/AssetManager.h"
 
 #include "Engine/Base/Log.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <fstream>
 
@@ -245,4 +246,41 @@ TEST(AssetManagerUrl, EscapingKeepsTheAddressAndItsReservedCharacters) {
         {"https://h:8443/p/q.bundle#f", "https://h:8443/p/q.bundle#f"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(AssetManager::EscapeUrl(in), out);
+}
+
+TEST(AssetBundleFormat, PicturesSoundsAndBytesLoadAsEngineAssets) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    std::vector<unsigned char> png;
+    SDL_RWops* rw = SDL_RWFromFile((std::filesystem::temp_directory_path() / "velk-framework-pic.png").c_str(), "wb");
+    ASSERT_EQ(IMG_SavePNG_RW(surface, rw, 1), 0);
+    SDL_FreeSurface(surface);
+    {
+        std::ifstream in(std::filesystem::temp_directory_path() / "velk-framework-pic.png", std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove(std::filesystem::temp_directory_path() / "velk-framework-pic.png");
+    FrameworkTests::TempDir temp;
+    FrameworkTests::WriteTone(temp.File("beep.wav"), 0.05, 440);
+    std::ifstream wavIn(temp.File("beep.wav"), std::ios::binary);
+    std::vector<unsigned char> wav((std::istreambuf_iterator<char>(wavIn)), std::istreambuf_iterator<char>());
+
+    auto bundle = AssetBundle::Parse(
+        AssetBundle::Pack({{"pic", "sprite", png}, {"beep", "audio", wav}, {"raw", "bytes", {9, 8}}}), nullptr);
+    ASSERT_NE(bundle, nullptr);
+    auto sprite = bundle->LoadAsset<Engine::Sprite>("pic");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->Width(), 3);
+    EXPECT_EQ(sprite->Height(), 2);
+    EXPECT_EQ(bundle->LoadAsset<Engine::Sprite>("pic"), sprite);  // loaded once
+    auto clip = bundle->LoadAsset<Engine::AudioClip>("beep");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->length(), 0.05, 0.01);
+    EXPECT_EQ(*bundle->LoadAsset<std::vector<unsigned char>>("raw"), (std::vector<unsigned char>{9, 8}));
+    EXPECT_EQ(bundle->LoadAllAssets<Engine::AudioClip>().size(), 1u);
+    bundle->Unload();
+    EXPECT_FALSE(bundle->IsLive());
+    EXPECT_EQ(bundle->LoadAsset<Engine::Sprite>("pic"), nullptr);
+    Engine::AudioDevice::Shutdown();
 }

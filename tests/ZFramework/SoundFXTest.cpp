@@ -136,3 +136,29 @@ TEST(MediaWithoutConfiguration, NothingIsConfiguredAndNothingIsReported) {
     Engine::Resources::SetAssetsFolder("");
     Engine::Resources::SetGeneratedFolder("");
 }
+
+TEST_F(SoundFXTest, NewSourcesCopyTheTemplateLoadedFromTheResources) {
+    std::filesystem::create_directories(_temp.File("assets/sources"));
+    std::ofstream(_temp.File("assets/sources/quiet.json")) << R"({"volume": 0.25, "loop": true, "mixerGroup": "Quiet"})";
+    Media().LoadSoundAudioSource("sources/quiet.json");
+    Engine::AudioSource* tmpl = MediaSourceObject::SoundSourceTemplate();
+    ASSERT_NE(tmpl, nullptr);
+    EXPECT_EQ(tmpl->gameObject()->name(), MediaSourceObject::SoundTemplateName);
+    EXPECT_FALSE(tmpl->gameObject()->activeSelf());
+    EXPECT_FALSE(tmpl->playOnAwake());
+
+    auto swap = Player("Swap");
+    Engine::AudioSource* source = MediaSourceObject::GetSoundFxSource(swap);
+    EXPECT_NE(source, tmpl);
+    EXPECT_TRUE(source->loop());
+    EXPECT_EQ(source->outputAudioMixerGroup()->name(), "Quiet");
+    EXPECT_EQ(source->gameObject()->parent(), tmpl->gameObject()->parent());  // both under the host
+    MediaSourceObject::RecycleSoundSource(source);
+
+    // A path with nothing behind it leaves no template; the default one is made on first need.
+    Media().LoadSoundAudioSource("sources/none.json");
+    Engine::AudioSource* fallback = MediaSourceObject::SoundSourceTemplate();
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_NE(fallback, tmpl);
+    EXPECT_FALSE(fallback->loop());
+}
