@@ -194,11 +194,12 @@ TTF_Font* Fonts::Get(FontKind kind, int pixelSize) {
     return font;
 }
 
-std::shared_ptr<Texture> Fonts::RenderText(FontKind kind, const std::string& utf8, int pixelSize, int lineAlign) {
+std::shared_ptr<Texture> Fonts::RenderText(FontKind kind, const std::string& utf8, int pixelSize, int lineAlign,
+                                           int wrapWidth) {
     if (utf8.empty()) return nullptr;
     State& s = S();
     int size = kind == FontKind::Emoji ? kEmojiStrikeSize : pixelSize;
-    std::string key = std::to_string(Idx(kind)) + ":" + std::to_string(size) + ":" + std::to_string(lineAlign) + ":" + utf8;
+    std::string key = std::to_string(Idx(kind)) + ":" + std::to_string(size) + ":" + std::to_string(lineAlign) + ":" + std::to_string(wrapWidth) + ":" + utf8;
     auto it = s.texts.find(key);
     if (it != s.texts.end()) {
         it->second.lastFrame = s.frame;
@@ -209,7 +210,8 @@ std::shared_ptr<Texture> Fonts::RenderText(FontKind kind, const std::string& utf
     SDL_Color white{255, 255, 255, 255};
     if (kind == FontKind::Text) TTF_SetFontWrappedAlign(font, lineAlign);
     SurfacePtr surface(kind == FontKind::Emoji ? TTF_RenderUTF8_Blended(font, utf8.c_str(), white)
-                                               : TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, 0));
+                                               : TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white,
+                                                                                 static_cast<Uint32>(std::max(0, wrapWidth))));
     if (!surface) {
         Log::Warning(std::string("Screen: cannot render text: ") + TTF_GetError());
         return nullptr;

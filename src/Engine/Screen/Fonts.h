@@ -27,8 +27,9 @@ public:
 
     // White text (tinted when drawn); nullptr for an empty string or a missing font. '\n' breaks
     // lines, aligned within the block by lineAlign (TTF_WRAPPED_ALIGN_LEFT, _CENTER or _RIGHT).
+    // wrapWidth > 0 also breaks lines that would be wider than that many pixels.
     static std::shared_ptr<Texture> RenderText(FontKind kind, const std::string& utf8, int pixelSize,
-                                               int lineAlign = TTF_WRAPPED_ALIGN_LEFT);
+                                               int lineAlign = TTF_WRAPPED_ALIGN_LEFT, int wrapWidth = 0);
     // Width and height the text would take.
     static SDL_Point MeasureText(FontKind kind, const std::string& utf8, int pixelSize);
     // How tall an emoji string is drawn at a given font size (its bitmaps come in one strike size).

@@ -35,6 +35,10 @@ void Image::Draw(DrawContext& c) {
     Rect dst = c.rect;
     if (_preserveAspect && sprite) dst = FitAspect(dst, static_cast<float>(src.w), static_cast<float>(src.h));
 
+    if (_type == Type::Sliced && tex && sprite->hasBorder()) {
+        DrawSliced(c, c.rect, tex, *sprite, color);
+        return;
+    }
     if (_type == Type::Filled) {
         if (_fill <= 0) return;
         if (_method == FillMethod::Radial360) {
@@ -77,6 +81,36 @@ void Image::Draw(DrawContext& c) {
     c.renderer.DrawTexture(*tex, &src, dst, color);
 }
 
+void Image::DrawSliced(DrawContext& c, const Rect& dst, Texture* tex, const Sprite& sprite, Color color) {
+    const SDL_Rect& r = sprite.Rect();
+    const Sprite::Border& b = sprite.border();
+    // Source columns and rows of the nine parts (texture rows run downwards: top first).
+    int sx[4] = {r.x, r.x + b.left, r.x + r.w - b.right, r.x + r.w};
+    int sy[4] = {r.y, r.y + b.top, r.y + r.h - b.bottom, r.y + r.h};
+    float kx = c.units * c.scaleX, ky = c.units * c.scaleY;
+    float left = b.left * kx, right = b.right * kx, top = b.top * ky, bottom = b.bottom * ky;
+    // A rectangle smaller than its borders shrinks them in proportion.
+    if (left + right > dst.w && left + right > 0) {
+        float f = dst.w / (left + right);
+        left *= f;
+        right *= f;
+    }
+    if (top + bottom > dst.h && top + bottom > 0) {
+        float f = dst.h / (top + bottom);
+        top *= f;
+        bottom *= f;
+    }
+    float dx[4] = {dst.x, dst.x + left, dst.xMax() - right, dst.xMax()};
+    float dy[4] = {dst.yMax(), dst.yMax() - top, dst.y + bottom, dst.y}; // world y, top first
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            SDL_Rect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            Rect d(dx[col], dy[row + 1], dx[col + 1] - dx[col], dy[row] - dy[row + 1]);
+            if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+            c.renderer.DrawTexture(*tex, &s, d, color);
+        }
+}
+
 void Image::DrawRadial(DrawContext& c, const Rect& dst, Texture* tex, SDL_Rect src, Color color) {
     constexpr float kPi = 3.14159265358979f;
     float start = (_origin == 0 ? -0.5f : _origin == 1 ? 0.0f : _origin == 2 ? 0.5f : 1.0f) * kPi;
@@ -117,7 +151,10 @@ void Text::Draw(DrawContext& c) {
     int col = static_cast<int>(_alignment) % 3;
     int row = static_cast<int>(_alignment) / 3;
     int lineAlign = col == 0 ? TTF_WRAPPED_ALIGN_LEFT : col == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
-    auto tex = Fonts::RenderText(_font, _text, px, lineAlign);
+    int wrap = 0;
+    if (_overflow == HorizontalOverflow::Wrap && _font == FontKind::Text && c.scaleX > 0)
+        wrap = std::max(1, static_cast<int>(c.rect.w / c.scaleX));
+    auto tex = Fonts::RenderText(_font, _text, px, lineAlign, wrap);
     if (!tex) return;
     float k = _font == FontKind::Emoji ? Fonts::EmojiScale(px) : 1.0f;
     float w = tex->Width() * k * c.scaleX, h = tex->Height() * k * c.scaleY;

@@ -50,7 +50,8 @@ private:
 
 class Image : public Graphic {
 public:
-    enum class Type { Simple, Filled };
+    // Sliced: the sprite's border stays at its size (in layout units), the middle stretches.
+    enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left.
     using FillOrigin = int;
@@ -79,6 +80,7 @@ public:
     void Draw(DrawContext& context) override;
 
 private:
+    void DrawSliced(DrawContext& c, const Rect& dst, Texture* tex, const Sprite& sprite, Color color);
     void DrawRadial(DrawContext& c, const Rect& dst, Texture* tex, SDL_Rect src, Color color);
 
     SpritePtr _sprite, _override;
@@ -109,6 +111,10 @@ public:
     void SetFont(FontKind f) { _font = f; }
     TextAnchor alignment() const { return _alignment; }
     void SetAlignment(TextAnchor a) { _alignment = a; }
+    // Overflow: one line per '\n' whatever the width. Wrap: also breaks lines at the rectangle's width.
+    enum class HorizontalOverflow { Overflow, Wrap };
+    HorizontalOverflow horizontalOverflow() const { return _overflow; }
+    void SetHorizontalOverflow(HorizontalOverflow o) { _overflow = o; }
 
     void Draw(DrawContext& context) override;
 
@@ -117,6 +123,7 @@ private:
     int _fontSize = 14;
     FontKind _font = FontKind::Text;
     TextAnchor _alignment = TextAnchor::UpperLeft;
+    HorizontalOverflow _overflow = HorizontalOverflow::Overflow;
 };
 
 // A thick polyline through world positions (pixels), corners joined.

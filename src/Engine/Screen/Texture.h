@@ -106,6 +106,13 @@ public:
     int Width() const { return _region.w; }
     int Height() const { return _region.h; }
     const SDL_Rect& Rect() const { return _region; }
+    // Edges (pixels) kept unscaled when drawn sliced: left, bottom, right, top.
+    struct Border {
+        int left = 0, bottom = 0, right = 0, top = 0;
+    };
+    const Border& border() const { return _border; }
+    void SetBorder(Border b) { _border = b; }
+    bool hasBorder() const { return _border.left || _border.bottom || _border.right || _border.top; }
     const std::shared_ptr<Texture>& GetTexture() const { return _texture; }
 
     // The picture resampled (bilinear) to exactly width x height, kept for the last few sizes
@@ -120,6 +127,7 @@ private:
     };
     std::shared_ptr<Texture> _texture;
     SDL_Rect _region;
+    Border _border;
     std::string _name;
     mutable std::vector<ScaledCopy> _scaled;
     mutable uint64_t _uses = 0;

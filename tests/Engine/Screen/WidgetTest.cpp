@@ -82,6 +82,65 @@ TEST_F(WidgetTest, TextAlignmentPlacesTheGlyphs) {
     }
 }
 
+TEST_F(WidgetTest, SlicedImagesKeepTheirBordersAndStretchTheMiddle) {
+    // 3 x 3 blocks of 10 pixels: red corners, green edges, blue middle.
+    auto nine = Sprite::Draw(30, 30, [](Pixmap& p) {
+        p.Fill(Color(0, 1, 0, 1));
+        for (int x : {0, 20})
+            for (int y : {0, 20}) p.FillRect(x, y, 10, 10, Color(1, 0, 0, 1));
+        p.FillRect(10, 10, 10, 10, Color(0, 0, 1, 1));
+    }, "nine");
+    nine->SetBorder({10, 10, 10, 10});
+    auto* panel = Box("panel", canvas, {0, 0}, {200, 100}); // 540..740 x 310..410
+    auto* img = panel->AddComponent<Image>();
+    img->SetSprite(nine);
+    img->SetType(Image::Type::Sliced);
+    auto px = Frame();
+    struct Case { float x, y; int r, g, b; } cases[] = {
+        {545, 315, 255, 0, 0}, {735, 405, 255, 0, 0}, // corners stay 10 x 10
+        {555, 315, 0, 255, 0}, {640, 315, 0, 255, 0}, {545, 360, 0, 255, 0}, // edges stretch one way
+        {555, 325, 0, 0, 255}, {640, 360, 0, 0, 255}, {725, 395, 0, 0, 255}, // the middle both ways
+    };
+    for (auto c : cases) EXPECT_TRUE(px.Is(c.x, c.y, c.r, c.g, c.b)) << c.x << "," << c.y;
+    // Smaller than its borders: they shrink in proportion, the corners meet.
+    panel->rectTransform().SetSizeDelta({10, 10});
+    auto small = Frame();
+    EXPECT_TRUE(small.Is(637, 357, 255, 0, 0));
+    EXPECT_TRUE(small.Is(643, 363, 255, 0, 0));
+}
+
+TEST_F(WidgetTest, WrappedTextBreaksAtTheRectangleWidth) {
+    auto* o = Box("label", canvas, {0, 0}, {160, 300});
+    auto* t = o->AddComponent<Text>();
+    t->SetText("a long line of words that cannot fit");
+    t->SetFontSize(20);
+    t->SetColor(Color(1, 1, 0, 1));
+    auto rowsWithInk = [&](const ScreenTest::SurfacePixels& px, int* widest) {
+        int rows = 0;
+        *widest = 0;
+        for (int y = 210; y < 510; ++y) {
+            int first = -1, last = -1;
+            for (int x = 0; x < 1280; ++x)
+                if (px.Is(static_cast<float>(x), static_cast<float>(y), 255, 255, 0, 80)) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+            if (first >= 0) {
+                ++rows;
+                *widest = std::max(*widest, last - first + 1);
+            }
+        }
+        return rows;
+    };
+    int wideOverflow = 0, wideWrap = 0;
+    int overflowRows = rowsWithInk(Frame(), &wideOverflow);
+    t->SetHorizontalOverflow(Text::HorizontalOverflow::Wrap);
+    int wrapRows = rowsWithInk(Frame(), &wideWrap);
+    EXPECT_GT(wideOverflow, 160);
+    EXPECT_LE(wideWrap, 160);
+    EXPECT_GT(wrapRows, overflowRows * 2);
+}
+
 TEST_F(WidgetTest, SliderClampsAndMovesItsFill) {
     auto* bar = Box("bar", canvas, {0, 0}, {400, 20});
     auto* fillObj = MakeRect("fill", bar, {0, 0}, {1, 1}, {0, 0}, {0, 0});
