@@ -123,12 +123,12 @@ std::string CustomNumber(double v, std::string_view pattern) {
     return out;
 }
 
-bool ParseStandard(std::string_view spec, char& letter, int& precision) {
-    if (spec.empty() || !std::isalpha(static_cast<unsigned char>(spec[0]))) return false;
-    for (std::size_t i = 1; i < spec.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(spec[i]))) return false;
-    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0])));
-    precision = spec.size() > 1 ? std::atoi(std::string(spec.substr(1)).c_str()) : -1;
+bool ParseStandard(std::string_view style, char& letter, int& precision) {
+    if (style.empty() || !std::isalpha(static_cast<unsigned char>(style[0]))) return false;
+    for (std::size_t i = 1; i < style.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(style[i]))) return false;
+    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(style[0])));
+    precision = style.size() > 1 ? std::atoi(std::string(style.substr(1)).c_str()) : -1;
     return true;
 }
 
@@ -139,11 +139,11 @@ std::string Signed(bool negative, const std::string& digits) {
     return out;
 }
 
-std::string FormatInteger(bool negative, std::uint64_t magnitude, std::string_view spec, bool lowerHex) {
+std::string FormatInteger(bool negative, std::uint64_t magnitude, std::string_view style, bool lowerHex) {
     char letter = 0;
     int precision = -1;
     std::string digits = std::to_string(magnitude);
-    if (ParseStandard(spec, letter, precision)) {
+    if (ParseStandard(style, letter, precision)) {
         switch (letter) {
         case 'D':
             if (precision > static_cast<int>(digits.size())) digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
@@ -168,14 +168,14 @@ std::string FormatInteger(bool negative, std::uint64_t magnitude, std::string_vi
         }
     }
     double v = static_cast<double>(magnitude) * (negative ? -1.0 : 1.0);
-    return CustomNumber(v, spec);
+    return CustomNumber(v, style);
 }
 
-std::string FormatReal(double v, bool isFloat, std::string_view spec) {
+std::string FormatReal(double v, bool isFloat, std::string_view style) {
     char letter = 0;
     int precision = -1;
     if (std::isnan(v) || std::isinf(v)) return isFloat ? ShortestFloat(static_cast<float>(v)) : ShortestDouble(v);
-    if (ParseStandard(spec, letter, precision)) {
+    if (ParseStandard(style, letter, precision)) {
         if (letter == 'F' || letter == 'N') {
             std::string ip, fp;
             int decimals = precision < 0 ? 2 : precision;
@@ -191,21 +191,21 @@ std::string FormatReal(double v, bool isFloat, std::string_view spec) {
         }
         return isFloat ? ShortestFloat(static_cast<float>(v)) : ShortestDouble(v);
     }
-    return CustomNumber(v, spec);
+    return CustomNumber(v, style);
 }
 
-std::string FormatOne(const FormatArg& arg, std::string_view spec) {
-    if (spec.empty()) return ToText(arg);
-    bool lowerHex = spec[0] == 'x';
+std::string FormatOne(const FormatArg& arg, std::string_view style) {
+    if (style.empty()) return ToText(arg);
+    bool lowerHex = style[0] == 'x';
     switch (arg.kind()) {
     case FormatArg::Kind::Int: {
         std::int64_t i = arg.AsInt();
-        return FormatInteger(i < 0, i < 0 ? static_cast<std::uint64_t>(-(i + 1)) + 1 : static_cast<std::uint64_t>(i), spec,
+        return FormatInteger(i < 0, i < 0 ? static_cast<std::uint64_t>(-(i + 1)) + 1 : static_cast<std::uint64_t>(i), style,
                              lowerHex);
     }
-    case FormatArg::Kind::UInt: return FormatInteger(false, arg.AsUInt(), spec, lowerHex);
-    case FormatArg::Kind::Float: return FormatReal(arg.AsReal(), true, spec);
-    case FormatArg::Kind::Double: return FormatReal(arg.AsReal(), false, spec);
+    case FormatArg::Kind::UInt: return FormatInteger(false, arg.AsUInt(), style, lowerHex);
+    case FormatArg::Kind::Float: return FormatReal(arg.AsReal(), true, style);
+    case FormatArg::Kind::Double: return FormatReal(arg.AsReal(), false, style);
     default: return ToText(arg);
     }
 }
@@ -276,21 +276,21 @@ std::string FormatComposite(std::string_view format, const std::vector<FormatArg
             }
             while (i < n && format[i] == ' ') ++i;
         }
-        std::string_view spec;
+        std::string_view style;
         if (i < n && format[i] == ':') {
             std::size_t start = ++i;
             while (i < n && format[i] != '}') {
                 if (format[i] == '{') BadFormat();
                 ++i;
             }
-            spec = format.substr(start, i - start);
+            style = format.substr(start, i - start);
         }
         if (i >= n || format[i] != '}') BadFormat();
         ++i;
         if (index >= args.size())
             throw std::runtime_error(
                 "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
-        std::string text = FormatOne(args[index], spec);
+        std::string text = FormatOne(args[index], style);
         if (static_cast<int>(text.size()) < width) {
             std::string pad(static_cast<std::size_t>(width) - text.size(), ' ');
             text = left ? text + pad : pad + text;
