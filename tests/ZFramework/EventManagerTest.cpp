@@ -23,6 +23,7 @@ struct Recorder {
         log->push_back(name);
     }
     void Other() { log->push_back(name + ".other"); }
+    void Peek(const EventArgPtr&) const { log->push_back(name + ".peek"); }
 };
 
 class EventBusTest : public FrameworkTests::FrameworkTest {
@@ -66,8 +67,10 @@ TEST_F(EventBusTest, HandlerIdentityIsReceiverAndMethod) {
     bus.AttachEvent("E", {lambda, copy});
     bus.AttachEvent("E", 5, &a, &Recorder::Other);
     bus.AttachEvent("E", 6, &a, &Recorder::Other);
+    bus.AttachEvent("E", 7, &a, &Recorder::Peek);
+    bus.AttachEvent("E", 7, &a, &Recorder::Peek);
     bus.RaiseEvent("E");
-    EXPECT_EQ(log, (std::vector<std::string>{"lambda", "a.other", "a.other"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"lambda", "a.other", "a.other", "a.peek"}));
 }
 
 TEST_F(EventBusTest, ArgumentsReachHandlersAsRaised) {

@@ -60,6 +60,16 @@ public:
         return d;
     }
 
+    template <class R, class M>
+    static Delegate Of(R* receiver, void (M::*method)(Args...) const) {
+        Delegate d;
+        if (!receiver || !method) return d;
+        const M* target = receiver;
+        d._call = [target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); };
+        d.SetKey(target, method);
+        return d;
+    }
+
     explicit operator bool() const { return static_cast<bool>(_call); }
     template <class... A>
     void operator()(A&&... args) const {

@@ -49,4 +49,12 @@ public:
     void AttachEvent(std::string_view name, int priority, R* receiver, void (M::*method)(A...)) {
         AttachEvent(name, priority, EventHandler::Of(receiver, method));
     }
+    template <class R, class M>
+    void AttachEvent(std::string_view name, R* receiver, void (M::*method)(const EventArgPtr&) const) {
+        AttachEvent(name, EventHandler::Of(receiver, method));
+    }
+    template <class R, class M>
+    void AttachEvent(std::string_view name, int priority, R* receiver, void (M::*method)(const EventArgPtr&) const) {
+        AttachEvent(name, priority, EventHandler::Of(receiver, method));
+    }
 };
