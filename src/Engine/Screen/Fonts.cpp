@@ -116,6 +116,20 @@ std::string AskFontconfig(const std::string& family) {
 #endif
 }
 
+// True when the UTF-8 text holds a code point from the emoji planes, which the text font lacks.
+bool HasEmoji(const std::string& s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0xF0 && i + 3 < s.size()) {
+            unsigned cp = ((c & 0x07u) << 18) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 12) |
+                          ((static_cast<unsigned char>(s[i + 2]) & 0x3Fu) << 6) |
+                          (static_cast<unsigned char>(s[i + 3]) & 0x3Fu);
+            if (cp >= 0x1F000 && cp < 0x20000) return true;
+        }
+    }
+    return false;
+}
+
 bool EnsureTtf() {
     if (TTF_WasInit()) return true;
     if (TTF_Init() != 0) {
@@ -207,6 +221,10 @@ std::shared_ptr<Texture> Fonts::RenderText(FontKind kind, const std::string& utf
     }
     TTF_Font* font = Get(kind, size);
     if (!font) return nullptr;
+    if (kind == FontKind::Text && HasEmoji(utf8)) {
+        static int warned = 0;
+        if (warned++ < 8) Log::Warning("Screen: emoji in a text label draws as boxes; use the emoji font for pictures: " + utf8);
+    }
     SDL_Color white{255, 255, 255, 255};
     if (kind == FontKind::Text) TTF_SetFontWrappedAlign(font, lineAlign);
     SurfacePtr surface(kind == FontKind::Emoji ? TTF_RenderUTF8_Blended(font, utf8.c_str(), white)

@@ -26,6 +26,11 @@ Vector2 OnOutline(const Rect& r, float angle) {
 
 } // namespace
 
+void Image::SetNativeSize() {
+    const SpritePtr& s = activeSprite();
+    if (s) rectTransform().SetSizeDelta({static_cast<float>(s->Width()), static_cast<float>(s->Height())});
+}
+
 void Image::Draw(DrawContext& c) {
     Color color = DrawColor(c);
     if (color.a <= 0 || c.rect.w <= 0 || c.rect.h <= 0) return;

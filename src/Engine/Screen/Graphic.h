@@ -77,6 +77,9 @@ public:
     bool preserveAspect() const { return _preserveAspect; }
     void SetPreserveAspect(bool on) { _preserveAspect = on; }
 
+    // Sizes the rectangle to the sprite's pixels (in layout units).
+    void SetNativeSize();
+
     void Draw(DrawContext& context) override;
 
 private:

@@ -200,6 +200,12 @@ TEST(Fonts, TextRendersWhiteForTintingAndMeasures) {
     EXPECT_GE(size.y, 20);
     EXPECT_GT(Fonts::MeasureText(FontKind::Text, "Hello\nHello", 20).y, size.y); // two lines
     EXPECT_FALSE(Fonts::RenderText(FontKind::Text, "", 20));
+    // Emoji belong to the emoji font; in a text label they are flagged, not fatal.
+    LogCapture log;
+    EXPECT_TRUE(Fonts::RenderText(FontKind::Text, "Score \xF0\x9F\x8D\x8E", 20));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "emoji"));
+    EXPECT_FALSE(Fonts::RenderText(FontKind::Text, "caf\xC3\xA9 \xE2\x82\xAC", 20) == nullptr);
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 TEST(Fonts, MissingFontNamesTheDebianPackage) {
