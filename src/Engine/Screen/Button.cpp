@@ -36,7 +36,11 @@ void Button::ApplyState() {
             image->SetOverrideSprite(std::move(pick));
         }
         g->SetTint(Color::white());
-    } else if (_transition == Transition::ColorTint) {
+        return;
+    }
+    // Pictures belong to the sprite transition only.
+    if (auto* image = dynamic_cast<Image*>(g)) image->SetOverrideSprite(nullptr);
+    if (_transition == Transition::ColorTint) {
         const ColorBlock& c = _colors;
         g->SetTint(s == State::Highlighted ? c.highlightedColor
                    : s == State::Pressed   ? c.pressedColor

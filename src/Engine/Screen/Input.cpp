@@ -192,6 +192,7 @@ void Input::Reset() {
 void EventSystem::PointerDown(Vector2 p) {
     State& s = S();
     Button* target = HitTest(p);
+    s.hovered = target;
     s.pressed = target;
     s.pointerOverPressed = target != nullptr;
     s.selected = target;
@@ -202,7 +203,9 @@ void EventSystem::PointerUp(Vector2 p) {
     Button* pressedButton = s.pressed.get();
     s.pressed.reset();
     s.pointerOverPressed = false;
-    if (pressedButton && HitTest(p) == pressedButton) pressedButton->Press();
+    Button* over = HitTest(p);
+    s.hovered = over;
+    if (pressedButton && over == pressedButton) pressedButton->Press();
 }
 
 void EventSystem::PointerMove(Vector2 p) {

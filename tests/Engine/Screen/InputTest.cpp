@@ -1,4 +1,6 @@
 // Keys, window events and touch routing through masks, groups, blockers and sibling order.
+#include <functional>
+
 #include "Engine/Screen/Gui.h"
 #include "ScreenFixture.h"
 
@@ -111,6 +113,42 @@ TEST_F(InputTest, TouchesFollowDrawingOrderAndStopAtMasksGroupsAndBlockers) {
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(after[i] - before[i], counters[i] == c.counter ? 1 : 0) << c.at.x << "," << c.at.y << " #" << i;
     }
+}
+
+TEST_F(InputTest, ButtonStatesFollowThePointerAndTheSelection) {
+    auto pic = [](const char* n) { return Sprite::Draw(4, 4, [](Pixmap&) {}, n); };
+    SpriteState states{pic("highlighted"), pic("pressed"), pic("selected"), pic("disabled")};
+    int clicks = 0;
+    auto* obj = Box("b", canvas, {0, 0}, {100, 100});
+    Image* image = Paint(obj, Color::white());
+    Button* b = obj->AddComponent<Button>();
+    b->SetSpriteState(states);
+    b->onClick().AddListener([&] { ++clicks; });
+    host->Step();
+    auto shown = [&] { return image->overrideSprite() ? image->overrideSprite()->Name() : std::string("normal"); };
+    const Vector2 on{640, 360}, off{100, 100};
+    struct Step { std::function<void()> act; const char* expect; } steps[] = {
+        {[&] { Input::InjectMove(on); }, "highlighted"},
+        {[&] { Input::InjectPointer(on, true); }, "pressed"},
+        {[&] { Input::InjectMove(off); }, "selected"},   // still held, pointer gone
+        {[&] { Input::InjectMove(on); }, "pressed"},     // back over it
+        {[&] { Input::InjectPointer(on, false); }, "selected"},
+        {[&] { Input::InjectClick(off); }, "normal"},    // a press elsewhere drops the selection
+        {[&] { b->SetInteractable(false); }, "disabled"},
+    };
+    for (auto& st : steps) {
+        st.act();
+        host->Step();
+        EXPECT_EQ(shown(), st.expect);
+    }
+    EXPECT_EQ(clicks, 1);
+    // A colour transition tints instead of swapping pictures.
+    b->SetInteractable(true);
+    b->SetTransition(Button::Transition::ColorTint);
+    Input::InjectPointer(on, true);
+    host->Step();
+    EXPECT_EQ(image->tint(), b->colors().pressedColor);
+    EXPECT_EQ(shown(), "normal");
 }
 
 TEST_F(InputTest, FingerTouchesActLikeThePointer) {
