@@ -50,6 +50,7 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
     _hooks[0] = FrameHooks::Add(FramePhase::PlatformEvents, [this] { PumpEvents(); }, -1000);
     _hooks[1] = FrameHooks::Add(FramePhase::Layout, [] { Layout::Run(); });
     _hooks[2] = FrameHooks::Add(FramePhase::Render, [this] {
+        if (!isDrawing() && ScreenCapture::pendingCount() == 0) return;
         detail::RenderFrame(*_renderer, _clear);
         if (!_renderer->IsOffscreen()) _renderer->Present();
     });

@@ -33,6 +33,10 @@ public:
     bool isHeadless() const { return _renderer->IsOffscreen(); }
     Renderer& renderer() { return *_renderer; }
     void SetClearColor(Color c) { _clear = c; }
+    // Headless runs that only need the game's logic may skip drawing; frames are still drawn
+    // when a screenshot is asked for. A window always draws.
+    void SetDrawing(bool on) { _drawing = on; }
+    bool isDrawing() const { return _drawing || !isHeadless(); }
 
     // Headless: the new size takes effect now. Window: the window is asked to take it.
     void Resize(int width, int height);
@@ -52,6 +56,7 @@ private:
     Host* _host = nullptr; // the hooks belong to it
     int _hooks[4] = {0, 0, 0, 0};
     bool _ownsVideo = false;
+    bool _drawing = true;
 };
 
 } // namespace Engine

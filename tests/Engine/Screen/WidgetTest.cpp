@@ -202,6 +202,13 @@ TEST_F(WidgetTest, ScreenshotsGoToTheDataFolderAndReplaceTheOldFile) {
     ASSERT_TRUE(second);
     EXPECT_EQ(ScreenTest::Px(second->GetTexture()->Surface(), 10, 10).g, 255);
     EXPECT_EQ(ScreenCapture::pendingCount(), 0);
+    // Not drawing: frames stay as they were, but a screenshot still gets a fresh frame.
+    window->SetDrawing(false);
+    canvas->GetChild(0)->GetComponent<Image>()->SetColor(Color(1, 0, 0, 1));
+    EXPECT_EQ(Frame().at(10, 10).g, 255);
+    ScreenCapture::CaptureScreenshot("Screenshot-.png");
+    host->Step();
+    EXPECT_EQ(ScreenTest::Px(Sprite::Load(path)->GetTexture()->Surface(), 10, 10).r, 255);
     // An unwritable place logs and goes on.
     LogCapture log;
     ScreenCapture::CaptureScreenshot("/nonexistent-dir/shot.png");
