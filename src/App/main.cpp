@@ -3,10 +3,12 @@
 #include "Engine/Runtime/Host.h"
 #include "Engine/Screen/DemoScene.h"
 #include "Engine/Screen/ScreenApp.h"
+#include "Engine/Services/Services.h"
 #include "Game/Common/FPSDisplay.h"
 #include "Game/Common/ScreenShot.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -25,6 +27,23 @@ int RunApp(const Engine::CommandLineOptions& options) {
     return app.Run();
 }
 
+// Data folder, log file, the one-game-per-folder lock, assets, seed and store come first; the
+// store is closed cleanly after the last object is gone.
+int StartAndRun(const Engine::CommandLineOptions& options) {
+    Engine::ServicesOptions services;
+    services.dataDir = options.dataDir;
+    services.assetsDir = options.assetsDir;
+    services.seed = options.seed;
+    std::string error;
+    if (!Engine::StartServices(services, &error)) {
+        std::fprintf(stderr, "velk: %s\n", error.c_str());
+        return 1;
+    }
+    int code = RunApp(options);
+    Engine::StopServices();
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -37,5 +56,5 @@ int main(int argc, char** argv) {
         std::fputs(Engine::CommandLineUsage("velk").c_str(), stdout);
         return 0;
     }
-    return RunApp(parsed.options);
+    return StartAndRun(parsed.options);
 }

@@ -105,12 +105,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.fixedDt = s;
         } else if (arg == "--seed") {
             if (!takeValue()) return result;
-            if (!value.empty() && value[0] == '-') return fail("--seed: " + value + " is out of range (0 to 18446744073709551615)");
+            // The global generator takes a 32-bit seed; a wider one would quietly collide.
+            const std::string seedRange = " is out of range (0 to 4294967295)";
+            if (!value.empty() && value[0] == '-') return fail("--seed: " + value + seedRange);
             if (!IsDigits(value)) return fail("--seed: '" + value + "' is not a whole number");
             errno = 0;
             unsigned long long seed = std::strtoull(value.c_str(), nullptr, 10);
-            if (errno == ERANGE) return fail("--seed: " + value + " is out of range (0 to 18446744073709551615)");
-            o.seed = static_cast<std::uint64_t>(seed);
+            if (errno == ERANGE || seed > 0xFFFFFFFFull) return fail("--seed: " + value + seedRange);
+            o.seed = static_cast<std::uint32_t>(seed);
         } else if (arg == "--data-dir") {
             if (!takeValue()) return result;
             o.dataDir = value;

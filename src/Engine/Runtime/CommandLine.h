@@ -11,7 +11,7 @@ struct CommandLineOptions {
     bool headless = false;
     int frames = 600;
     double fixedDt = 1.0 / 60.0;
-    std::optional<std::uint64_t> seed;
+    std::optional<std::uint32_t> seed;
     std::string dataDir;  // empty: the default data folder
     std::string assetsDir; // empty: assets/ next to the executable
     int width = 1280;

@@ -2,7 +2,10 @@
 
 #include "Engine/Audio/AudioDevice.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Runtime/FrameHooks.h"
 #include "Engine/Runtime/Time.h"
+#include "Engine/Services/KeyValueStore.h"
+#include "Engine/Services/WebRequests.h"
 
 namespace Engine {
 
@@ -11,6 +14,10 @@ ScreenApp::ScreenApp(const CommandLineOptions& options) : _options(options) {
     ho.clock = options.headless ? ClockMode::Fixed : ClockMode::RealTime;
     ho.fixedDeltaTime = options.fixedDt;
     _host = std::make_unique<Host>(ho);
+    // Transfers progress once per frame; the store's checkpoints wait for a quiet moment at the
+    // end of a frame instead of stalling a write.
+    FrameHooks::Add(FramePhase::PlatformEvents, [] { WebRequests::Default().Poll(); });
+    FrameHooks::Add(FramePhase::EndOfFrame, [] { KeyValueStore::Default().IdleCheckpoint(Time::realtimeSinceStartupAsDouble()); });
     ScreenOptions so;
     so.headless = options.headless;
     so.width = options.width;

@@ -16,14 +16,14 @@ TEST(CommandLine, Defaults) {
 }
 
 TEST(CommandLine, GoodOptions) {
-    const char* argv[] = {"velk", "--headless", "--frames", "10", "--fixed-dt=0.5", "--seed", "18446744073709551615",
+    const char* argv[] = {"velk", "--headless", "--frames", "10", "--fixed-dt=0.5", "--seed", "4294967295",
                           "--data-dir", "/tmp/d", "--assets=/tmp/a b", "--size", "720x1280"};
     CommandLineResult r = ParseCommandLine(static_cast<int>(std::size(argv)), argv);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 10);
     EXPECT_DOUBLE_EQ(r.options.fixedDt, 0.5);
-    EXPECT_EQ(r.options.seed, 18446744073709551615ull);
+    EXPECT_EQ(r.options.seed, 4294967295u);
     EXPECT_EQ(r.options.dataDir, "/tmp/d");
     EXPECT_EQ(r.options.assetsDir, "/tmp/a b");
     EXPECT_EQ(r.options.width, 720);
@@ -54,6 +54,7 @@ TEST(CommandLine, BadOptionsNameTheProblem) {
         {{"--fixed-dt", "nan"}, "not a number of seconds"},
         {{"--seed", "-1"}, "out of range"},
         {{"--seed", "12ab"}, "not a whole number"},
+        {{"--seed", "4294967296"}, "out of range"},
         {{"--seed", "18446744073709551616"}, "out of range"},
         {{"--size", "1280"}, "not WIDTHxHEIGHT"},
         {{"--size", "x720"}, "not WIDTHxHEIGHT"},
