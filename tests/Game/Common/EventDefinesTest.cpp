@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Game/Level/GameStateFixture.h"
+
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,24 @@ TEST(EventDefinesTest, FiftyTwoDistinctNames)
     VELK_SAME_NAMES(VELK_INSERT)
 #undef VELK_INSERT
     EXPECT_EQ(names.size(), 52u);
+}
+
+using EventBusNamesTest = GameStateFixture;
+
+// Handlers attached under the two odd constants answer only to the odd spellings; the identifier
+// spellings, and the two names nothing handles, reach nobody.
+TEST_F(EventBusNamesTest, OnlyTheSpellingsOnTheBusReachTheHandlers)
+{
+    std::vector<std::string> heard;
+    for (const char* name : {EventDefines::DidResizeUILayout, EventDefines::DidTouchContinueGame})
+        ZF::GE()->AttachEvent(name, [&heard, name](const EventArgPtr&) { heard.emplace_back(name); });
+    for (const char* raised : {"DidResizeUILayout", "DidTouchContinueGame", "didReizeUILayout",
+                               EventDefines::DidAdBannerLoaded, EventDefines::DidAdInterstitialLoaded})
+        ZF::GE()->RaiseEvent(raised);
+    EXPECT_TRUE(heard.empty());
+    ZF::GE()->RaiseEvent("DidReizeUILayout");
+    ZF::GE()->RaiseEvent("DidTouchContinuteGame");
+    EXPECT_EQ(heard, (std::vector<std::string>{"DidReizeUILayout", "DidTouchContinuteGame"}));
 }
 
 } // namespace

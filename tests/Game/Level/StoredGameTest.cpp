@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Log.h"
 #include "Game/Common/GameData.h"
+#include "Game/Configs/SpriteAssets.h"
 
 namespace {
 
@@ -281,6 +282,17 @@ TEST_F(StoredGameTest, GameDataFindsTheRegisteredBehavioursAgainWhenTheyAreGone)
     EXPECT_EQ(GameData::GameSetting(), nullptr);
     GameSetting* second = AddSetting();
     EXPECT_EQ(GameData::GameSetting(), second);
+}
+
+TEST_F(StoredGameTest, SettingsAndLevelsAreKeptAcrossSceneLoadsPicturesAreNot)
+{
+    auto* setting = Engine::SceneObject::Create("Setting")->AddComponent<GameSetting>();
+    auto* levels = Engine::SceneObject::Create("Levels")->AddComponent<LevelConfig>(Levels());
+    auto* sprites = Engine::SceneObject::Create("Sprites")->AddComponent<SpriteAssets>();
+    EXPECT_TRUE(setting->gameObject()->survivesSceneLoad());
+    EXPECT_TRUE(levels->gameObject()->survivesSceneLoad());
+    EXPECT_FALSE(sprites->gameObject()->survivesSceneLoad());
+    EXPECT_EQ(GameData::SpriteAsset(), sprites);
 }
 
 } // namespace
