@@ -108,6 +108,21 @@ TEST(BoardMatrix, DealsAgainUntilThereIsAMove) {
     EXPECT_EQ(Counts(dealer.data->Data()), (std::map<int, int>{{0, 4}}));
 }
 
+// A seeded game repeats only if every draw comes in the same order: the free entries of the pair
+// list (those past one of each picture), then one draw per cell in scan order, then the search.
+TEST(BoardMatrix, DealDrawsTheFreeEntriesThenPlacesCellsInScanOrder) {
+    auto random = std::make_shared<ScriptedRandom>();
+    random->ints = {1, 1};  // entries 2 and 3 of the pair list; every later draw takes the first left
+    Dealer dealer(random);
+    dealer.data->Init(4, 2);
+    dealer.matrix.FillRandomIndexToMatrix(2);
+    const std::vector<std::pair<int, int>> ranges{{0, 2}, {0, 2}, {0, 8}, {0, 7}, {0, 6}, {0, 5},
+                                                  {0, 4}, {0, 3}, {0, 2}, {0, 1}, {0, 1}};
+    EXPECT_EQ(random->intCalls, ranges);
+    // Pair list 0, 1, 1, 1 twice over, placed column by column, bottom row first.
+    EXPECT_EQ(dealer.data->Data(), MakeBoard({"BBBB", "ABAB"}).data->Data());
+}
+
 TEST(BoardMatrix, NoPicturesDealsPictureZero) {
     Dealer dealer(std::make_shared<ZelvoRandomService>(9));
     dealer.data->Init(4, 2);
@@ -154,6 +169,21 @@ TEST(BoardMatrix, SwapKeepsPicturesAndCellsAndLeavesAMove) {
             EXPECT_TRUE(reference.HaveAnyPath(m));
         }
     }
+}
+
+// Each attempt shuffles the arrangement the previous one left, not the board as it was.
+TEST(BoardMatrix, SwapShufflesOnFromTheLastAttempt) {
+    Board drawn = MakeBoard({"BA", "AB"});
+    auto random = std::make_shared<ScriptedRandom>();
+    // Scan order A B B A. Attempt one swaps 0-1 and 2-3: B A A B, still diagonal. Attempt two
+    // swaps 0-1 again: A B A B. Started over from A B B A it would give B A B A.
+    random->floats = {0.25f, 0.0f, 0.5f, 0.0f, 0.25f, 0.0f, 0.0f, 0.0f};
+    Dealer dealer(random);
+    dealer.data->Init(2, 2);
+    dealer.data->Fill(drawn.data->Data());
+    dealer.matrix.Swap();
+    EXPECT_TRUE(random->floats.empty());
+    EXPECT_EQ(dealer.data->Data(), MakeBoard({"BB", "AA"}).data->Data());
 }
 
 TEST(BoardMatrix, SwapLeavesBoardsWithoutAPossibleMoveAlone) {
