@@ -140,3 +140,23 @@ TEST_F(AdManagerTest, EventHandlersRunInOrderAndAreRemovedAsAsked) {
     ads.RaiseAdEvent("net", AdEvent::OnBannerClosed, std::any{}, nullptr);
     EXPECT_TRUE(log.empty());
 }
+
+TEST_F(AdManagerTest, RemovingAHandlerAddedTwiceTakesTheLastOneAdded) {
+    ScriptedAds service;
+    ads.AttachAndActive<IAdService>(&service);
+    std::vector<std::string> log;
+    AdEventHandler a = [&](const std::any&, const EventArgPtr&) { log.push_back("a"); };
+    AdEventHandler b = [&](const std::any&, const EventArgPtr&) { log.push_back("b"); };
+    // By type: the name the service was registered under.
+    ads.AddEventHandler<ScriptedAds>(AdEvent::OnRewardStarted, a);
+    ads.AddEventHandler<ScriptedAds>(AdEvent::OnRewardStarted, b);
+    ads.AddEventHandler<ScriptedAds>(AdEvent::OnRewardStarted, a);
+    ads.RemoveEventHandler<ScriptedAds>(AdEvent::OnRewardStarted, a);
+    ads.RaiseAdEvent<ScriptedAds>(AdEvent::OnRewardStarted, std::any{}, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+    log.clear();
+    ads.RemoveEventHandler<ScriptedAds>(AdEvent::OnRewardStarted, a);
+    ads.RemoveEventHandler<ScriptedAds>(AdEvent::OnRewardStarted, b);
+    ads.RaiseAdEvent<ScriptedAds>(AdEvent::OnRewardStarted, std::any{}, nullptr);
+    EXPECT_TRUE(log.empty());
+}

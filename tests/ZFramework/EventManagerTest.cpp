@@ -91,6 +91,15 @@ TEST_F(EventBusTest, ArgumentsReachHandlersAsRaised) {
     EXPECT_EQ(r.last, nullptr);
     bus.RaiseEvent("Named", kept);
     EXPECT_EQ(r.last, kept);
+
+    // A null sender or payload is none, as if not given.
+    bus.RaiseEvent("Named", nullptr, nullptr);
+    ASSERT_NE(AsEventArg(r.last), nullptr);
+    EXPECT_FALSE(r.last->Sender().has_value());
+    EXPECT_FALSE(AsEventArg(r.last)->Data().has_value());
+    bus.RaiseEvent("Named", static_cast<Recorder*>(nullptr), 3);
+    EXPECT_FALSE(r.last->Sender().has_value());
+    EXPECT_EQ(*EventData<int>(r.last), 3);
 }
 
 TEST_F(EventBusTest, UnknownNamesAndClearedTablesDoNothing) {
@@ -161,9 +170,30 @@ TEST_F(EventBusTest, ChangesDuringARaiseFollowTheGroupRule) {
     EXPECT_EQ(log, (std::vector<std::string>{"adder", "running", "later", "added"}));
 }
 
-TEST_F(EventBusTest, ANewPriorityDuringItsOwnRaiseFailsTheRaise) {
-    Recorder later = Make("later"), fresh = Make("fresh");
+TEST_F(EventBusTest, DetachingDuringARaiseFollowsTheGroupRule) {
+    Recorder same = Make("same"), later = Make("later");
+    // Taken out of the running group: still runs this time; out of a later group: already skipped.
+    bus.AttachEvent("E", [&](const EventArgPtr&) {
+        log.push_back("remover");
+        bus.RemoveHandlers({EventHandler::Of(&same, &Recorder::On), EventHandler::Of(&later, &Recorder::On)});
+    });
+    bus.AttachEvent("E", &same, &Recorder::On);
     bus.AttachEvent("E", 10, &later, &Recorder::On);
+    bus.RaiseEvent("E");
+    EXPECT_EQ(log, (std::vector<std::string>{"remover", "same"}));
+    log.clear();
+    bus.RaiseEvent("E");
+    EXPECT_EQ(log, (std::vector<std::string>{"remover"}));
+}
+
+TEST_F(EventBusTest, ANewPriorityDuringItsOwnRaiseFailsTheRaise) {
+    Recorder later = Make("later"), fresh = Make("fresh"), other = Make("other");
+    // A new priority of another event is no change to the walk.
+    bus.AttachEvent("E", -1, [&](const EventArgPtr&) { bus.AttachEvent("Other", 5, &other, &Recorder::On); });
+    bus.AttachEvent("E", 10, &later, &Recorder::On);
+    EXPECT_NO_THROW(bus.RaiseEvent("E"));
+    EXPECT_EQ(log, (std::vector<std::string>{"later"}));
+    log.clear();
     bus.AttachEvent("E", [&](const EventArgPtr&) { bus.AttachEvent("E", 5, &fresh, &Recorder::On); });
     EXPECT_THROW(bus.RaiseEvent("E"), std::runtime_error);
     EXPECT_TRUE(log.empty());
@@ -173,11 +203,17 @@ TEST_F(EventBusTest, ANewPriorityDuringItsOwnRaiseFailsTheRaise) {
 }
 
 TEST_F(EventBusTest, RemovingTheEventDuringItsRaiseEmptiesTheRemainingGroups) {
-    Recorder later = Make("later");
-    bus.AttachEvent("E", 10, &later, &Recorder::On);
-    bus.AttachEvent("E", [&](const EventArgPtr&) { bus.RemoveEvent("E"); });
-    EXPECT_NO_THROW(bus.RaiseEvent("E"));
-    EXPECT_TRUE(log.empty());
+    for (bool all : {false, true}) {
+        Recorder same = Make("same"), later = Make("later");
+        bus.AttachEvent("E", [&](const EventArgPtr&) { all ? bus.ClearAllEvent() : bus.RemoveEvent("E"); });
+        bus.AttachEvent("E", &same, &Recorder::On);  // read with its group before the removal
+        bus.AttachEvent("E", 10, &later, &Recorder::On);
+        EXPECT_NO_THROW(bus.RaiseEvent("E"));
+        EXPECT_EQ(log, (std::vector<std::string>{"same"})) << all;
+        log.clear();
+        bus.RaiseEvent("E");
+        EXPECT_TRUE(log.empty()) << all;
+    }
 }
 
 TEST_F(EventBusTest, NestedRaisesRunToCompletionFirst) {
@@ -223,4 +259,25 @@ TEST_F(EventBusTest, AComponentSenderReadsAsAnyClassOfItsHierarchy) {
     ASSERT_EQ(read, button);
     EXPECT_EQ(read->mode, 2);
     EXPECT_TRUE(plainIsNone);
+}
+
+namespace {
+struct Listener : Engine::Behaviour {
+    std::vector<std::string>* log = nullptr;
+    void On(const EventArgPtr&) { log->push_back("listener"); }
+};
+} // namespace
+
+TEST_F(EventBusTest, AHandlerOfADestroyedBehaviourDoesNothing) {
+    Engine::Host& host = StartHost();
+    auto* listener = Engine::SceneObject::Create("listener")->AddComponent<Listener>();
+    listener->log = &log;
+    Recorder tail = Make("tail");
+    bus.AttachEvent("E", listener, &Listener::On);
+    bus.AttachEvent("E", &tail, &Recorder::On);
+    bus.RaiseEvent("E");
+    Engine::Destroy(listener->gameObject());
+    host.Step();
+    bus.RaiseEvent("E");
+    EXPECT_EQ(log, (std::vector<std::string>{"listener", "tail", "tail"}));
 }

@@ -68,6 +68,11 @@ TEST_F(LoggerTest, LinesHaveTheirPrefixTimeTagTypeAndSeverity) {
 }
 
 TEST_F(LoggerTest, SwitchedOffCallsDoNothingEvenWithABadFormat) {
+    int clockReads = 0;
+    logger.SetClock([&] {
+        ++clockReads;
+        return FixedTime();
+    });
     Engine::LogCapture capture;
     EXPECT_NO_THROW(logger.I("{0}"));
     EXPECT_NO_THROW(logger.W("{"));
@@ -77,6 +82,7 @@ TEST_F(LoggerTest, SwitchedOffCallsDoNothingEvenWithABadFormat) {
     logger.A(true);
     logger.A(true, "{9}");
     EXPECT_TRUE(capture.Lines().empty());
+    EXPECT_EQ(clockReads, 0);
 }
 
 TEST_F(LoggerTest, ABadFormatFailsWhenOnAndWritesNothing) {

@@ -2,7 +2,11 @@
 // A callback with an identity, so that it can be found again to be moved or removed. Its identity
 // is its receiver and method: binding the same method of the same object twice gives equal
 // delegates. A free function is identified by its address; any other callable by the delegate it
-// was wrapped in (copies of that delegate are the same delegate).
+// was wrapped in (copies of that delegate are the same delegate). A method bound on a scene object
+// or component does nothing once that object has been destroyed, so a handler left attached never
+// reaches freed memory.
+#include "Engine/Runtime/Object.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -46,7 +50,7 @@ public:
         Delegate d;
         if (!receiver || !method) return d;
         M* target = receiver;
-        d._call = [target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); };
+        d._call = Guarded(receiver, [target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); });
         d.SetKey(target, method);
         return d;
     }
@@ -55,7 +59,7 @@ public:
         Delegate d;
         if (!receiver || !method) return d;
         M* target = receiver;
-        d._call = [target, method](Args...) { (target->*method)(); };
+        d._call = Guarded(receiver, [target, method](Args...) { (target->*method)(); });
         d.SetKey(target, method);
         return d;
     }
@@ -65,7 +69,7 @@ public:
         Delegate d;
         if (!receiver || !method) return d;
         const M* target = receiver;
-        d._call = [target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); };
+        d._call = Guarded(receiver, [target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); });
         d.SetKey(target, method);
         return d;
     }
@@ -84,6 +88,18 @@ public:
     const void* Receiver() const { return _receiver; }
 
 private:
+    template <class R, class F>
+    static Function Guarded(R* receiver, F call) {
+        if constexpr (std::is_base_of_v<Engine::Object, std::remove_const_t<R>>) {
+            Engine::Ref<const Engine::Object> life(receiver);
+            return [life, call](Args... args) {
+                if (life) call(std::forward<Args>(args)...);
+            };
+        } else {
+            return call;
+        }
+    }
+
     static std::uint64_t NextId() {
         static std::uint64_t next = 0;
         return ++next;

@@ -4,9 +4,11 @@
 #include "Engine/Runtime/Object.h"
 
 #include <any>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 class IEventArg {
@@ -18,9 +20,11 @@ public:
 using EventArgPtr = std::shared_ptr<IEventArg>;
 
 // A sender that is a scene object or component is kept as an Engine::Object*, so that handlers
-// can read it as any class of its hierarchy (the raiser's static type does not matter).
+// can read it as any class of its hierarchy (the raiser's static type does not matter). A null
+// sender is kept as none.
 template <class S>
 std::any EventSenderValue(S* sender) {
+    if (!sender) return {};
     if constexpr (std::is_base_of_v<Engine::Object, std::remove_const_t<S>>)
         return std::any(static_cast<Engine::Object*>(const_cast<std::remove_const_t<S>*>(sender)));
     else
@@ -29,11 +33,12 @@ std::any EventSenderValue(S* sender) {
 
 class EventArg : public IEventArg {
 public:
+    // A nullptr sender or payload reads as none (an empty std::any), like one not given.
     EventArg(std::string name, std::any sender, std::any data)
-        : _name(std::move(name)), _data(std::move(data)), _sender(std::move(sender)) {}
+        : _name(std::move(name)), _data(Given(std::move(data))), _sender(Given(std::move(sender))) {}
     template <class S>
     EventArg(std::string name, S* sender, std::any data)
-        : _name(std::move(name)), _data(std::move(data)), _sender(EventSenderValue(sender)) {}
+        : _name(std::move(name)), _data(Given(std::move(data))), _sender(EventSenderValue(sender)) {}
 
     const std::string& Name() const { return _name; }
     const std::any& Sender() const override { return _sender; }
@@ -55,6 +60,11 @@ public:
     }
 
 private:
+    static std::any Given(std::any value) {
+        if (value.type() == typeid(std::nullptr_t)) value.reset();
+        return value;
+    }
+
     std::string _name;
     std::any _data;
     std::any _sender;
