@@ -9,7 +9,7 @@ using detail::World;
 Behaviour::~Behaviour() {
     // Normally the world has already let go; this covers a behaviour freed some other way.
     if (World* w = World::Current()) {
-        if (!_routines.empty()) w->StopAllRoutines(this);
+        if (!_routines.empty()) w->ForgetRoutines(this);
         if (_invokes > 0) w->CancelInvoke(this, 0);
     }
 }

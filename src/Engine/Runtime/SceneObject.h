@@ -176,7 +176,8 @@ template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) 
 // OnDisable and OnDestroy run then, the object's children go with it, Refs read null after.
 void Destroy(SceneObject* object);
 void Destroy(Component* component);
-// Immediate removal; never call it on an object whose code is running further up the stack.
+// Immediate removal. Allowed from the object's own callbacks and routines (a routine on it ends at
+// its next wait), but that code must not touch the object after the call.
 void DestroyImmediate(SceneObject* object);
 void DestroyImmediate(Component* component);
 

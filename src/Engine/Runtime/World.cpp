@@ -106,7 +106,9 @@ void World::AwakeAndRefresh(Component* c) {
         }
         c->_awoken = true;
         if (auto* b = dynamic_cast<Behaviour*>(c)) RegisterBehaviour(b);
+        Ref<Component> keep(c);
         Guarded("Awake", c, [&] { c->Awake(); });
+        if (!keep) return; // Awake destroyed it (or its object) at once
     }
     if (auto* b = dynamic_cast<Behaviour*>(c)) Refresh(b);
 }
@@ -116,12 +118,12 @@ void World::Refresh(Behaviour* b) {
     if (!o) return;
     bool active = o->_activeInHierarchy && !o->_destroying && !b->_destroyed;
     bool want = b->_awoken && b->_enabled && active;
-    if (want && !b->_live) {
-        b->_live = true;
-        Guarded("OnEnable", b, [&] { b->OnEnable(); });
-    } else if (!want && b->_live) {
-        b->_live = false;
-        Guarded("OnDisable", b, [&] { b->OnDisable(); });
+    if (want != b->_live) {
+        Ref<Behaviour> keep(b);
+        b->_live = want;
+        if (want) Guarded("OnEnable", b, [&] { b->OnEnable(); });
+        else Guarded("OnDisable", b, [&] { b->OnDisable(); });
+        if (!keep) return; // the callback destroyed it at once; its runs went with it
     }
     if (!o->_activeInHierarchy || o->_destroying) {
         StopAllRoutines(b);
@@ -137,7 +139,7 @@ void World::RegisterBehaviour(Behaviour* b) {
 }
 
 void World::UnregisterBehaviour(Behaviour* b) {
-    StopAllRoutines(b);
+    ForgetRoutines(b);
     CancelInvoke(b, 0);
     if (b->_slot >= 0) {
         _behaviours[static_cast<size_t>(b->_slot)] = nullptr;
@@ -168,7 +170,7 @@ void World::DeliverActivation(const std::vector<SceneObject*>& changed) {
     for (auto& r : refs) {
         SceneObject* o = r.get();
         if (!o || o->_destroying) continue;
-        for (size_t i = 0; i < o->_components.size(); ++i) AwakeAndRefresh(o->_components[i].get());
+        for (size_t i = 0; r && i < o->_components.size(); ++i) AwakeAndRefresh(o->_components[i].get());
     }
 }
 
@@ -316,16 +318,19 @@ void World::DestroyComponentNow(Component* c) {
     if (c->_destroyed) return;
     SceneObject* o = c->_object;
     if (o->_destroying) return;
+    // A callback below may destroy the whole object at once; then nothing is left to do.
+    Ref<Component> keep(c);
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         if (b->_live) {
             b->_live = false;
             Guarded("OnDisable", b, [&] { b->OnDisable(); });
+            if (!keep) return;
         }
         StopAllRoutines(b);
         CancelInvoke(b, 0);
     }
     if (c->_awoken) Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
-    if (c->_destroyed) return;
+    if (!keep || c->_destroyed) return;
     c->_destroyed = true;
     c->_life->alive = false;
     if (auto* b = dynamic_cast<Behaviour*>(c)) UnregisterBehaviour(b);
@@ -457,6 +462,14 @@ void World::StopAllRoutines(Behaviour* b) {
             break;
         }
     }
+}
+
+void World::ForgetRoutines(Behaviour* b) {
+    StopAllRoutines(b);
+    // What is left is on the stack right now (it destroyed its own behaviour, or a scene load
+    // did): it ends at its next wait and must not reach the freed behaviour then.
+    for (RoutineTask* t : b->_routines) t->owner = nullptr;
+    b->_routines.clear();
 }
 
 void World::SetWait(RoutineTask* t, coro::coroutine_handle<> h, WaitKind kind, double seconds,

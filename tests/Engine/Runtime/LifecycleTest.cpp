@@ -297,3 +297,29 @@ TEST(Lifecycle, ObjectActivatedWhileATemplateIsBuiltWakesWithIt) {
     EXPECT_EQ(j, (Journal{"new:Awake", "new:OnEnable", "sleeper:Awake", "sleeper:OnEnable"}))
         << "woken in the order they became due; the child deactivated by the builder stays asleep";
 }
+
+TEST(Lifecycle, ACallbackMayDestroyItsOwnObjectAtOnce) {
+    enum class When { Awake, OnEnable, OnDisableByDeactivation, OnDisableByDestroyingTheComponent };
+    for (When when : {When::Awake, When::OnEnable, When::OnDisableByDeactivation, When::OnDisableByDestroyingTheComponent}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        Journal j;
+        Host host;
+        SceneObject* o = SceneObject::Create("o");
+        bool activate = when == When::Awake || when == When::OnEnable;
+        if (activate) o->SetActive(false);
+        Probe* a = o->AddComponent<Probe>(j, "a");
+        o->AddComponent<Probe>(j, "b");
+        SceneObject::Create("child", o)->AddComponent<Probe>(j, "child");
+        Ref<SceneObject> ref = o;
+        auto kill = [o] { DestroyImmediate(o); };
+        if (when == When::Awake) a->onAwake = kill;
+        else if (when == When::OnEnable) a->onEnable = kill;
+        else a->onDisable = kill;
+        if (activate) o->SetActive(true);
+        else if (when == When::OnDisableByDeactivation) o->SetActive(false);
+        else DestroyImmediate(a);
+        EXPECT_FALSE(ref);
+        EXPECT_EQ(RootObjectCount(), 0);
+        host.Step();
+    }
+}

@@ -355,3 +355,38 @@ TEST_F(Routines, PredicateThatDeactivatesItsOwnObjectEndsTheRoutineSafely) {
     EXPECT_FALSE(resumed);
     EXPECT_FALSE(runner->IsRunning(h));
 }
+
+// The run is on the stack when its own object goes (a scene load it starts between frames, or a
+// DestroyImmediate inside a frame): it goes on to its next wait, ends there, and its frame is freed.
+TEST(RoutineStops, ARunWhoseObjectGoesUnderItEndsAtItsNextWait) {
+    struct Case {
+        const char* name;
+        bool insideAFrame;
+        void (*kill)(SceneObject*);
+    };
+    const Case cases[] = {
+        {"scene load between frames", false, [](SceneObject*) { SceneManager::LoadScene(0); }},
+        {"DestroyImmediate inside a frame", true, [](SceneObject* o) { DestroyImmediate(o); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int freed = 0, steps = 0;
+        Host host;
+        SceneManager::SetBuildList({{"Empty", [] {}}});
+        SceneObject* o = SceneObject::Create("o");
+        Runner* r = o->AddComponent<Runner>();
+        Ref<Runner> ref = r;
+        r->StartRoutine([&freed, &steps, o, c]() -> Routine {
+            FrameGuard guard(&freed);
+            if (c.insideAFrame) co_await NextFrame{};
+            c.kill(o);
+            ++steps;
+            co_await NextFrame{};
+            ++steps;
+        });
+        host.Run(3);
+        EXPECT_FALSE(ref);
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(freed, 1);
+    }
+}

@@ -102,6 +102,8 @@ public:
     RoutineHandle StartRoutine(Behaviour* b, Routine r, std::function<Routine()> keeper);
     void StopRoutine(Behaviour* b, std::uint64_t serial);
     void StopAllRoutines(Behaviour* b);
+    // Stops every run of a behaviour about to be freed, including one on the stack.
+    void ForgetRoutines(Behaviour* b);
     void SetWait(RoutineTask* t, coro::coroutine_handle<> h, WaitKind kind, double seconds,
                  const std::function<bool()>* pred);
 
