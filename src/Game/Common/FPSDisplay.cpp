@@ -2,29 +2,50 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "Engine/Runtime/Time.h"
 #include "Engine/Screen/Screen.h"
 
 namespace {
 
-// Fixed-point text rounded half away from zero, as the game's number formats do.
-std::string Fixed(double v, int decimals) {
+// Fixed-point text as the game's number formats make it: the float is taken to 7 significant
+// digits first, then rounded half away from zero, so 20.05f (held as 20.0499992) reads "20.1".
+std::string Fixed(float v, int decimals) {
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     if (std::isnan(v)) return "NaN";
-    double k = decimals == 0 ? 1.0 : 10.0;
-    double r = std::round(v * k) / k;
-    if (r == 0) r = 0; // no "-0"
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
-    return buf;
+    char sig[32];
+    std::snprintf(sig, sizeof sig, "%.6e", static_cast<double>(std::fabs(v))); // d.dddddde+XX
+    std::string digits = std::string(1, sig[0]) + std::string(sig + 2, 6);
+    int exponent = std::atoi(std::strchr(sig, 'e') + 1);
+    // The digits that stay: the integer part and the decimals.
+    int keep = exponent + 1 + decimals;
+    std::string kept;
+    if (keep >= 0) {
+        kept = keep >= 7 ? digits + std::string(static_cast<size_t>(keep - 7), '0') : digits.substr(0, static_cast<size_t>(keep));
+        bool up = keep < 7 && digits[static_cast<size_t>(keep)] >= '5';
+        for (size_t i = kept.size(); up && i-- > 0;) {
+            if (kept[i] == '9') kept[i] = '0';
+            else {
+                ++kept[i];
+                up = false;
+            }
+        }
+        if (up) kept.insert(kept.begin(), '1');
+    }
+    if (kept.size() < static_cast<size_t>(decimals) + 1) kept.insert(0, static_cast<size_t>(decimals) + 1 - kept.size(), '0');
+    if (decimals > 0) kept.insert(kept.size() - static_cast<size_t>(decimals), ".");
+    bool zero = kept.find_first_not_of("0.") == std::string::npos;
+    return (v < 0 && !zero ? "-" : "") + kept;
 }
 
 } // namespace
 
 std::string FPSDisplay::Format(float dt) {
-    double msec = static_cast<double>(dt) * 1000.0;
-    double fps = 1.0 / static_cast<double>(dt);
+    // Both values as floats, the way the label's arithmetic makes them.
+    float msec = dt * 1000.0f;
+    float fps = 1.0f / dt;
     return Fixed(msec, 1) + " ms (" + Fixed(fps, 0) + " fps)";
 }
 

@@ -17,6 +17,12 @@ TEST(FPSDisplayText, FormatsMillisecondsAndFramesPerSecond) {
         {1.0f / 60, "16.7 ms (60 fps)"},
         {0.008f, "8.0 ms (125 fps)"},
         {0.5f, "500.0 ms (2 fps)"},
+        // Rounded from the float's 7 significant digits, half away from zero.
+        {0.02005f, "20.1 ms (50 fps)"},
+        {0.00125f, "1.3 ms (800 fps)"},
+        {0.0999999f, "100.0 ms (10 fps)"},
+        {1e-7f, "0.0 ms (10000000 fps)"},
+        {40.0f, "40000.0 ms (0 fps)"},
     };
     for (auto c : cases) EXPECT_EQ(FPSDisplay::Format(c.dt), c.text) << c.dt;
 }
