@@ -76,8 +76,22 @@ TEST(BoardMatrixData, SwapIndexExchangesCellsAndRefusesCellsOutside) {
     EXPECT_THROW(m.SwapIndex(1, 1, 4, 1), std::out_of_range);
 }
 
-TEST(BoardMatrixData, EncodesWholePaddedMatrixRowByRow) {
+TEST(BoardMatrixData, EncodesWholePaddedMatrixRowByRowAndDecodesBack) {
     EXPECT_EQ(Example().EncodedData(), kExampleText);
+    // The example reads the same column by column; a wide board does not.
+    BoardMatrixData wide(std::make_shared<ScriptedRandom>());
+    wide.Init(4, 2);
+    wide.Data()(1, 1) = 3;
+    wide.Data()(4, 1) = 12;
+    wide.Data()(2, 2) = 7;
+    EXPECT_EQ(wide.EncodedData(), "-1,-1,-1,-1,-1,-1,"
+                                  "-1,3,-1,-1,12,-1,"
+                                  "-1,-1,7,-1,-1,-1,"
+                                  "-1,-1,-1,-1,-1,-1");
+    BoardMatrixData back(std::make_shared<ScriptedRandom>());
+    back.Init(4, 2);
+    back.FillFromEncodedData(wide.EncodedData());
+    EXPECT_EQ(back.Data(), wide.Data());
 }
 
 TEST(BoardMatrixData, DecodingTheExampleRestoresTheCells) {

@@ -140,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AnyPathCase{"Empty", {"....", "...."}, false, Coord::Negative, Coord::Negative},
                       AnyPathCase{"Fenced", {"BA", "AB"}, false, Coord::Negative, Coord::Negative},
                       AnyPathCase{"OnlyNeighbours", {"#AA#", "####"}, true, {1, 1}, {2, 1}},
-                      AnyPathCase{"FarApart", {"A...", "...A"}, true, {0, 1}, {3, 0}}),
+                      AnyPathCase{"FarApart", {"A...", "...A"}, true, {0, 1}, {3, 0}},
+                      // A's tiles in scan order (0,0), (0,1), (1,0): every pair connects, the first wins.
+                      AnyPathCase{"FirstPairInScanOrder", {"A...", "AA.."}, true, {0, 0}, {0, 1}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 // Pictures are drawn from the list in first-met order with the last one held back until alone.
