@@ -121,16 +121,28 @@ TEST_F(AssetManagerTest, RequestsForOneKeyShareADownloadAndALoadedKeyAnswersAtOn
     EXPECT_EQ(server->Requests(path), 1);
 
     std::vector<std::string> order;
+    AssetBundlePtr loaded;
     Assets().LoadAssetbundle(
         url, 1, false, [&](float p) { order.push_back("progress " + std::to_string(p)); },
-        [&](AssetBundlePtr b) { order.push_back(b ? "bundle" : "none"); });
+        [&](AssetBundlePtr b) {
+            order.push_back(b ? "bundle" : "none");
+            loaded = b;
+        });
     EXPECT_EQ(order, (std::vector<std::string>{"progress 1.000000", "bundle"}));
+
+    // A bundle of the table that was unloaded behind the manager's back is fetched again.
+    loaded->Unload();
+    bool refetched = false;
+    Assets().LoadAssetbundle(url, 1, false, nullptr, [&](AssetBundlePtr b) { refetched = b && b->IsLive(); });
+    EXPECT_TRUE(AssetManager::IsDownloading(url, 1));
+    ASSERT_TRUE(FramesUntil([&] { return refetched; }));
+    EXPECT_EQ(server->Requests(path), 2);
 
     // Another version is another key and another download.
     bool otherDone = false;
     Assets().LoadAssetbundle(url, 2, false, nullptr, [&](AssetBundlePtr b) { otherDone = b != nullptr; });
     ASSERT_TRUE(FramesUntil([&] { return otherDone; }));
-    EXPECT_EQ(server->Requests(path), 2);
+    EXPECT_EQ(server->Requests(path), 3);
 }
 
 TEST_F(AssetManagerTest, UnloadedBundlesComeFromTheCacheOrTheNetworkAgain) {
@@ -151,6 +163,15 @@ TEST_F(AssetManagerTest, UnloadedBundlesComeFromTheCacheOrTheNetworkAgain) {
     server->Serve(path, SampleBundle("second"));
     Assets().UnloadAssets();
     EXPECT_FALSE(AssetManager::IsLoaded(url, 7));
+    // Two requests in one frame for the stored copy: one answer, a frame later, to the first.
+    int first = 0, second = 0;
+    Assets().LoadAssetbundle(url, 7, true, nullptr, [&](AssetBundlePtr b) { first += b ? 1 : 100; });
+    Assets().LoadAssetbundle(url, 7, true, nullptr, [&](AssetBundlePtr) { ++second; });
+    EXPECT_EQ(first, 0);
+    ASSERT_TRUE(FramesUntil([&] { return first > 0; }));
+    for (int i = 0; i < 3; ++i) _host->Step();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
     EXPECT_EQ(load(true), "first");  // the stored copy of version 7
     EXPECT_EQ(server->Requests(path), 1);
     Assets().Unload(url, 7);

@@ -154,6 +154,10 @@ Engine::Routine AssetManager::DownloadAssetBundle(std::string url, int version, 
     std::string error;
     const std::string cacheFile = useCached ? CachePath(url, version) : std::string();
     if (useCached) {
+        // The cache answers like any request, never in the frame it was asked: requests for one
+        // key made in one frame then meet one download under way.
+        progress(0.0f);
+        co_await Engine::NextFrame{};
         std::vector<unsigned char> stored;
         std::error_code ec;
         if (std::filesystem::exists(cacheFile, ec) && ReadFile(cacheFile, stored)) {
