@@ -97,8 +97,25 @@ TEST_F(PlaylistTest, TheConfigurationMakesPlaylistsInOrderWithTheirTracksAndOpti
 TEST_F(PlaylistTest, ALoopingPlaylistRepeatsItsTracksInOrder) {
     ZF::MA()->PlayPlaylist("loop");
     auto loop = List("loop");
-    EXPECT_EQ(Starts(*loop, 7), (std::vector<std::string>{"t1", "t2", "t3", "t1", "t2", "t3", "t1"}));
+    EXPECT_EQ(Starts(*loop, 5), (std::vector<std::string>{"t1", "t2", "t3", "t1", "t2"}));
     EXPECT_FALSE(IsFree(loop->SourceObject()));
+    // Playing again while it plays starts a new pass from its first track.
+    ZF::MA()->PlayPlaylist("loop");
+    EXPECT_EQ(loop->CurrentPlayIndex(), 0);
+    EXPECT_EQ(Starts(*loop, 4), (std::vector<std::string>{"t1", "t2", "t3", "t1"}));
+}
+
+TEST_F(PlaylistTest, RemovingAPlayingPlaylistSilencesItForGood) {
+    auto once = List("once");
+    ZF::MA()->PlayPlaylist("once");
+    ASSERT_EQ(Starts(*once, 1), (std::vector<std::string>{"t1"}));
+    Engine::Ref<Engine::AudioSource> held(once->SourceObject());
+    Media().RemovePlaylist("once");
+    EXPECT_FALSE(held.alive());
+    EXPECT_FALSE(List("once"));
+    for (int i = 0; i < 30; ++i) Frame();  // the rest of its pass would have started by now
+    EXPECT_EQ(once->SourceObject(), nullptr);
+    EXPECT_TRUE(MediaSourceObject::FreePlaylistSources().empty());
 }
 
 TEST_F(PlaylistTest, AShuffledLoopPlaysEveryTrackOncePerPass) {

@@ -52,6 +52,27 @@ TEST_F(SoundFXTest, ASoundRestartsOnItsOwnSourceAndItGoesBackHalfASecondAfterThe
     EXPECT_EQ(choose->SourceObject(), nullptr);
 }
 
+TEST_F(SoundFXTest, TheHalfSecondBeforeASourceGoesBackIsGameTime) {
+    struct Case {
+        float timeScale;
+        int minFrames, maxFrames;  // frames of 1/60 s from the silence to the hand-back
+    };
+    for (const Case& c : {Case{1.0f, 30, 33}, Case{0.5f, 60, 63}}) {
+        Engine::Time::SetTimeScale(c.timeScale);
+        ZF::MA()->Play("Choose");
+        Engine::AudioSource* source = Player("Choose")->SourceObject();
+        ASSERT_NE(source, nullptr);
+        ASSERT_GT(FramesUntil([&] { return !source->isPlaying(); }), 0);
+        const double silentAt = Engine::Time::timeAsDouble();
+        const int frames = FramesUntil([&] { return IsFree(source); }, 120);
+        const double waited = Engine::Time::timeAsDouble() - silentAt;
+        EXPECT_GE(frames, c.minFrames) << c.timeScale;
+        EXPECT_LE(frames, c.maxFrames) << c.timeScale;
+        EXPECT_GE(waited, 0.5 - 1e-6) << c.timeScale;
+        EXPECT_LE(waited, 0.5 + 3 * c.timeScale / 60.0 + 1e-6) << c.timeScale;
+    }
+}
+
 TEST_F(SoundFXTest, TwoSoundsUseTwoSourcesThatAreReusedInTheOrderTheyCameBack) {
     ZF::MA()->Play("Choose");
     ZF::MA()->Play("Swap");
@@ -161,4 +182,39 @@ TEST_F(SoundFXTest, NewSourcesCopyTheTemplateLoadedFromTheResources) {
     ASSERT_NE(fallback, nullptr);
     EXPECT_NE(fallback, tmpl);
     EXPECT_FALSE(fallback->loop());
+}
+
+TEST_F(SoundFXTest, ABadConfigurationIsLoggedAndWhatCanPlayStillPlays) {
+    struct Case {
+        std::string json;
+        std::string logged;
+        std::size_t playlists;
+        bool hasChoose;
+    };
+    const std::vector<Case> cases = {
+        {R"({"mediaItems": [ {"SoundFx": "Choose", "Clip": "choose.wav"})", "is not a JSON object", 0, false},
+        {R"({"mediaItems": [{"ClipName": "gone", "Clip": "gone.wav", "SoundFx": "Gone", "Playlist": ["bg"]},
+                            {"ClipName": "choose", "Clip": "choose.wav", "SoundFx": "Choose", "Playlist": ["bg"]}],
+             "playlistConfigs": [{"playlist": "bg"}]})",
+         "clip gone.wav could not be loaded", 1, true},
+    };
+    for (const Case& c : cases) {
+        Config(c.json);
+        Engine::LogCapture capture;
+        ZF::Reset();
+        EXPECT_EQ(Media().Playlists().AllPlaylist().size(), c.playlists);  // read now
+        EXPECT_TRUE(capture.Contains(Engine::LogType::Error, c.logged)) << c.logged;
+        ZF::MA()->Play("Gone");
+        if (auto gone = Player("Gone")) {
+            EXPECT_FALSE(gone->SourceObject()->isPlaying());
+        }
+        ZF::MA()->Play("Choose");
+        EXPECT_EQ(Player("Choose") != nullptr, c.hasChoose);
+    }
+    // The silent track is passed over and the next one plays.
+    std::shared_ptr<ZFramework::Implement::Playlist> bg;
+    ASSERT_TRUE(Media().Playlists().GetPlaylist("bg", bg));
+    ZF::MA()->PlayPlaylist("bg");
+    EXPECT_GT(FramesUntil([&] { return bg->CurrentPlayIndex() == 1 && bg->SourceObject()->isPlaying(); }, 20), 0);
+    EXPECT_EQ(bg->SourceObject()->clip()->name(), "choose");
 }

@@ -150,6 +150,8 @@ void Playlist::UnPause() {
 }
 
 void Playlist::Destroy() {
+    // Otherwise the routine would go on to the next track on a fresh source.
+    StopPlayRoutine();
     for (auto& track : _audioClipPlayers) track->Destroy();
     _audioClipPlayers.clear();
 }

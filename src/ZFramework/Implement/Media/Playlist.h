@@ -24,7 +24,8 @@ public:
     void UnPause();
     void NextSong();
     void PrevSong();
-    // Destroys every track (and so a source one of them holds) and empties the track list.
+    // Ends the play routine, destroys every track (and so a source one of them holds) and
+    // empties the track list.
     void Destroy();
 
     float Volume() const;
