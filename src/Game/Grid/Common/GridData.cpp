@@ -6,6 +6,7 @@
 #include "Game/Configs/GameSetting.h"
 #include "Game/Configs/SpriteAssets.h"
 #include "Game/Core/Common/BoardConfig.h"
+#include "Game/Core/Common/CoreLog.h"
 #include "Game/Core/Common/ZelvoRandomService.h"
 #include "Game/Core/Implements/BoardMatrix.h"
 #include "Game/Core/Implements/BoardMatrixData.h"
@@ -23,6 +24,8 @@ GridData& GridData::Instance()
 
 GridData::GridData()
 {
+    // The core's few lines belong in the game's log file, not only on standard error.
+    CoreLog::SetSink([](std::string_view text) { Engine::Log::Info(text); });
     // The board core draws from the engine's one generator, so --seed repeats a whole game.
     auto random = std::make_shared<ZelvoRandomService>(
         [](int from, int to) { return Engine::Random::Range(from, to); },
