@@ -142,6 +142,20 @@ TEST_F(SoundFXTest, StopAndRemoveActOnEveryPlayerOrTheNamedOne) {
     EXPECT_TRUE(capture.Lines().empty());
 }
 
+TEST_F(SoundFXTest, AReplacedPlayerIsNotStopped) {
+    ZF::MA()->Play("Swap");
+    Engine::AudioSource* source = Player("Swap")->SourceObject();
+    Media().SoundFX().AddOrUpdateSound("Swap", Player("Choose")->Item());
+    EXPECT_EQ(Player("Swap")->SourceObject(), nullptr);
+    Frame();
+    Frame();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_GT(FramesUntil([&] { return IsFree(source); }), 30);
+    ZF::MA()->Play("Swap");  // the new player, on the source that came back
+    EXPECT_EQ(Player("Swap")->SourceObject(), source);
+    EXPECT_EQ(source->clip()->name(), "choose");
+}
+
 TEST(MediaWithoutConfiguration, NothingIsConfiguredAndNothingIsReported) {
     FrameworkTests::TempDir temp;
     Engine::Resources::SetAssetsFolder(temp.Path());

@@ -146,7 +146,7 @@ void MediaSourceObject::RecycleSoundSource(Engine::AudioSource* soundSource) {
     if (!soundSource) return;
     soundSource->gameObject()->SetActive(false);
     if (auto* watcher = soundSource->gameObject()->GetComponent<SoundSourcePoolObject>())
-        if (auto owner = watcher->clipPlayer.lock())
+        if (const auto& owner = watcher->clipPlayer)
             if (owner->SourceObject() == soundSource) owner->SetSourceObject(nullptr);
     GiveBack(SoundPool(), soundSource);
 }
@@ -181,7 +181,7 @@ void SoundSourcePoolObject::OnEnable() { RestartRoutine(_waitDeactive, Watch());
 Engine::Routine SoundSourcePoolObject::Watch() {
     for (;;) {
         co_await Engine::NextFrame{};
-        auto owner = clipPlayer.lock();
+        std::shared_ptr<AudioClipPlayer> owner = clipPlayer;
         if (!owner || !owner->IsSourceActived()) break;
         while (owner->IsPaused() || (owner->SourceObject() && owner->SourceObject()->isPlaying()))
             co_await Engine::NextFrame{};

@@ -18,7 +18,8 @@ class Playlist;
 // silent (and not paused) for half a second of game time, the source goes back to its pool.
 class SoundSourcePoolObject : public Engine::Behaviour {
 public:
-    std::weak_ptr<AudioClipPlayer> clipPlayer;
+    // Held, not watched: a player dropped from its table still plays its sound to the end.
+    std::shared_ptr<AudioClipPlayer> clipPlayer;
 
 protected:
     void Start() override;
