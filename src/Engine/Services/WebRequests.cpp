@@ -476,10 +476,7 @@ int WebRequests::Poll() {
 void WebRequests::WaitForActivity(int maxMilliseconds) {
     if (!_impl->multi || maxMilliseconds <= 0) return;
     if (!_impl->queued.empty()) return; // queued requests start at the next Poll
-    if (_impl->running.empty()) {
-        curl_multi_wait(_impl->multi, nullptr, 0, maxMilliseconds, nullptr); // sleeps like a timer
-        return;
-    }
+    // curl_multi_wait would return at once with no transfer running; poll sleeps the time out.
     curl_multi_poll(_impl->multi, nullptr, 0, maxMilliseconds, nullptr);
 }
 
