@@ -102,6 +102,10 @@ int VerifyWithCheck(int preverifyOk, X509_STORE_CTX* store) {
             } catch (const std::exception& e) {
                 Log::Error(std::string("Web: the certificate check threw: ") + e.what());
                 state->checkAccepted = false;
+            } catch (...) {
+                // Nothing may unwind through OpenSSL's frames.
+                Log::Error("Web: the certificate check threw an unknown exception");
+                state->checkAccepted = false;
             }
         }
     }
@@ -467,6 +471,8 @@ int WebRequests::Poll() {
                 done(s->response);
             } catch (const std::exception& e) {
                 Log::Error(std::string("Web: a completion callback threw: ") + e.what());
+            } catch (...) {
+                Log::Error("Web: a completion callback threw an unknown exception");
             }
         }
     }

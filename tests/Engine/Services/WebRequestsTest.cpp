@@ -327,3 +327,20 @@ TEST(Network, ReachabilityOverrides) {
 }
 
 } // namespace
+
+TEST_F(WebRequestsTest, ThrowingChecksAndCallbacksAreLoggedAndTheRestGoesOn) {
+    LogCapture log;
+    WebRequest pinned;
+    pinned.url = server->Url("/hello");
+    pinned.certificateCheck = [](const ServerCertificate&) -> bool { throw 7; };
+    const WebResponse res = RunToEnd(client, client.Send(pinned));
+    EXPECT_TRUE(res.certificateRejected) << res.error;
+    EXPECT_TRUE(log.Contains(LogType::Error, "certificate check threw"));
+
+    int laterCalls = 0;
+    client.Get("", [](const WebResponse&) { throw 7; });
+    const WebRequestHandle later = client.Get("", [&](const WebResponse&) { ++laterCalls; });
+    RunToEnd(client, later);
+    EXPECT_EQ(laterCalls, 1);
+    EXPECT_TRUE(log.Contains(LogType::Error, "completion callback threw"));
+}
