@@ -191,6 +191,9 @@ void RenderFrame(Renderer& renderer, Color clear) {
             rs.overlays[i]->OnGUI();
         } catch (const std::exception& e) {
             Log::Error(std::string("Screen: OnGUI failed: ") + e.what());
+        } catch (...) {
+            // Anything leaving here would skip the shots and leave g_render on this frame's stack.
+            Log::Error("Screen: OnGUI failed with an unknown exception");
         }
     }
     g_render = nullptr;

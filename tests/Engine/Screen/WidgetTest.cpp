@@ -1,5 +1,7 @@
 // Drawing of the screen elements: fills, masks, group alpha, text alignment, sliders, the
 // overlay and screenshots.
+#include <filesystem>
+
 #include "Engine/Base/Log.h"
 #include "Engine/Screen/Gui.h"
 #include "Engine/Services/DataFolder.h"
@@ -182,6 +184,27 @@ TEST_F(WidgetTest, OverlayDrawsOverEverythingInTopLeftCoordinates) {
         for (int y = 690; y < 720; ++y)
             if (px.Is(static_cast<float>(x), static_cast<float>(y), 0, 0, 128, 40)) ++blue;
     EXPECT_GT(blue, 30);
+}
+
+namespace {
+struct ThrowingOverlay : GuiBehaviour {
+    void OnGUI() override { throw 7; }
+};
+} // namespace
+
+TEST_F(WidgetTest, AnOverlayThatThrowsIsLoggedAndTheFrameStillDrawsAndShoots) {
+    ScreenTest::TempDir dir;
+    DataFolder::SetPath(dir.path);
+    SceneObject::Create("bad")->AddComponent<ThrowingOverlay>();
+    SceneObject::Create("fps")->AddComponent<LabelOverlay>();
+    LogCapture log;
+    ScreenCapture::CaptureScreenshot("Screenshot-.png");
+    auto px = Frame();
+    EXPECT_TRUE(log.Contains(LogType::Error, "OnGUI"));
+    EXPECT_TRUE(px.Is(390, 715, 255, 255, 255)) << "the overlay after it still drew";
+    EXPECT_TRUE(std::filesystem::exists(dir.path + "/Screenshot-.png"));
+    EXPECT_FALSE(GUI::isDrawing());
+    DataFolder::SetPath("");
 }
 
 TEST_F(WidgetTest, ScreenshotsGoToTheDataFolderAndReplaceTheOldFile) {
