@@ -45,6 +45,8 @@ private:
     SceneObject* _object = nullptr;
     bool _awoken = false;
     bool _destroyQueued = false;
+    bool _destroying = false;       // its own removal is under way (re-entry is a no-op)
+    bool _destroyNotified = false;  // OnDestroy delivered or running
     bool _destroyed = false;
 };
 

@@ -116,7 +116,7 @@ void World::AwakeAndRefresh(Component* c) {
 void World::Refresh(Behaviour* b) {
     SceneObject* o = b->_object;
     if (!o) return;
-    bool active = o->_activeInHierarchy && !o->_destroying && !b->_destroyed;
+    bool active = o->_activeInHierarchy && !o->_destroying && !b->_destroying && !b->_destroyed;
     bool want = b->_awoken && b->_enabled && active;
     if (want != b->_live) {
         Ref<Behaviour> keep(b);
@@ -280,6 +280,9 @@ void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) {
 
 void World::DestroyObjectNow(SceneObject* o) {
     if (o->_destroying) return;
+    // Nothing below o can be freed on its own while it is marked, so o dying means a callback
+    // destroyed one of its parents at once: that destroy finished the work and freed the tree.
+    Ref<SceneObject> keep(o);
     std::vector<SceneObject*> tree;
     CollectSubtree(o, tree);
     for (SceneObject* n : tree) n->_destroying = true;
@@ -291,11 +294,16 @@ void World::DestroyObjectNow(SceneObject* o) {
                 if (b->_live) {
                     b->_live = false;
                     Guarded("OnDisable", b, [&] { b->OnDisable(); });
+                    if (!keep) return;
                 }
                 StopAllRoutines(b);
                 CancelInvoke(b, 0);
             }
-            if (c->_awoken) Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
+            if (c->_awoken && !c->_destroyNotified) {
+                c->_destroyNotified = true;
+                Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
+                if (!keep) return;
+            }
         }
     }
     // Callbacks above may have added children or components; they go too.
@@ -315,9 +323,10 @@ void World::DestroyObjectNow(SceneObject* o) {
 }
 
 void World::DestroyComponentNow(Component* c) {
-    if (c->_destroyed) return;
+    if (c->_destroyed || c->_destroying) return;
     SceneObject* o = c->_object;
     if (o->_destroying) return;
+    c->_destroying = true;
     // A callback below may destroy the whole object at once; then nothing is left to do.
     Ref<Component> keep(c);
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
@@ -329,7 +338,10 @@ void World::DestroyComponentNow(Component* c) {
         StopAllRoutines(b);
         CancelInvoke(b, 0);
     }
-    if (c->_awoken) Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
+    if (c->_awoken && !c->_destroyNotified) {
+        c->_destroyNotified = true;
+        Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
+    }
     if (!keep || c->_destroyed) return;
     c->_destroyed = true;
     c->_life->alive = false;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 using namespace Engine;
 using RuntimeTest::Journal;
 using RuntimeTest::Probe;
@@ -321,5 +324,62 @@ TEST(Lifecycle, ACallbackMayDestroyItsOwnObjectAtOnce) {
         EXPECT_FALSE(ref);
         EXPECT_EQ(RootObjectCount(), 0);
         host.Step();
+    }
+}
+
+TEST(Lifecycle, DestroyingAgainFromADestroyCallbackRunsEachOnDestroyOnce) {
+    // Who the callback destroys at once, from which callback, while what is being destroyed.
+    enum class Target { Itself, ItsObject, Parent, Grandparent };
+    struct Case {
+        const char* name;
+        bool componentOnly; // the child's probe "a" alone is being destroyed
+        bool fromOnDisable;
+        Target target;
+    };
+    const Case cases[] = {
+        {"component, OnDestroy, itself", true, false, Target::Itself},
+        {"component, OnDestroy, its object", true, false, Target::ItsObject},
+        {"component, OnDisable, its object", true, true, Target::ItsObject},
+        {"component, OnDestroy, parent", true, false, Target::Parent},
+        {"object, OnDestroy, parent", false, false, Target::Parent},
+        {"object, OnDisable, parent", false, true, Target::Parent},
+        {"object, OnDestroy, grandparent", false, false, Target::Grandparent},
+    };
+    for (const Case& k : cases) {
+        for (bool deferred : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (deferred ? ", deferred" : ", at once"));
+            Journal j;
+            Host host;
+            SceneObject* top = SceneObject::Create("top");
+            top->AddComponent<Probe>(j, "top");
+            SceneObject* parent = SceneObject::Create("parent", top);
+            parent->AddComponent<Probe>(j, "parent");
+            SceneObject* child = SceneObject::Create("child", parent);
+            Probe* a = child->AddComponent<Probe>(j, "a");
+            child->AddComponent<Probe>(j, "b");
+            SceneObject::Create("grandchild", child)->AddComponent<Probe>(j, "grandchild");
+            std::function<void()> again = [&] {
+                switch (k.target) {
+                case Target::Itself: DestroyImmediate(a); break;
+                case Target::ItsObject: DestroyImmediate(child); break;
+                case Target::Parent: DestroyImmediate(parent); break;
+                case Target::Grandparent: DestroyImmediate(top); break;
+                }
+            };
+            (k.fromOnDisable ? a->onDisable : a->onDestroy) = again;
+            if (k.componentOnly) deferred ? Destroy(a) : DestroyImmediate(a);
+            else deferred ? Destroy(child) : DestroyImmediate(child);
+            host.Step();
+            // Everything under the highest thing destroyed goes, each OnDestroy once.
+            Journal gone = {"a:OnDestroy"};
+            if (k.target != Target::Itself) gone.insert(gone.end(), {"b:OnDestroy", "grandchild:OnDestroy"});
+            if (k.target == Target::Parent || k.target == Target::Grandparent) gone.push_back("parent:OnDestroy");
+            if (k.target == Target::Grandparent) gone.push_back("top:OnDestroy");
+            for (const char* tag : {"top", "parent", "a", "b", "grandchild"}) {
+                std::string line = std::string(tag) + ":OnDestroy";
+                long expected = std::count(gone.begin(), gone.end(), line);
+                EXPECT_EQ(std::count(j.begin(), j.end(), line), expected) << line;
+            }
+        }
     }
 }
