@@ -1,19 +1,34 @@
 #pragma once
 // Touch controls: buttons (touchable flag, click listeners, state pictures or tints) and
 // sliders showing a value from 0 to 1.
+#include <exception>
 #include <functional>
 #include <map>
+#include <memory>
+#include <string>
 
+#include "Engine/Base/Log.h"
 #include "Engine/Runtime/Behaviour.h"
 #include "Engine/Screen/Graphic.h"
 
 namespace Engine {
 
-// Listeners called in the order they were added; safe to add or remove from inside a call.
+// Listeners called in the order they were added; safe to add or remove from inside a call, and
+// to destroy the event's owner at once (the remaining listeners are then skipped). A listener
+// that throws is logged and the others still run.
 template <class... Args>
 class UIEvent {
 public:
     using Listener = std::function<void(Args...)>;
+    UIEvent() = default;
+    // A copy has the same listeners but its own liveness.
+    UIEvent(const UIEvent& o) : _listeners(o._listeners), _next(o._next) {}
+    UIEvent& operator=(const UIEvent& o) {
+        _listeners = o._listeners;
+        _next = o._next;
+        return *this;
+    }
+    ~UIEvent() { *_alive = false; }
     int AddListener(Listener fn) {
         int id = _next++;
         _listeners[id] = std::move(fn);
@@ -23,14 +38,26 @@ public:
     void RemoveAllListeners() { _listeners.clear(); }
     int listenerCount() const { return static_cast<int>(_listeners.size()); }
     void Invoke(Args... args) {
+        // Held here: a listener may free this event together with its button or object.
+        std::shared_ptr<const bool> alive = _alive;
         auto copy = _listeners;
-        for (auto& [id, fn] : copy)
-            if (fn && _listeners.count(id)) fn(args...);
+        for (auto& [id, fn] : copy) {
+            if (!*alive) return;
+            if (!fn || !_listeners.count(id)) continue;
+            try {
+                fn(args...);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("UI event listener threw: ") + e.what());
+            } catch (...) {
+                Log::Error("UI event listener threw an unknown exception");
+            }
+        }
     }
 
 private:
     std::map<int, Listener> _listeners;
     int _next = 1;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 struct SpriteState {

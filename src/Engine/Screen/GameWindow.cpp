@@ -106,8 +106,9 @@ void GameWindow::PumpEvents() {
     if (!_renderer->IsOffscreen()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            // Size listeners and app callbacks log their own failures.
             if (e.type == SDL_QUIT || e.type == SDL_WINDOWEVENT) HandleWindowEvent(e);
-            else Input::HandleEvent(e);
+            else Input::HandleEventGuarded(e);
         }
     }
     Input::HandleQueued();

@@ -1,7 +1,10 @@
 #include "Engine/Screen/Input.h"
 
+#include <exception>
+#include <string>
 #include <vector>
 
+#include "Engine/Base/Log.h"
 #include "Engine/Runtime/Object.h"
 #include "Engine/Screen/Button.h"
 #include "Engine/Screen/GameWindow.h"
@@ -175,7 +178,18 @@ void Input::BeginFrame() {
 void Input::HandleQueued() {
     auto queue = std::move(S().queue);
     S().queue.clear();
-    for (const SDL_Event& e : queue) HandleEvent(e);
+    for (const SDL_Event& e : queue) HandleEventGuarded(e);
+}
+
+void Input::HandleEventGuarded(const SDL_Event& e) {
+    // One event's failure must not cost the frame its other events.
+    try {
+        HandleEvent(e);
+    } catch (const std::exception& ex) {
+        Log::Error(std::string("Input: handling an event threw: ") + ex.what());
+    } catch (...) {
+        Log::Error("Input: handling an event threw an unknown exception");
+    }
 }
 
 void Input::Reset() {

@@ -31,6 +31,9 @@ public:
     // One platform event (window coordinates, as SDL gives them). Presses and releases go on to
     // the buttons at once.
     static void HandleEvent(const SDL_Event& event);
+    // HandleEvent for the frame's event loops: anything thrown is logged, so the events after
+    // it are still delivered.
+    static void HandleEventGuarded(const SDL_Event& event);
     // Queued and handled at the start of the next frame, exactly like a polled event.
     static void Inject(const SDL_Event& event);
     static void InjectKey(SDL_Keycode key, bool down);

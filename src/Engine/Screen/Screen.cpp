@@ -1,6 +1,10 @@
 #include "Engine/Screen/Screen.h"
 
+#include <exception>
 #include <map>
+#include <string>
+
+#include "Engine/Base/Log.h"
 
 namespace Engine {
 
@@ -34,8 +38,16 @@ void Screen::SetSize(int width, int height) {
     s.h = height;
     // A copy, so a listener may remove itself.
     auto listeners = s.listeners;
-    for (auto& [id, fn] : listeners)
-        if (fn && s.listeners.count(id)) fn(width, height);
+    for (auto& [id, fn] : listeners) {
+        if (!fn || !s.listeners.count(id)) continue;
+        try {
+            fn(width, height);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Screen size listener threw: ") + e.what());
+        } catch (...) {
+            Log::Error("Screen size listener threw an unknown exception");
+        }
+    }
 }
 
 void Screen::Reset() {

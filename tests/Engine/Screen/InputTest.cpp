@@ -1,6 +1,8 @@
 // Keys, window events and touch routing through masks, groups, blockers and sibling order.
 #include <functional>
+#include <stdexcept>
 
+#include "Engine/Base/Log.h"
 #include "Engine/Screen/Gui.h"
 #include "ScreenFixture.h"
 
@@ -198,6 +200,57 @@ TEST_F(InputTest, ListenersMayRemoveThemselvesAndDeadButtonsAreNotReached) {
     host->Step();
     EXPECT_EQ(a, 2);
     EXPECT_EQ(EventSystem::pressed(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InputTest, AListenerMayDestroyItsButtonAtOnce) {
+    enum class Victim { Button, ItsObject, ItsParent };
+    for (Victim victim : {Victim::Button, Victim::ItsObject, Victim::ItsParent}) {
+        SCOPED_TRACE(static_cast<int>(victim));
+        auto* holder = Box("holder", canvas, {0, 0}, {100, 100});
+        Ref<SceneObject> holderRef = holder;
+        auto* obj = Box("b", holder, {0, 0}, {100, 100});
+        int first = 0, later = 0;
+        Button* button = Clickable(obj, &first);
+        button->onClick().AddListener([&] {
+            if (victim == Victim::Button) DestroyImmediate(button);
+            else DestroyImmediate(victim == Victim::ItsObject ? obj : holder);
+        });
+        button->onClick().AddListener([&] { ++later; });
+        int other = 0;
+        Clickable(Box("other", canvas, {300, 0}, {100, 100}), &other);
+        host->Step();
+        Input::InjectClick({640, 360});
+        Input::InjectClick({940, 360});
+        host->Step();
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(later, 0) << "the button is gone; its other listeners are not called";
+        EXPECT_EQ(other, 1) << "later events of the frame still arrive";
+        if (holderRef) DestroyImmediate(holderRef.get());
+        DestroyImmediate(canvas->FindChild("other"));
+    }
+}
+
+TEST_F(InputTest, AThrowingListenerIsLoggedAndTheFramesOtherEventsArrive) {
+    LogCapture log;
+    int thrower = 0, second = 0, other = 0;
+    Button* a = Clickable(Box("a", canvas, {0, 0}, {100, 100}), &thrower);
+    a->onClick().AddListener([] { throw std::runtime_error("listener failed"); });
+    a->onClick().AddListener([&] { ++second; });
+    Clickable(Box("b", canvas, {300, 0}, {100, 100}), &other);
+    host->Step();
+    Input::InjectClick({640, 360});
+    Input::InjectClick({940, 360});
+    Input::InjectKey(SDLK_SPACE, true);
+    host->Step();
+    EXPECT_EQ(thrower, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(other, 1);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(log.Contains("listener failed"));
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 // Layout of screen rectangles: anchors, pivot, offsets, canvas scale, object scale.
+#include <stdexcept>
+
+#include "Engine/Base/Log.h"
 #include "ScreenFixture.h"
 
 using namespace Engine;
@@ -95,6 +98,16 @@ TEST_F(LayoutTest, ScreenSizeChangesReachListenersOnce) {
     EXPECT_EQ(seen[0], std::make_pair(720, 1280));
     EXPECT_EQ(Screen::width(), 800);
     EXPECT_FALSE(Screen::isPortrait());
+}
+
+TEST_F(LayoutTest, AThrowingSizeListenerIsLoggedAndTheOthersHear) {
+    LogCapture log;
+    int heard = 0;
+    Screen::AddSizeChanged([](int, int) { throw std::runtime_error("size listener failed"); });
+    Screen::AddSizeChanged([&](int, int) { ++heard; });
+    window->Resize(720, 1280);
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(log.Contains("size listener failed"));
 }
 
 } // namespace
