@@ -8,7 +8,12 @@
 
 namespace Engine {
 
-Host::Host(HostOptions options) : _options(options), _world(std::make_unique<detail::World>(options, this)) {}
+namespace {
+std::uint64_t g_lastGeneration = 0;
+}
+
+Host::Host(HostOptions options)
+    : _options(options), _generation(++g_lastGeneration), _world(std::make_unique<detail::World>(options, this)) {}
 
 Host::~Host() = default;
 

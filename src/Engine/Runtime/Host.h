@@ -3,6 +3,7 @@
 // everything static (Time, SceneManager, Application, FrameHooks, SceneObject::Create) talks to
 // it. Destroying it destroys every object (OnDisable, OnDestroy) and forgets all state, so the
 // next Host starts clean.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -42,11 +43,14 @@ public:
     void RunUntilQuit();
 
     const HostOptions& options() const { return _options; }
+    // Process-unique and never reused, unlike the address: tells a later Host from this one.
+    std::uint64_t generation() const { return _generation; }
 
     detail::World& world() { return *_world; }
 
 private:
     HostOptions _options;
+    std::uint64_t _generation;
     std::unique_ptr<detail::World> _world;
 };
 

@@ -23,8 +23,9 @@ GameWindow* g_current = nullptr;
 GameWindow* GameWindow::Current() { return g_current; }
 
 GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor) {
-    _host = Host::Current();
-    if (!_host) throw std::logic_error("GameWindow needs a running Host");
+    Host* host = Host::Current();
+    if (!host) throw std::logic_error("GameWindow needs a running Host");
+    _hostGeneration = host->generation();
     int w = options.width > 0 ? options.width : 1280;
     int h = options.height > 0 ? options.height : 720;
     if (!options.headless) {
@@ -58,8 +59,10 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
 }
 
 GameWindow::~GameWindow() {
-    // The hooks went already if their Host is gone.
-    if (Host::Current() == _host)
+    // The hooks went already if their Host is gone; a later Host (even at the same address)
+    // has hooks of its own under the same ids.
+    Host* host = Host::Current();
+    if (host && host->generation() == _hostGeneration)
         for (int id : _hooks) FrameHooks::Remove(id);
     if (g_current == this) g_current = nullptr;
     Input::Reset();

@@ -3,6 +3,7 @@
 // the same size) plus the frame hooks that feed input, lay out, draw and save screenshots.
 // Window size changes become Screen size changes, focus becomes the app's focus and pause, and
 // closing the window asks the app to quit.
+#include <cstdint>
 #include <string>
 
 #include "Engine/Screen/Renderer.h"
@@ -53,7 +54,7 @@ private:
 
     std::unique_ptr<Renderer> _renderer;
     Color _clear;
-    Host* _host = nullptr; // the hooks belong to it
+    std::uint64_t _hostGeneration = 0; // the Host the hooks belong to
     int _hooks[4] = {0, 0, 0, 0};
     bool _ownsVideo = false;
     bool _drawing = true;

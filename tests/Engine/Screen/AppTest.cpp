@@ -1,6 +1,9 @@
 // The application glue in headless mode: frames, quitting, drawing offscreen.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include "Engine/Runtime/Engine.h"
 #include "Engine/Screen/DemoScene.h"
 #include "Engine/Screen/ScreenApp.h"
@@ -48,6 +51,24 @@ TEST(ScreenApp, AQuitEndsTheRunEarly) {
     SceneObject::Create("quit")->AddComponent<QuitAfter>();
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(Time::frameCount(), 3);
+}
+
+TEST(GameWindow, OutlivingItsHostLeavesTheHooksOfANewHostAtTheSameAddressAlone) {
+    std::optional<Host> host;
+    host.emplace();
+    const Host* first = &*host;
+    ScreenOptions o;
+    o.headless = true;
+    auto window = std::make_unique<GameWindow>(o);
+    host->Step();
+    host.reset();
+    host.emplace();
+    ASSERT_EQ(&*host, first);
+    int calls[4] = {};
+    for (int p = 0; p < 4; ++p) FrameHooks::Add(static_cast<FramePhase>(p), [&calls, p] { ++calls[p]; });
+    window.reset();
+    host->Step();
+    for (int c : calls) EXPECT_EQ(c, 1);
 }
 
 } // namespace
