@@ -43,12 +43,15 @@ World& World::Require(const char* what) {
 
 template <class F>
 void World::Guarded(const char* what, const Component* c, F&& f) {
+    // The call may have freed c (it destroyed its own object at once) before throwing.
+    std::uint64_t frees = _frees;
+    auto who = [&] { return frees == _frees ? Describe(c) : std::string("a component"); };
     try {
         f();
     } catch (const std::exception& e) {
-        Log::Error(std::string(what) + " of " + Describe(c) + " threw: " + e.what());
+        Log::Error(std::string(what) + " of " + who() + " threw: " + e.what());
     } catch (...) {
-        Log::Error(std::string(what) + " of " + Describe(c) + " threw an unknown exception");
+        Log::Error(std::string(what) + " of " + who() + " threw an unknown exception");
     }
 }
 
@@ -319,6 +322,7 @@ void World::DestroyObjectNow(SceneObject* o) {
         }
     }
     std::unique_ptr<SceneObject> owned = Detach(o);
+    ++_frees;
     owned.reset();
 }
 
@@ -348,7 +352,10 @@ void World::DestroyComponentNow(Component* c) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) UnregisterBehaviour(b);
     auto& list = o->_components;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end()) {
+        ++_frees;
+        list.erase(it);
+    }
 }
 
 void World::ProcessDestroys() {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 using namespace Engine;
 using RuntimeTest::Journal;
@@ -381,5 +382,24 @@ TEST(Lifecycle, DestroyingAgainFromADestroyCallbackRunsEachOnDestroyOnce) {
                 EXPECT_EQ(std::count(j.begin(), j.end(), line), expected) << line;
             }
         }
+    }
+}
+
+TEST(Lifecycle, ACallbackThatFreesItsObjectAndThenThrowsIsLogged) {
+    for (bool inUpdate : {true, false}) {
+        SCOPED_TRACE(inUpdate ? "Update" : "OnDisable");
+        Journal j;
+        Host host;
+        LogCapture log;
+        SceneObject* o = SceneObject::Create("o");
+        Probe* p = o->AddComponent<Probe>(j, "p");
+        (inUpdate ? p->onUpdate : p->onDisable) = [o] {
+            DestroyImmediate(o);
+            throw std::runtime_error("failed after freeing");
+        };
+        host.Step();
+        if (!inUpdate) o->SetActive(false);
+        EXPECT_EQ(RootObjectCount(), 0);
+        EXPECT_TRUE(log.Contains(LogType::Error, "failed after freeing"));
     }
 }

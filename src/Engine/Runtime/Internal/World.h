@@ -187,6 +187,7 @@ private:
     int _batchDepth = 0;
     int _stagingDepth = 0;
 
+    std::uint64_t _frees = 0; // objects and components freed so far
     std::vector<std::unique_ptr<SceneObject>> _roots;
     std::vector<std::unique_ptr<SceneObject>> _stagedRoots;
     std::vector<Ref<Component>> _pendingAwake;
