@@ -179,7 +179,9 @@ template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) 
 void Destroy(SceneObject* object);
 void Destroy(Component* component);
 // Immediate removal. Allowed from the object's own callbacks and routines (a routine on it ends at
-// its next wait), but that code must not touch the object after the call.
+// its next wait), but that code must not touch the object after the call. Destroying what is
+// already being destroyed (or a parent of it) from OnDisable/OnDestroy is safe: every OnDestroy
+// still runs once.
 void DestroyImmediate(SceneObject* object);
 void DestroyImmediate(Component* component);
 
