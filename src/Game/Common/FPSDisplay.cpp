@@ -35,7 +35,7 @@ std::string Fixed(float v, int decimals) {
         if (up) kept.insert(kept.begin(), '1');
     }
     if (kept.size() < static_cast<size_t>(decimals) + 1) kept.insert(0, static_cast<size_t>(decimals) + 1 - kept.size(), '0');
-    if (decimals > 0) kept.insert(kept.size() - static_cast<size_t>(decimals), ".");
+    if (decimals > 0) kept.insert(kept.end() - decimals, '.');
     bool zero = kept.find_first_not_of("0.") == std::string::npos;
     return (v < 0 && !zero ? "-" : "") + kept;
 }
