@@ -281,6 +281,23 @@ void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) {
 }
 } // namespace
 
+template <class T> bool World::SendGoingAway(Component* c, const Ref<T>& keep) {
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (b->_live) {
+            b->_live = false;
+            Guarded("OnDisable", b, [&] { b->OnDisable(); });
+            if (!keep) return false;
+        }
+        StopAllRoutines(b);
+        CancelInvoke(b, 0);
+    }
+    if (c->_awoken && !c->_destroyNotified) {
+        c->_destroyNotified = true;
+        Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
+    }
+    return static_cast<bool>(keep);
+}
+
 void World::DestroyObjectNow(SceneObject* o) {
     if (o->_destroying) return;
     // Nothing below o can be freed on its own while it is marked, so o dying means a callback
@@ -293,20 +310,7 @@ void World::DestroyObjectNow(SceneObject* o) {
         for (size_t i = 0; i < n->_components.size(); ++i) {
             Component* c = n->_components[i].get();
             if (c->_destroyed) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                if (b->_live) {
-                    b->_live = false;
-                    Guarded("OnDisable", b, [&] { b->OnDisable(); });
-                    if (!keep) return;
-                }
-                StopAllRoutines(b);
-                CancelInvoke(b, 0);
-            }
-            if (c->_awoken && !c->_destroyNotified) {
-                c->_destroyNotified = true;
-                Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
-                if (!keep) return;
-            }
+            if (!SendGoingAway(c, keep)) return;
         }
     }
     // Callbacks above may have added children or components; they go too.
@@ -333,20 +337,7 @@ void World::DestroyComponentNow(Component* c) {
     c->_destroying = true;
     // A callback below may destroy the whole object at once; then nothing is left to do.
     Ref<Component> keep(c);
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        if (b->_live) {
-            b->_live = false;
-            Guarded("OnDisable", b, [&] { b->OnDisable(); });
-            if (!keep) return;
-        }
-        StopAllRoutines(b);
-        CancelInvoke(b, 0);
-    }
-    if (c->_awoken && !c->_destroyNotified) {
-        c->_destroyNotified = true;
-        Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
-    }
-    if (!keep || c->_destroyed) return;
+    if (!SendGoingAway(c, keep) || c->_destroyed) return;
     c->_destroyed = true;
     c->_life->alive = false;
     if (auto* b = dynamic_cast<Behaviour*>(c)) UnregisterBehaviour(b);

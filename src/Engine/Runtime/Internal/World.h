@@ -90,6 +90,9 @@ public:
     void QueueDestroy(Component* c);
     void DestroyObjectNow(SceneObject* o);
     void DestroyComponentNow(Component* c);
+    // OnDisable and OnDestroy of a component that is going, each at most once, routines and
+    // delayed calls stopped; false when a callback freed what `keep` watches.
+    template <class T> bool SendGoingAway(Component* c, const Ref<T>& keep);
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return _roots; }
     bool IsStaged(const SceneObject* o) const;
     static void MarkSurvive(SceneObject* o) { o->root()->_dontDestroyOnLoad = true; }
