@@ -10,9 +10,11 @@ namespace ZFramework {
 // also carry the address of their type record, so two such types never share a name.
 std::string TypeNameOf(const std::type_info& type);
 
+// Worked out once per type: registry look-ups ask for it on every call.
 template <class T>
-std::string TypeName() {
-    return TypeNameOf(typeid(T));
+const std::string& TypeName() {
+    static const std::string name = TypeNameOf(typeid(T));
+    return name;
 }
 
 // Name of the object's run-time class (its most derived type), for polymorphic objects.
