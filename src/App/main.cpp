@@ -1,29 +1,29 @@
 // velk: parse the command line, then run the game.
 #include "Engine/Runtime/CommandLine.h"
 #include "Engine/Runtime/Host.h"
-#include "Engine/Screen/DemoScene.h"
+#include "Engine/Runtime/SceneManager.h"
 #include "Engine/Screen/ScreenApp.h"
 #include "Engine/Services/Services.h"
-#include "Game/Common/FPSDisplay.h"
-#include "Game/Common/ScreenShot.h"
+#include "Game/Scene/GameScenes.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
-// What the window shows until the game's scenes take over.
-void BuildScene() {
-    Engine::DemoBoard* board = Engine::BuildDemoScene();
-    board->gameObject()->AddComponent<FPSDisplay>();
-    board->gameObject()->AddComponent<ScreenShot>();
+// The game's scenes: the start-up scene first, which loads the play scene.
+void BuildScene(const Engine::CommandLineOptions& options) {
+    GameScenesOptions scenes;
+    scenes.fpsDisplay = options.fps;
+    GameScenes::Register(scenes);
+    Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
 }
 
 // A window with a real-time loop, or with --headless a fixed frame step drawn offscreen for a
 // set number of frames.
 int RunApp(const Engine::CommandLineOptions& options) {
     Engine::ScreenApp app(options);
-    BuildScene();
+    BuildScene(options);
     return app.Run();
 }
 

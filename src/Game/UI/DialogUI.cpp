@@ -277,7 +277,8 @@ void DialogUI::ShowNotInPlaying(bool hasResume)
     SetShown(buttons.exitGame, false);
     SetShown(buttons.resumeGame, false);
     SetModesTouchable(true);
-    SetShown(_list, true);
+    _listWanted = true;
+    UpdateListShown();
     if (Engine::Text* t = views.title.get())
     {
         t->SetText("velk");
@@ -298,7 +299,8 @@ void DialogUI::ShowPaused()
     SetShown(buttons.retryGame, false);
     SetShown(buttons.nextLevel, false);
     SetModesTouchable(false);
-    SetShown(_list, false);
+    _listWanted = false;
+    UpdateListShown();
     SetPrimary(buttons.exitGame.get(), false);
     if (Engine::Text* t = views.title.get())
     {
@@ -319,7 +321,8 @@ void DialogUI::ShowFinished(bool isWin, bool hasRetry)
     SetShown(buttons.playGame, false);
     SetShown(buttons.newGame, false);
     SetShown(buttons.resumeGame, false);
-    SetShown(_list, false);
+    _listWanted = false;
+    UpdateListShown();
     // Exit leads when nothing else is offered (a lost Hardcore game).
     SetPrimary(buttons.exitGame.get(), !isWin && !hasRetry);
     if (Engine::Text* t = views.title.get())
@@ -400,6 +403,16 @@ void DialogUI::ClearHighScore()
 {
     for (const auto& row : views.listHighScore)
         SetShown(row, false);
+    UpdateListShown();
+}
+
+void DialogUI::UpdateListShown()
+{
+    // The list shows on the main dialog once the games service has filled a row.
+    bool any = false;
+    for (const auto& row : views.listHighScore)
+        any = any || (row.get() && row->activeSelf());
+    SetShown(_list, any && _listWanted);
 }
 
 void DialogUI::UpdateHighScore(int rank, const std::string& name, std::int64_t score)
@@ -417,6 +430,7 @@ void DialogUI::UpdateHighScore(int rank, const std::string& name, std::int64_t s
         if (auto* t = s->GetComponent<Engine::Text>())
             t->SetText(ZFramework::Format("{0:N0}", score));
     row->SetActive(true);
+    UpdateListShown();
 }
 
 void DialogUI::SetHighScores(const std::vector<HighScoreRow>& rows)
@@ -737,6 +751,23 @@ DialogUI* DialogUI::Build(SceneObject* canvas)
     card->AddComponent<Engine::VerticalList>();
 
     Engine::Animator* animator = pop->AddComponent<Engine::Animator>();
+    animator->AddState("Idle", Engine::AnimationClip{{{0, {1, 1}, 1}}, true, ""});
+    // Ease-out from 0.9 and transparent, 0.2 s; closing runs it backwards.
+    animator->AddState("Open", Engine::AnimationClip{{{0, {0.9f, 0.9f}, 0},
+                                                      {0.05f, {0.958f, 0.958f}, 0.58f},
+                                                      {0.1f, {0.988f, 0.988f}, 0.875f},
+                                                      {0.2f, {1, 1}, 1}},
+                                                     true, ""});
+    animator->AddState("Close", Engine::AnimationClip{{{0, {1, 1}, 1},
+                                                       {0.1f, {0.988f, 0.988f}, 0.875f},
+                                                       {0.15f, {0.958f, 0.958f}, 0.58f},
+                                                       {0.2f, {0.9f, 0.9f}, 0}},
+                                                      true, ""});
+    for (const char* t : {"Idle", "Open", "Close"})
+        animator->AddTrigger(t, t);
+    animator->SetDefaultState("Idle");
+    ui->_animator = animator;
+
     SceneObject* main = UIKit::Node("MainContent", card);
     main->AddComponent<Engine::VerticalList>();
     ui->mainContent = main;

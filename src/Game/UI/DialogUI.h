@@ -96,6 +96,7 @@ protected:
 private:
     void Open();
     void Arrange();
+    void UpdateListShown();
     void StopClosing();
     void ShowStyleButtons(bool all);
     void SetModesTouchable(bool on);
@@ -135,4 +136,5 @@ private:
     GameMode _mode = GameMode::Easy;
     int _laidOutW = 0, _laidOutH = 0;
     int _blur = 8;
+    bool _listWanted = true;
 };

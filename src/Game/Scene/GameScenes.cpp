@@ -1,0 +1,73 @@
+#include "Game/Scene/GameScenes.h"
+
+#include "Engine/Runtime/SceneManager.h"
+#include "Engine/Runtime/SceneObject.h"
+#include "Engine/Screen/Canvas.h"
+#include "Engine/Screen/UIKit.h"
+#include "Game/Common/FPSDisplay.h"
+#include "Game/Common/ScreenShot.h"
+#include "Game/Configs/GameSetting.h"
+#include "Game/Configs/LevelConfig.h"
+#include "Game/Configs/SpriteAssets.h"
+#include "Game/Level/LevelFile.h"
+#include "Game/Scene/PlayScene.h"
+#include "Game/Scene/StartupScene.h"
+#include "Game/Scene/StartupSceneUI.h"
+#include "Game/UI/DialogUI.h"
+#include "Game/UI/Look.h"
+#include "Game/UI/PlaySceneUI.h"
+#include "Game/UI/PlayScreen.h"
+#include "Game/UI/RandomChar.h"
+
+namespace UIKit = Engine::UIKit;
+
+void GameScenes::Register(const GameScenesOptions& options)
+{
+    Engine::SceneManager::SetBuildList({
+        {"Startup", [] { BuildStartupScene(); }},
+        {"Play", [options] { BuildPlayScene(options); }},
+    });
+}
+
+void GameScenes::BuildStartupScene()
+{
+    // Settings and the level list live on for the play scene (they ask for it as they register).
+    Engine::SceneObject* game = Engine::SceneObject::Create("GameSettings");
+    GameSetting* setting = game->AddComponent<GameSetting>();
+    setting->Load();
+    game->AddComponent<LevelConfig>(LevelFile::Load());
+
+    StartupSceneUI::Build();
+    Engine::SceneObject* host = Engine::SceneObject::Create("StartupHost");
+    auto* loader = host->AddComponent<StartupScene>();
+    loader->loadWithoutConfiguration = true;
+    StartupSceneUI::ShowStatus("Load Configs...");
+}
+
+void GameScenes::BuildPlayScene(const GameScenesOptions& options)
+{
+    Engine::SceneObject* pictures = Engine::SceneObject::Create("SpriteAssets");
+    pictures->AddComponent<SpriteAssets>()->LoadFromResources();
+
+    Engine::SceneObject* canvasObject = Engine::SceneObject::Create("PlayCanvas");
+    auto* canvas = canvasObject->AddComponent<Engine::Canvas>();
+    canvas->SetScaleMode(Engine::Canvas::ScaleMode::ConstantPixelSize);
+    Engine::SceneObject* bg = UIKit::Node("Background", canvasObject);
+    UIKit::Fill(bg);
+    bg->AddComponent<Engine::Image>()->SetSprite(UIKit::GradientSprite(Look::BackgroundTop, Look::BackgroundBottom));
+
+    PlayScreen* screen = PlayScreen::Build(canvasObject);
+    DialogUI* dialog = DialogUI::Build(canvasObject);
+
+    Engine::SceneObject* controller = Engine::SceneObject::Create("PlayController");
+    controller->AddComponent<PlayScene>();
+    auto* ui = controller->AddComponent<PlaySceneUI>();
+    ui->_playBoardUI = screen->boardArea;
+
+    Engine::SceneObject* tools = Engine::SceneObject::Create("Diagnostics");
+    tools->AddComponent<ScreenShot>();
+    if (options.fpsDisplay)
+        tools->AddComponent<FPSDisplay>();
+    if (options.onPlaySceneBuilt)
+        options.onPlaySceneBuilt(*screen, *dialog);
+}
