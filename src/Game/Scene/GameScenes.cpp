@@ -37,11 +37,11 @@ void GameScenes::BuildStartupScene()
     setting->Load();
     game->AddComponent<LevelConfig>(LevelFile::Load());
 
-    StartupSceneUI::Build();
+    StartupSceneUI* loading = StartupSceneUI::Build();
     Engine::SceneObject* host = Engine::SceneObject::Create("StartupHost");
     auto* loader = host->AddComponent<StartupScene>();
     loader->loadWithoutConfiguration = true;
-    StartupSceneUI::ShowStatus("Load Configs...");
+    loading->loadingTextObj->SetText("Load Configs...");
 }
 
 void GameScenes::BuildPlayScene(const GameScenesOptions& options)
