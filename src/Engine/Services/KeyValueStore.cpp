@@ -44,6 +44,7 @@ struct SqliteStore::Impl {
     std::string movedAside;
     int walPages = 0;
     bool warnedWalLimit = false;
+    std::uint64_t serial = 0;
 
     ~Impl() { Close(); }
 
@@ -57,6 +58,7 @@ struct SqliteStore::Impl {
             db = nullptr;
         }
         walPages = 0;
+        serial = 0;
     }
 
     std::string Message() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
@@ -134,6 +136,8 @@ struct SqliteStore::Impl {
             if (rc != SQLITE_OK) return fail(rc, Message());
         }
         sqlite3_wal_hook(db, &Impl::WalHook, this);
+        static std::uint64_t lastSerial = 0;
+        serial = ++lastSerial;
         return SQLITE_OK;
     }
 
@@ -345,6 +349,8 @@ const std::string& SqliteStore::FilePath() const { return _impl->path; }
 bool SqliteStore::IsPersistent() const { return _impl->db && !_impl->path.empty(); }
 const std::string& SqliteStore::MovedAsidePath() const { return _impl->movedAside; }
 int SqliteStore::PendingLogPages() const { return _impl->walPages; }
+sqlite3* SqliteStore::Connection() const { return _impl->db; }
+std::uint64_t SqliteStore::ConnectionSerial() const { return _impl->serial; }
 
 bool KeyValueStore::IdleCheckpoint(double nowSeconds, double intervalSeconds) {
     if (!_idleCheckpointRan) {
