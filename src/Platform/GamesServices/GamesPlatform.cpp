@@ -335,6 +335,8 @@ void GamesPlatform::ShowLeaderboardUI() { ShowScreen(detail::ScreenKind::Leaderb
 void GamesPlatform::ShowAchievementsUI() { ShowScreen(detail::ScreenKind::Achievements); }
 bool GamesPlatform::IsScreenShown() { return S().screen && !S().screen->isDestroyQueued(); }
 
+Engine::SceneObject* GamesPlatform::screen() { return IsScreenShown() ? S().screen.get() : nullptr; }
+
 void GamesPlatform::CloseScreen() {
     if (S().screen) Engine::Destroy(S().screen.get());
     S().screen = {};

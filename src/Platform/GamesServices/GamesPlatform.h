@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class SceneObject;
+}
+
 namespace GamesServices {
 
 // ---- What the SDK answers ----
@@ -133,6 +137,8 @@ public:
     static void ShowAchievementsUI();
     static bool IsScreenShown();
     static void CloseScreen();
+    // The root of the screen shown (nullptr when none).
+    static Engine::SceneObject* screen();
 
     // ---- Tests ----
     // Signed out, not activated, default configuration, pending answers dropped, screens closed.
