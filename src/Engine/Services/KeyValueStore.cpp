@@ -1,10 +1,11 @@
 #include "Engine/Services/KeyValueStore.h"
 
+#include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Services/DataFolder.h"
 
 #include <cmath>
-#include <ctime>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -18,10 +19,8 @@ namespace {
 
 std::string Timestamp() {
     char stamp[32];
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    CalendarDate d = Clock::LocalDate();
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
     return stamp;
 }
 
