@@ -277,7 +277,9 @@ float SqliteStore::GetFloat(const std::string& key, float defaultValue) const {
         if (sqlite3_column_type(st, 0) != SQLITE_FLOAT) return std::nullopt;
         return sqlite3_column_double(st, 0);
     });
-    return v ? static_cast<float>(*v) : defaultValue;
+    // A finite real no float can hold (an edited or damaged store) reads as absent, not as infinity.
+    if (!v || (std::isfinite(*v) && std::fabs(*v) > static_cast<double>(std::numeric_limits<float>::max()))) return defaultValue;
+    return static_cast<float>(*v);
 }
 
 std::string SqliteStore::GetString(const std::string& key, const std::string& defaultValue) const {
