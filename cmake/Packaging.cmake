@@ -14,7 +14,14 @@ install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/assets/ DESTINATION ${velk_data_di
 install(DIRECTORY ${CMAKE_BINARY_DIR}/generated-assets/ DESTINATION ${velk_data_dir}/generated-assets
   COMPONENT game)
 
-install(FILES ${velk_pkg_dir}/velk.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
+# The menu entry names the installed executable by its full path: /usr/games is not on every PATH,
+# and the prefix is known only when installing (`cmake --install --prefix`).
+install(CODE "
+  set(VELK_EXEC \"\${CMAKE_INSTALL_PREFIX}/${VELK_INSTALL_GAMESDIR}/velk\")
+  configure_file(\"${velk_pkg_dir}/velk.desktop\" \"${CMAKE_BINARY_DIR}/packaging/velk.desktop\" @ONLY)
+" COMPONENT game)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/velk.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+  COMPONENT game)
 foreach(size 48 128 256)
   install(FILES ${velk_pkg_dir}/icons/velk-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME velk.png COMPONENT game)
@@ -37,6 +44,11 @@ add_custom_command(OUTPUT ${velk_man}.gz
 add_custom_target(velk_manpage ALL DEPENDS ${velk_man}.gz)
 install(FILES ${velk_man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
 
+if(TARGET velk-config)
+  set(CPACK_COMPONENTS_ALL game config)
+else()
+  set(CPACK_COMPONENTS_ALL game)
+endif()
 # Debian wants a copyright file and a compressed changelog in each package's doc folder.
 set(velk_changelog ${CMAKE_BINARY_DIR}/packaging/changelog.Debian)
 string(TIMESTAMP velk_changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
@@ -47,7 +59,7 @@ add_custom_command(OUTPUT ${velk_changelog}.gz
   COMMAND gzip -9nkf ${velk_changelog}
   DEPENDS ${velk_changelog})
 add_custom_target(velk_changelog ALL DEPENDS ${velk_changelog}.gz)
-foreach(comp game config)
+foreach(comp ${CPACK_COMPONENTS_ALL})
   if(comp STREQUAL "game")
     set(pkg velk)
   else()
@@ -72,11 +84,6 @@ set(CPACK_PACKAGE_VENDOR "velk developers")
 set(CPACK_PACKAGE_CONTACT "velk developers <velk@example.org>")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-if(TARGET velk-config)
-  set(CPACK_COMPONENTS_ALL game config)
-else()
-  set(CPACK_COMPONENTS_ALL game)
-endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

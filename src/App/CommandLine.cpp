@@ -80,6 +80,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 return false;
             }
             value = args[++i];
+            // An empty word is a missing value (a script's unset variable), never "the default".
+            if (value.empty()) {
+                fail("option " + arg + " needs a value");
+                return false;
+            }
             return true;
         };
 

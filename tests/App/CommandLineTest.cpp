@@ -70,6 +70,12 @@ TEST(CommandLine, BadOptionsNameTheProblem) {
         {{"--size", "100000x720"}, "out of range"},
         {{"--headless=yes"}, "takes no value"},
         {{"--data-dir"}, "--data-dir needs a value"},
+        // An empty word (a script's unset variable) must not quietly mean the player's own folder.
+        {{"--data-dir", ""}, "--data-dir needs a value"},
+        {{"--data-dir="}, "--data-dir needs a value"},
+        {{"--assets", ""}, "--assets needs a value"},
+        {{"--assets="}, "--assets needs a value"},
+        {{"--headless", "--assets", "", "--frames", "3"}, "--assets needs a value"},
         {{"--assets", "/nonexistent/velk-assets"}, "--assets: '/nonexistent/velk-assets' is not a folder"},
         {{"--assets=/etc/passwd"}, "is not a folder"},
     };

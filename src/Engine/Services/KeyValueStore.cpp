@@ -45,6 +45,7 @@ struct SqliteStore::Impl {
     std::string movedAside;
     int walPages = 0;
     bool warnedWalLimit = false;
+    std::uint64_t serial = 0;
 
     ~Impl() { Close(); }
 
@@ -58,6 +59,7 @@ struct SqliteStore::Impl {
             db = nullptr;
         }
         walPages = 0;
+        serial = 0;
     }
 
     std::string Message() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
@@ -138,6 +140,8 @@ struct SqliteStore::Impl {
         }
         sqlite3_wal_hook(db, &Impl::WalHook, this);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        static std::uint64_t lastSerial = 0;
+        serial = ++lastSerial;
         return SQLITE_OK;
     }
 
@@ -332,7 +336,9 @@ float SqliteStore::GetFloat(const std::string& key, float defaultValue) const {
         if (sqlite3_column_type(st, 0) != SQLITE_FLOAT) return std::nullopt;
         return sqlite3_column_double(st, 0);
     });
-    return v ? static_cast<float>(*v) : defaultValue;
+    // A finite real no float can hold (an edited or damaged store) reads as absent, not as infinity.
+    if (!v || (std::isfinite(*v) && std::fabs(*v) > static_cast<double>(std::numeric_limits<float>::max()))) return defaultValue;
+    return static_cast<float>(*v);
 }
 
 std::string SqliteStore::GetString(const std::string& key, const std::string& defaultValue) const {
@@ -403,6 +409,8 @@ const std::string& SqliteStore::FilePath() const { return _impl->path; }
 bool SqliteStore::IsPersistent() const { return _impl->db && !_impl->path.empty(); }
 const std::string& SqliteStore::MovedAsidePath() const { return _impl->movedAside; }
 int SqliteStore::PendingLogPages() const { return _impl->walPages; }
+sqlite3* SqliteStore::Connection() const { return _impl->db; }
+std::uint64_t SqliteStore::ConnectionSerial() const { return _impl->serial; }
 
 bool KeyValueStore::IdleCheckpoint(double nowSeconds, double intervalSeconds) {
     if (!_idleCheckpointRan) {

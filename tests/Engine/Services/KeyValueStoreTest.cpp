@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +94,51 @@ TEST(KeyValueStore, AbsentKeyAndKindMismatchYieldTheDefault) {
     EXPECT_TRUE(store.HasKey("text"));
     EXPECT_FALSE(store.HasKey("absent"));
     EXPECT_EQ(store.KindOf("absent"), StoreValueKind::None);
+}
+
+// Another program (or damage) can leave any SQLite value under a key: each reads back as its own
+// kind when it fits, and as the default otherwise.
+TEST(KeyValueStore, ValuesWrittenByOthersReadBackSafely) {
+    TempFolder t;
+    {
+        SqliteStore store(t.Path());
+        store.SetInt("made", 1);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath(t).c_str(), &db), SQLITE_OK);
+    const char* sql =
+        "INSERT OR REPLACE INTO kv VALUES('huge', 1e300), ('tiny', -1e300), ('inf', 9e999), ('ninf', -9e999),"
+        "('fmax', 3.4028234663852886e38), ('small', 1e-50), ('null', NULL), ('blob', x'00ff'),"
+        "('int64max', 9223372036854775807), ('int64min', -9223372036854775808), ('nul', 'a' || char(0) || 'b')";
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    SqliteStore store(t.Path());
+    struct Case {
+        const char* key;
+        float asFloat;
+        int asInt;
+        std::string asText;
+    };
+    const Case cases[] = {
+        {"huge", -1.0f, -1, "dflt"},
+        {"tiny", -1.0f, -1, "dflt"},
+        {"inf", std::numeric_limits<float>::infinity(), -1, "dflt"}, // as a float may hold it
+        {"ninf", -std::numeric_limits<float>::infinity(), -1, "dflt"},
+        {"fmax", std::numeric_limits<float>::max(), -1, "dflt"},
+        {"small", 0.0f, -1, "dflt"},
+        {"null", -1.0f, -1, "dflt"},
+        {"blob", -1.0f, -1, "dflt"},
+        {"int64max", -1.0f, -1, "dflt"},
+        {"int64min", -1.0f, -1, "dflt"},
+        {"nul", -1.0f, -1, std::string("a\0b", 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.GetFloat(c.key, -1.0f), c.asFloat);
+        EXPECT_EQ(store.GetInt(c.key, -1), c.asInt);
+        EXPECT_EQ(store.GetString(c.key, "dflt"), c.asText);
+    }
 }
 
 TEST(KeyValueStore, WritingAKeyReplacesValueAndKind) {
