@@ -6,7 +6,17 @@
 #include "Game/Configs/SpriteAssets.h"
 #include "ZFramework/Implement/ZF.h"
 
-void AssetUpdater::Awake() { ZF::GC()->Attach<AssetUpdater>(this, false); }
+namespace
+{
+// The updater of the configuration host; a Ref, so a destroyed one reads as none.
+Engine::Ref<AssetUpdater>& Current()
+{
+    static Engine::Ref<AssetUpdater> current;
+    return current;
+}
+} // namespace
+
+void AssetUpdater::Awake() { Current() = this; }
 
 void AssetUpdater::UpdateAsset(bool hasSigned)
 {
@@ -18,8 +28,8 @@ void AssetUpdater::UpdateAsset(bool hasSigned)
 
 void AssetUpdater::ApplyStoredState(SpriteAssets& assets)
 {
-    // The registry first: without an updater nothing is switched and the store is not touched.
-    AssetUpdater* updater = ZF::GC()->Find<AssetUpdater>();
+    // Without an updater nothing is switched and neither the framework nor the store is touched.
+    AssetUpdater* updater = Current().get();
     if (!updater || assets.listSprites.empty()) return;
     if (ZF::GS()->CreateStorage<int>(UpdateStateKey, -1)->Value() != 1) return;
     updater->ApplyTo(assets);

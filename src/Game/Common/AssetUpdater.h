@@ -12,7 +12,8 @@ class SpriteAssets;
 // "_updateState" to 1 for good; from then on the game's tile pictures are replaced by the
 // alternative set, entry by entry, as far as the shorter list goes. The start-up sequence runs
 // before the play scene's pictures exist, so the switch also reaches every SpriteAssets that
-// gets its pictures later (ApplyStoredState), on this launch and every later one.
+// gets its pictures later (ApplyStoredState), on this launch and every later one. The last
+// updater to wake is the one used.
 class AssetUpdater : public Engine::Behaviour, public IAssetUpdater
 {
 public:
