@@ -6,6 +6,8 @@
 #include "Engine/Screen/UIKit.h"
 #include "Game/Common/FPSDisplay.h"
 #include "Game/Common/ScreenShot.h"
+#include "Game/Configs/AppConfigs.h"
+#include "Game/Configs/ConfigurationHost.h"
 #include "Game/Configs/GameSetting.h"
 #include "Game/Configs/LevelConfig.h"
 #include "Game/Configs/SpriteAssets.h"
@@ -38,10 +40,12 @@ void GameScenes::BuildStartupScene()
     game->AddComponent<LevelConfig>(LevelFile::Load());
 
     StartupSceneUI* loading = StartupSceneUI::Build();
-    Engine::SceneObject* host = Engine::SceneObject::Create("StartupHost");
-    auto* loader = host->AddComponent<StartupScene>();
-    loader->loadWithoutConfiguration = true;
     loading->loadingTextObj->SetText("Load Configs...");
+    // The configuration host runs the start-up sequence, which ends in the loader's Load().
+    Engine::SceneObject* host = Engine::SceneObject::Create("ConfigurationHost");
+    host->AddComponent<StartupScene>();
+    ZAdService::AppConfigs* configs = ConfigurationHost::Build(host);
+    configs->_loadinStatusText = loading->loadingTextObj;
 }
 
 void GameScenes::BuildPlayScene(const GameScenesOptions& options)
@@ -56,18 +60,28 @@ void GameScenes::BuildPlayScene(const GameScenesOptions& options)
     UIKit::Fill(bg);
     bg->AddComponent<Engine::Image>()->SetSprite(UIKit::GradientSprite(Look::BackgroundTop, Look::BackgroundBottom));
 
-    PlayScreen* screen = PlayScreen::Build(canvasObject);
-    DialogUI* dialog = DialogUI::Build(canvasObject);
+    // The dialog has a canvas of its own, drawn and touched over the board.
+    Engine::SceneObject* dialogCanvas = Engine::SceneObject::Create("DialogCanvas");
+    auto* over = dialogCanvas->AddComponent<Engine::Canvas>();
+    over->SetScaleMode(Engine::Canvas::ScaleMode::ConstantPixelSize);
+    over->SetSortingOrder(10);
+    DialogUI* dialog = DialogUI::Build(dialogCanvas);
 
     Engine::SceneObject* controller = Engine::SceneObject::Create("PlayController");
-    controller->AddComponent<PlayScene>();
-    auto* ui = controller->AddComponent<PlaySceneUI>();
-    ui->_playBoardUI = screen->boardArea;
+    auto* scene = controller->AddComponent<PlayScene>();
+    scene->_boardParent = canvasObject;
+    std::function<void(PlayScreen&, DialogUI&)> built = options.onPlaySceneBuilt;
+    Engine::Ref<DialogUI> dialogRef = dialog;
+    scene->_gridComponent = Engine::Prefab("Board", [built, dialogRef](Engine::SceneObject& root) {
+        UIKit::Fill(&root);
+        PlayScreen* screen = PlayScreen::Build(&root);
+        if (built && dialogRef.get())
+            built(*screen, *dialogRef.get());
+    });
+    controller->AddComponent<PlaySceneUI>();
 
     Engine::SceneObject* tools = Engine::SceneObject::Create("Diagnostics");
     tools->AddComponent<ScreenShot>();
     if (options.fpsDisplay)
         tools->AddComponent<FPSDisplay>();
-    if (options.onPlaySceneBuilt)
-        options.onPlaySceneBuilt(*screen, *dialog);
 }

@@ -15,7 +15,7 @@ class DialogUI;
 struct GameScenesOptions
 {
     bool fpsDisplay = false; // the frame-time display over everything
-    // Called at the end of the play scene's build with its parts (autoplay hooks in here).
+    // Called when the board and its screen are made, a frame after the play scene starts.
     std::function<void(PlayScreen&, DialogUI&)> onPlaySceneBuilt;
 };
 

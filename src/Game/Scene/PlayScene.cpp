@@ -41,7 +41,7 @@ Engine::Routine PlayScene::StartRoutineSteps()
     CalExtend();
     co_await Engine::NextFrame{};
     if (_gridComponent.valid())
-        _board = _gridComponent.Instantiate();
+        _board = _gridComponent.Instantiate(_boardParent.get());
 }
 
 void PlayScene::OnMutedSound(const EventArgPtr&)

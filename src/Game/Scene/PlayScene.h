@@ -16,6 +16,8 @@ public:
 
     Engine::Prefab _gridComponent;           // the board object with all its behaviours
     std::string playPlaylistOnStart = "bg";
+    // Where the board is made: under the play screen's canvas, behind the dialog.
+    Engine::Ref<Engine::SceneObject> _boardParent;
 
     void PlayGame(bool isNewGame);
     void PauseGame();

@@ -8,6 +8,7 @@
 #include "Game/Grid/Common/GridData.h"
 #include "Game/Scene/PlayScene.h"
 #include "Game/UI/DialogUI.h"
+#include "Game/UI/PlayBoardUILayout.h"
 #include "Game/UI/UIButtonEvent.h"
 #include "ZFramework/Implement/ZF.h"
 
@@ -80,6 +81,10 @@ void PlaySceneUI::UpdateDialogView()
 
 void PlaySceneUI::ShowBoard(bool shown)
 {
+    // The board is made a frame after the scene starts, so its layout is found when first needed.
+    if (!_playBoardUI.get())
+        if (auto* layout = ZF::GC()->Find<PlayBoardUILayout>())
+            _playBoardUI = layout->gameObject();
     if (Engine::SceneObject* board = _playBoardUI.get())
         board->SetActive(shown);
 }

@@ -16,7 +16,7 @@ class PlaySceneUI : public Engine::Behaviour
 public:
     static constexpr float BackKeyRest = 0.5f;
 
-    // The board area (the board layout's object); the scene sets it, the layout overrides it.
+    // The board area: the board layout's object, found through the registry when not set.
     Engine::Ref<Engine::SceneObject> _playBoardUI;
 
     // A stored game to continue: a saved board, a level past the first, or a turn or score

@@ -6,8 +6,11 @@
 #include "Engine/Screen/Animation.h"
 #include "Engine/Screen/Screen.h"
 #include "Game/Common/EventDefines.h"
+#include "Game/Grid/GridBoard.h"
+#include "Game/UI/PlayBoardUILayout.h"
 #include "Game/UI/Look.h"
 #include "Game/UI/PlaySceneUIObject.h"
+#include "Game/UI/TimeBarColor.h"
 #include "Game/UI/UIButtonEvent.h"
 
 using Engine::SceneObject;
@@ -41,25 +44,24 @@ void Span(SceneObject* o, float x0, float x1, float y0, float y1)
 }
 } // namespace
 
-PlayScreen* PlayScreen::Build(SceneObject* canvas)
+PlayScreen* PlayScreen::Build(SceneObject* parent)
 {
-    SceneObject* area = UIKit::Node("PlayBoard", canvas);
-    UIKit::Fill(area);
+    // The board assembles the board area with its three rectangles; the screen dresses them.
+    SceneObject* area = GridBoard::Build(parent);
     auto* screen = area->AddComponent<PlayScreen>();
     auto* ui = area->AddComponent<PlaySceneUIObject>();
     screen->boardArea = area;
     screen->uiObject = ui;
-
-    SceneObject* grid = UIKit::Node("GridContainer", area);
-    UIKit::Fill(grid);
-    screen->gridContainer = grid;
-    SceneObject* bottom = UIKit::Node("BottomAd", area);
-    UIKit::BottomStrip(bottom, 2);
-    screen->bottomStrip = bottom;
-
-    SceneObject* top = UIKit::Node("TopBar", area);
-    UIKit::TopStrip(top, 80);
+    screen->gridContainer = GridBoard::GridContainer(area);
+    screen->bottomStrip = GridBoard::BottomAd(area);
+    SceneObject* top = GridBoard::TopUI(area);
     screen->topBar = top;
+    if (PlayBoardUILayout* layout = GridBoard::Layout(area))
+    {
+        // The board keeps to the screen's margin on every side.
+        layout->spacePadding = 12;
+        screen->layOutGrid = false;
+    }
     SceneObject* surface = UIKit::Node("Surface", top);
     UIKit::AddRounded(surface, Look::Surface, 12);
     screen->_surface = surface;

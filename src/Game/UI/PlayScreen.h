@@ -18,8 +18,9 @@ public:
     // Lays the board container out between the bars; off when a board layout does it.
     bool layOutGrid = true;
 
-    // Builds the screen under the canvas.
-    static PlayScreen* Build(Engine::SceneObject* canvas);
+    // Builds the board (GridBoard) under parent and dresses its rectangles; returns the screen,
+    // which sits on the board area.
+    static PlayScreen* Build(Engine::SceneObject* parent);
 
     void Relayout();
     bool isTwoRows() const { return _twoRows; }

@@ -69,22 +69,25 @@ TEST_F(SceneFlowTest, StartupWaitsThreeSecondsThenPlaysWithTheLastPlayedGame)
     Engine::KeyValueStore::Default().SetString("LastModePlayed", "Hard");
     GameScenes::Register({});
     Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
-    host->Step();
     ASSERT_EQ(Engine::SceneManager::activeSceneIndex(), GameScenes::StartupIndex);
+    host->Step();
     ASSERT_NE(ZF::GC()->Find<StartupSceneUI>(), nullptr);
-    EXPECT_EQ(ZF::GC()->Find<StartupSceneUI>()->loadingTextObj->text(), "Load Configs...");
-    host->Step();
-    host->Step();
-    EXPECT_EQ(ZF::GC()->Find<StartupSceneUI>()->loadingTextObj->text(), "Load Game..");
+    // The configuration sequence (no server to ask) ends in the loader within a few frames.
+    StartupSceneUI* loading = ZF::GC()->Find<StartupSceneUI>();
+    ASSERT_TRUE(host->RunUntil([&] { return loading->loadingTextObj->text() == "Load Game.."; }, 30));
     // The last played style and mode are current before the play scene is built.
     EXPECT_EQ(GameData::GameSetting()->LevelData()->Style(), GameStyle::Quest);
     EXPECT_EQ(GameData::GameSetting()->LevelData()->Mode(), GameMode::Hard);
 
-    for (int i = 0; i < 170; ++i)
+    // Three seconds of real time (180 frames of the fixed step) before the play scene comes.
+    int frames = 0;
+    while (Engine::SceneManager::activeSceneIndex() == GameScenes::StartupIndex && frames < 400)
+    {
         host->Step();
-    EXPECT_EQ(Engine::SceneManager::activeSceneIndex(), GameScenes::StartupIndex);
-    for (int i = 0; i < 20; ++i)
-        host->Step();
+        ++frames;
+    }
+    EXPECT_GE(frames, 180);
+    EXPECT_LE(frames, 184);
     ASSERT_EQ(Engine::SceneManager::activeSceneIndex(), GameScenes::PlayIndex);
     EXPECT_EQ(ZF::GC()->Find<StartupSceneUI>(), nullptr);
     ASSERT_NE(GameData::GameSetting(), nullptr);
@@ -93,11 +96,13 @@ TEST_F(SceneFlowTest, StartupWaitsThreeSecondsThenPlaysWithTheLastPlayedGame)
     ASSERT_NE(GameData::SpriteAsset(), nullptr);
     EXPECT_GE(GameData::SpriteAsset()->listSprites.size(), 36u);
     ASSERT_NE(ZF::GC()->Find<PlayScene>(), nullptr);
-    ASSERT_NE(ZF::GC()->Find<PlaySceneUIObject>(), nullptr);
     DialogUI* dialog = ZF::GC()->Find<DialogUI>();
     ASSERT_NE(dialog, nullptr);
     for (int i = 0; i < 3; ++i)
         host->Step();
+    // The board and its screen come a frame after the scene's first.
+    ASSERT_NE(ZF::GC()->Find<PlaySceneUIObject>(), nullptr);
+    EXPECT_NE(ZF::GC()->Find<PlayScene>()->board(), nullptr);
     EXPECT_TRUE(dialog->IsOpen());
     EXPECT_EQ(dialog->views.levels->text(), "01/" + std::to_string(GameData::LevelConfig()->levels.size() * 10));
 }
