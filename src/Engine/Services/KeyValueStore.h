@@ -50,6 +50,8 @@ public:
     // The process-wide store the game uses. Opened on first use in DataFolder::Path()
     // (store.db) unless SetDefault/UseFolderForDefault chose otherwise.
     static KeyValueStore& Default();
+    // Whether the default store is open now; asking does not open it.
+    static bool isDefaultOpen();
     // Replaces the default store (tests: a store in a temp folder). Null closes it; the next
     // Default() opens the data folder's store again.
     static void SetDefault(std::unique_ptr<KeyValueStore> store);

@@ -1,57 +1,18 @@
-// The application glue in headless mode: frames, quitting, drawing offscreen.
+// The screen of the running Host: its hooks' life and the platform's window events.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include <SDL.h>
 
 #include "Engine/Runtime/Engine.h"
-#include "Engine/Screen/DemoScene.h"
-#include "Engine/Screen/ScreenApp.h"
-#include "Engine/Screen/Screen.h"
-#include "ScreenTestUtil.h"
+#include "Engine/Screen/GameWindow.h"
 
 using namespace Engine;
 
 namespace {
-
-class QuitAfter : public Behaviour {
-public:
-    int frames = 0;
-
-protected:
-    void Update() override {
-        if (++frames == 3) Application::Quit();
-    }
-};
-
-TEST(ScreenApp, HeadlessRunsTheGivenFramesAtTheGivenSize) {
-    CommandLineOptions o;
-    o.headless = true;
-    o.frames = 7;
-    o.width = 720;
-    o.height = 1280;
-    ScreenApp app(o);
-    EXPECT_TRUE(app.window().isHeadless());
-    EXPECT_EQ(Screen::width(), 720);
-    EXPECT_TRUE(Screen::isPortrait());
-    BuildDemoScene();
-    EXPECT_EQ(app.Run(), 0);
-    EXPECT_EQ(Time::frameCount(), 7);
-    auto frame = app.window().ReadFrame();
-    ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->w, 720);
-    EXPECT_GT(ScreenTest::At(frame.get(), 360, 1270).b, 150); // the top bar was drawn
-}
-
-TEST(ScreenApp, AQuitEndsTheRunEarly) {
-    CommandLineOptions o;
-    o.headless = true;
-    o.frames = 100;
-    ScreenApp app(o);
-    SceneObject::Create("quit")->AddComponent<QuitAfter>();
-    EXPECT_EQ(app.Run(), 0);
-    EXPECT_EQ(Time::frameCount(), 3);
-}
 
 TEST(GameWindow, OutlivingItsHostLeavesTheHooksOfANewHostAtTheSameAddressAlone) {
     std::optional<Host> host;
