@@ -2,7 +2,8 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: play test test-asan bench deps build-release build-debug
+.PHONY: play test test-release test-asan bench deps build-release build-debug install deb check-package
+PREFIX ?= /usr/local
 
 deps:
 	@scripts/install-deps
@@ -21,6 +22,12 @@ play: build-release
 test: build-debug
 	ctest --preset debug -j $(JOBS)
 
+# The tests of the optimised build the players run.
+test-release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	ctest --preset release -j $(JOBS)
+
 test-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
@@ -30,3 +37,21 @@ bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target bench_all
 	@for b in build/release/bench_*; do echo "== $$b"; $$b; done
+
+# Installs the game (and velk-config) under PREFIX: bin/, share/velk/, the menu entry, icons, man page.
+install: deps
+	@cmake --preset release -DVELK_INSTALL_GAMESDIR=bin >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target velk_install_parts
+	cmake --install build/release --prefix "$(PREFIX)"
+
+# The Debian packages velk_*.deb (the game) and velk-config_*.deb, in build/packages/.
+deb: deps
+	@VELK_WITH_PKG=1 scripts/install-deps
+	@cmake --preset release -DCMAKE_INSTALL_PREFIX=/usr -DVELK_INSTALL_GAMESDIR=games >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target velk_install_parts
+	cd build/release && cpack -G DEB -B $(CURDIR)/build/packages >/dev/null
+	@ls build/packages/*.deb
+
+# Builds the packages, validates them as Debian does and runs the game installed in a scratch root.
+check-package: deb
+	scripts/check-package build/packages

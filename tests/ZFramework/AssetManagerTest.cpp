@@ -247,12 +247,45 @@ TEST(AssetBundleFormat, DamagedFilesAreRefusedWithAReason) {
         {withIndex(R"({"assets":[{"name":"a","type":"text","offset":0,"size":1},{"name":"a","type":"text","offset":0,"size":1}]})",
                    "x"),
          "repeated"},
+        {withIndex(R"({"assets":[{"name":"a","type":"text","offset":0,"size":2},{"name":"b","type":"text","offset":0,"size":2}]})",
+                   "xy"),
+         "overlaps"},
+        {withIndex(R"({"assets":[{"name":"a","type":"text","offset":0,"size":2},{"name":"b","type":"text","offset":1,"size":2}]})",
+                   "xyz"),
+         "overlaps"},
+        {withIndex(R"({"assets":[{"name":"b","type":"text","offset":1,"size":2},{"name":"a","type":"text","offset":0,"size":2}]})",
+                   "xyz"),
+         "overlaps"},
+        {withIndex(R"({"assets":[{"name":"a","type":"text","offset":0,"size":3},{"name":"b","type":"text","offset":1,"size":1}]})",
+                   "xyz"),
+         "overlaps"},
+        {withIndex(std::string(100, '[') + std::string(100, ']'), ""), "nested more than 64"},
     };
     for (const auto& [data, reason] : cases) {
         std::string error;
         EXPECT_EQ(AssetBundle::Parse(data, &error), nullptr) << reason;
         EXPECT_NE(error.find(reason), std::string::npos) << error;
     }
+    // Entries that touch but do not overlap, and empty ones anywhere, are fine.
+    const auto touching = withIndex(
+        R"({"assets":[{"name":"b","type":"text","offset":2,"size":1},{"name":"a","type":"text","offset":0,"size":2},)"
+        R"({"name":"e","type":"text","offset":1,"size":0}]})",
+        "xyz");
+    auto fine = AssetBundle::Parse(touching, nullptr);
+    ASSERT_NE(fine, nullptr);
+    EXPECT_EQ(*fine->LoadAsset<std::string>("a"), "xy");
+    EXPECT_EQ(*fine->LoadAsset<std::string>("b"), "z");
+    EXPECT_EQ(*fine->LoadAsset<std::string>("e"), "");
+
+    // Many entries naming the same large range would multiply the file in memory.
+    std::string index = R"({"assets":[)";
+    for (int i = 0; i < 1000; ++i)
+        index += std::string(i ? "," : "") + R"({"name":"n)" + std::to_string(i) + R"(","type":"bytes","offset":0,"size":100000})";
+    index += "]}";
+    std::string error;
+    EXPECT_EQ(AssetBundle::Parse(withIndex(index, std::string(100000, 'p')), &error), nullptr);
+    EXPECT_NE(error.find("overlaps"), std::string::npos) << error;
+
     // Undecodable content is a clear miss, not a crash.
     auto bundle = AssetBundle::Parse(AssetBundle::Pack({{"j", "json", Bytes("{oops")}}), nullptr);
     Engine::LogCapture capture;

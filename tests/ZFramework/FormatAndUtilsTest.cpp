@@ -46,6 +46,27 @@ TEST(CompositeFormat, MalformedFormatsFail) {
         EXPECT_THROW(Format(bad, 1), std::runtime_error) << bad;
 }
 
+TEST(CompositeFormat, PrecisionIsAtMost99) {
+    // Huge precisions are a format error, for every kind of argument, never a giant string or an
+    // overflow.
+    for (const char* bad : {"{0:F2147483647}", "{0:D2147483647}", "{0:N2147483647}", "{0:X2147483647}",
+                            "{0:F99999999999999999999}", "{0:D100}", "{0:F0100}"}) {
+        for (const ZFramework::FormatArg& arg : {ZFramework::FormatArg(7), ZFramework::FormatArg(7u), ZFramework::FormatArg(2.5), ZFramework::FormatArg(2.5f)}) {
+            SCOPED_TRACE(bad);
+            try {
+                ZFramework::FormatComposite(bad, {arg});
+                ADD_FAILURE() << "no error";
+            } catch (const std::runtime_error&) {
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "not a format error: " << e.what();
+            }
+        }
+    }
+    EXPECT_EQ(Format("{0:D99}", 7), std::string(98, '0') + "7");
+    EXPECT_EQ(Format("{0:F99}", 0.5), "0.5" + std::string(98, '0'));
+    EXPECT_EQ(Format("{0:N099}", 1), "1." + std::string(99, '0'));
+}
+
 TEST(ZFrameUtils, GetNameTakesTheFileNameWithoutItsExtension) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Sounds/Music/theme.ogg", "theme"}, {"theme", "theme"},    {"dir.old/file", "dir.old/file"},

@@ -1,7 +1,8 @@
 #include "Engine/Base/Log.h"
 
+#include "Engine/Base/Clock.h"
+
 #include <cstdio>
-#include <ctime>
 #include <map>
 
 namespace Engine {
@@ -39,11 +40,10 @@ void Log::Write(LogType type, std::string_view text) {
         std::fprintf(stderr, "[%s] %.*s\n", LogTypeName(type), static_cast<int>(text.size()), text.data());
     }
     if (s.file) {
-        char stamp[32];
-        std::time_t now = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&now, &tm);
-        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+        char stamp[40];
+        CalendarDate d = Clock::LocalDate();
+        std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year, d.month, d.day, d.hour, d.minute,
+                      d.second, d.millisecond);
         std::fprintf(s.file, "%s [%s] %.*s\n", stamp, LogTypeName(type), static_cast<int>(text.size()), text.data());
         std::fflush(s.file);
     }

@@ -12,3 +12,4 @@
 #include "Engine/Runtime/SceneManager.h"
 #include "Engine/Runtime/SceneObject.h"
 #include "Engine/Runtime/Time.h"
+#include "Engine/Runtime/Timers.h"

@@ -1,10 +1,11 @@
-// The static faces of the running Host: Time, Application, FrameHooks, SceneManager.
+// The static faces of the running Host: Time, Application, Timers, FrameHooks, SceneManager.
 #include "Engine/Base/Log.h"
 #include "Engine/Runtime/Application.h"
 #include "Engine/Runtime/FrameHooks.h"
 #include "Engine/Runtime/Internal/World.h"
 #include "Engine/Runtime/SceneManager.h"
 #include "Engine/Runtime/Time.h"
+#include "Engine/Runtime/Timers.h"
 
 namespace Engine {
 
@@ -24,16 +25,45 @@ void Time::SetTimeScale(float scale) { if (World* w = World::Current()) w->SetTi
 int Time::frameCount() { World* w = World::Current(); return w ? static_cast<int>(w->frameCount()) : 0; }
 int Time::targetFrameRate() { World* w = World::Current(); return w ? w->targetFrameRate() : -1; }
 void Time::SetTargetFrameRate(int fps) { if (World* w = World::Current()) w->SetTargetFrameRate(fps); }
+float Time::timeSinceLevelLoad() { World* w = World::Current(); return w ? static_cast<float>(w->timeSinceLevelLoad()) : 0.0f; }
 float Time::maximumDeltaTime() { return static_cast<float>(World::kMaximumDeltaTime); }
 
 // ---------------------------------------------------------------- Application
 
 bool Application::isFocused() { World* w = World::Current(); return w ? w->focused() : true; }
-bool Application::isPaused() { World* w = World::Current(); return w && w->paused(); }
 void Application::SetFocused(bool focused) { if (World* w = World::Current()) w->SetFocused(focused); }
-void Application::SetPaused(bool paused) { if (World* w = World::Current()) w->SetPaused(paused); }
+bool Application::isInBackground() { World* w = World::Current(); return w && w->inBackground(); }
+bool Application::isPaused() { return isInBackground(); }
+void Application::SetInBackground(bool background) { if (World* w = World::Current()) w->SetInBackground(background); }
+
+std::uint64_t Application::AddStateListener(std::function<void(AppState)> fn) {
+    World* w = World::Current();
+    if (!w) {
+        Log::Warning("Application::AddStateListener without a running Host; ignored");
+        return 0;
+    }
+    return w->AddStateListener(std::move(fn));
+}
+
+void Application::RemoveStateListener(std::uint64_t id) { if (World* w = World::Current()) w->RemoveStateListener(id); }
+RuntimePlatform Application::platform() { World* w = World::Current(); return w ? w->platform() : RuntimePlatform::Desktop; }
+void Application::SetPlatformForTesting(RuntimePlatform p) { if (World* w = World::Current()) w->SetPlatform(p); }
 void Application::Quit() { if (World* w = World::Current()) w->RequestQuit(); }
 bool Application::isQuitRequested() { World* w = World::Current(); return w && w->quitRequested(); }
+
+// ---------------------------------------------------------------- Timers
+
+TimerId Timers::After(double seconds, std::function<void()> fn, TimerClock clock) {
+    World* w = World::Current();
+    if (!w) {
+        Log::Warning("Timers::After without a running Host; ignored");
+        return 0;
+    }
+    return w->AddTimer(seconds, std::move(fn), clock);
+}
+
+bool Timers::Cancel(TimerId id) { World* w = World::Current(); return w && w->CancelTimer(id); }
+bool Timers::IsPending(TimerId id) { World* w = World::Current(); return w && w->IsTimerPending(id); }
 
 // ---------------------------------------------------------------- FrameHooks
 

@@ -1,7 +1,7 @@
 #pragma once
 // Callbacks the screen, audio and web layers plug into the frame without the runtime knowing
 // them. A frame runs:
-//   PlatformEvents hooks -> Start -> Update -> routines and delayed calls -> LateUpdate
+//   PlatformEvents hooks -> Start -> Update -> routines, delayed calls, host timers -> LateUpdate
 //   -> Layout hooks -> Render hooks -> EndOfFrame hooks -> deferred destroys -> scene loads
 // Within a phase hooks run by ascending order, then in the order they were added.
 #include <functional>

@@ -10,6 +10,7 @@ namespace Engine {
 
 namespace {
 std::uint64_t g_lastGeneration = 0;
+constexpr int kBackgroundFrameRate = 10;
 }
 
 Host::Host(HostOptions options)
@@ -37,14 +38,16 @@ bool Host::RunUntil(const std::function<bool()>& pred, int maxFrames) {
 }
 
 void Host::RunUntilQuit() {
-    using Clock = std::chrono::steady_clock;
-    auto next = Clock::now();
+    using SteadyClock = std::chrono::steady_clock;
+    auto next = SteadyClock::now();
     while (!_world->quitRequested()) {
         _world->Step();
         int fps = _world->targetFrameRate();
+        // Nobody sees a minimised game: a few frames a second keep timers and transfers going.
+        if (_world->inBackground() && (fps <= 0 || fps > kBackgroundFrameRate)) fps = kBackgroundFrameRate;
         if (_options.clock != ClockMode::RealTime || fps <= 0) continue;
-        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-        auto now = Clock::now();
+        next += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
+        auto now = SteadyClock::now();
         if (next > now) std::this_thread::sleep_until(next);
         else next = now; // fell behind: do not try to catch up
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Frame time of the running Host. Values are fixed for the whole frame. The headless host
-// advances real time by its fixed step as well, so every wait in a test is exact.
+// advances real time by its fixed step as well, so every wait in a test is exact. While the app
+// is in the background, game time (scaled and unscaled) stands still; real time goes on.
 namespace Engine {
 
 class Time {
@@ -12,6 +13,8 @@ public:
     // Unscaled frame step and its sum.
     static float unscaledDeltaTime();
     static float unscaledTime();
+    // Game seconds since the last scene load finished.
+    static float timeSinceLevelLoad();
     static float realtimeSinceStartup();
     static double realtimeSinceStartupAsDouble();
     static float timeScale();

@@ -9,19 +9,6 @@
 
 namespace Engine::detail {
 
-namespace {
-
-// Fixed steps of 1/60 s do not add up exactly in binary; a wait is over once the clock is within
-// this much of its deadline, so "0.5 s" is exactly 30 frames of 1/60 s.
-constexpr double kTimeEpsilon = 1e-6;
-
-std::string Describe(const Component* c) {
-    if (!c || !c->gameObject()) return "a component";
-    return "a component on '" + c->gameObject()->name() + "'";
-}
-
-} // namespace
-
 World* World::s_current = nullptr;
 
 World::World(const HostOptions& options, Host* host) : _options(options), _host(host) {
@@ -39,20 +26,6 @@ World::~World() {
 World& World::Require(const char* what) {
     if (!s_current) throw std::logic_error(std::string(what) + ": no Engine::Host is running");
     return *s_current;
-}
-
-template <class F>
-void World::Guarded(const char* what, const Component* c, F&& f) {
-    // The call may have freed c (it destroyed its own object at once) before throwing.
-    std::uint64_t frees = _frees;
-    auto who = [&] { return frees == _frees ? Describe(c) : std::string("a component"); };
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(what) + " of " + who() + " threw: " + e.what());
-    } catch (...) {
-        Log::Error(std::string(what) + " of " + who() + " threw an unknown exception");
-    }
 }
 
 // ---------------------------------------------------------------- objects
@@ -659,23 +632,6 @@ void World::RunHooks(FramePhase phase) {
     }
 }
 
-// ---------------------------------------------------------------- application
-
-void World::SetPaused(bool paused) {
-    if (_paused == paused) return;
-    _paused = paused;
-    for (size_t i = 0; i < _behaviours.size(); ++i) {
-        Behaviour* b = _behaviours[i];
-        if (!b || !b->_awoken || !b->_object->_activeInHierarchy || b->_object->_destroying) continue;
-        Guarded("OnApplicationPause", b, [&] { b->OnApplicationPause(paused); });
-    }
-}
-
-void World::SetFocused(bool focused) {
-    _focused = focused;
-    SetPaused(!focused);
-}
-
 // ---------------------------------------------------------------- scenes
 
 int World::SceneIndexOf(std::string_view name) const {
@@ -739,6 +695,7 @@ void World::DoLoad(int index) {
         Log::Error("Scene '" + _scenes[static_cast<size_t>(index)].name + "' failed to build");
     }
     EndBatch();
+    _levelLoadTime = _time;
 }
 
 bool World::StageScene(LoadRequest& req) {
@@ -786,6 +743,7 @@ void World::ActivateStaged(LoadRequest& req) {
     std::vector<Ref<SceneObject>> refs(activated.begin(), activated.end());
     for (auto& r : refs)
         if (SceneObject* o = r.get()) WalkAndRefresh(o);
+    _levelLoadTime = _time;
     req.op->_progress = 1.0f;
     req.op->Finish(false);
 }
@@ -832,6 +790,8 @@ void World::AdvanceClock() {
     } else {
         _realtime += step;
     }
+    // In the background real time goes on, game time stands still.
+    if (_background) step = 0.0;
     _unscaledDeltaTime = step;
     _unscaledTime += step;
     _deltaTime = step * _timeScale;
@@ -865,6 +825,11 @@ void World::CompactLists() {
         }
         _tasks.resize(w);
         _tasksDirty = false;
+    }
+    if (_timersDirty) {
+        _timers.erase(std::remove_if(_timers.begin(), _timers.end(), [](const TimerRecord& r) { return r.done; }),
+                      _timers.end());
+        _timersDirty = false;
     }
     if (_invokesDirty) {
         _invokes.erase(std::remove_if(_invokes.begin(), _invokes.end(), [](const InvokeRecord& r) { return r.done; }),
@@ -901,6 +866,7 @@ void World::Step() {
 
     ResumeRoutines();
     RunInvokes();
+    RunTimers();
 
     count = _behaviours.size();
     for (size_t i = 0; i < count; ++i) {
@@ -936,6 +902,8 @@ void World::Teardown() {
     for (RoutineTask* t : _tasks) EndTask(t);
     _tasks.clear();
     _invokes.clear();
+    _timers.clear();
+    _stateListeners.clear();
     _pendingAwake.clear();
     for (auto& list : _hooks) list.clear();
     _newHooks.clear();

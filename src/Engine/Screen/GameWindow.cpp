@@ -18,6 +18,30 @@ namespace Engine {
 
 namespace {
 GameWindow* g_current = nullptr;
+bool g_videoFromProbe = false; // FindDisplay started video; the next window owns it
+}
+
+bool GameWindow::FindDisplay(std::string& reason) {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    bool noSession = !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY");
+    // Without a runtime folder Wayland cannot connect anyway, and trying prints a line of its own.
+    if (!chosen && noSession && !SDL_getenv("XDG_RUNTIME_DIR")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            reason = noSession ? "DISPLAY is not set" : std::string("no video driver: ") + SDL_GetError();
+            return false;
+        }
+        g_videoFromProbe = true;
+    }
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+        reason = (noSession ? std::string("DISPLAY is not set; ") : std::string()) + "the only video driver is '" + driver +
+                 "', which shows nothing";
+        if (g_videoFromProbe) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        g_videoFromProbe = false;
+        return false;
+    }
+    return true;
 }
 
 GameWindow* GameWindow::Current() { return g_current; }
@@ -33,9 +57,16 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
         wo.title = options.title;
         wo.width = w;
         wo.height = h;
-        _ownsVideo = !SDL_WasInit(SDL_INIT_VIDEO);
+        _ownsVideo = !SDL_WasInit(SDL_INIT_VIDEO) || g_videoFromProbe;
+        g_videoFromProbe = false;
         _renderer = Renderer::CreateWindowed(wo);
         if (!_renderer) Log::Warning("Screen: no window; drawing offscreen instead");
+        // Making the renderer may hide and show the window again (a GL window is recreated);
+        // those events are not the player's, and must not look like a trip to the background.
+        if (_renderer) {
+            SDL_PumpEvents();
+            SDL_FlushEvent(SDL_WINDOWEVENT);
+        }
     }
     if (!_renderer) _renderer = Renderer::CreateOffscreen(w, h);
     if (!_renderer) throw std::runtime_error("Screen: cannot create any drawing target");
@@ -51,7 +82,8 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
     _hooks[0] = FrameHooks::Add(FramePhase::PlatformEvents, [this] { PumpEvents(); }, -1000);
     _hooks[1] = FrameHooks::Add(FramePhase::Layout, [] { Layout::Run(); });
     _hooks[2] = FrameHooks::Add(FramePhase::Render, [this] {
-        if (!isDrawing() && ScreenCapture::pendingCount() == 0) return;
+        bool wanted = isDrawing() && !Application::isInBackground();
+        if (!wanted && ScreenCapture::pendingCount() == 0) return;
         detail::RenderFrame(*_renderer, _clear);
         if (!_renderer->IsOffscreen()) _renderer->Present();
     });
@@ -99,6 +131,12 @@ void GameWindow::HandleWindowEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT_RESIZED: SyncScreen(); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetFocused(true); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: Application::SetFocused(false); break;
+    // A player who clicks another window has not left the game; one who minimises it has.
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: Application::SetInBackground(true); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN: Application::SetInBackground(false); break;
     case SDL_WINDOWEVENT_CLOSE: Application::Quit(); break;
     default: break;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The screen of the running Host: a real window (or, headless, an offscreen software target of
 // the same size) plus the frame hooks that feed input, lay out, draw and save screenshots.
-// Window size changes become Screen size changes, focus becomes the app's focus and pause, and
-// closing the window asks the app to quit.
+// Window size changes become Screen size changes, focus becomes the app's focus, minimising or
+// hiding the window puts the app in the background (restoring brings it back), and closing the
+// window asks the app to quit.
 #include <cstdint>
 #include <string>
 
@@ -31,6 +32,10 @@ public:
 
     static GameWindow* Current();
 
+    // Whether a window can be shown: false, with the reason, when there is no display (the only
+    // video drivers left draw nowhere). Starts the video subsystem for the window to come.
+    static bool FindDisplay(std::string& reason);
+
     bool isHeadless() const { return _renderer->IsOffscreen(); }
     Renderer& renderer() { return *_renderer; }
     void SetClearColor(Color c) { _clear = c; }
@@ -45,7 +50,7 @@ public:
     // Headless: the pixels of the last drawn frame (ARGB). In a window, use ScreenCapture.
     SurfacePtr ReadFrame() const { return _renderer->ReadPixels(); }
 
-    // Platform events that are not input: window size, focus, close.
+    // Platform events that are not input: window size, focus, minimise and restore, close.
     void HandleWindowEvent(const SDL_Event& event);
 
 private:

@@ -1,5 +1,7 @@
 #include "Engine/Services/Random.h"
 
+#include "Engine/Base/Clock.h"
+
 #include <chrono>
 
 namespace Engine {
@@ -56,8 +58,8 @@ struct GlobalRandom {
 GlobalRandom& Global() {
     static GlobalRandom g;
     if (!g.seeded) {
-        const auto ticks = std::chrono::system_clock::now().time_since_epoch().count() ^
-                           std::chrono::steady_clock::now().time_since_epoch().count();
+        const auto ticks = static_cast<std::uint64_t>(Clock::UtcNow() * 1e6) ^
+                           static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         g.seed = static_cast<std::uint32_t>(ticks ^ (static_cast<std::uint64_t>(ticks) >> 32));
         g.generator.InitState(g.seed);
         g.seeded = true;

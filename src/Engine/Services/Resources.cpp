@@ -75,13 +75,38 @@ std::string Resources::ExecutableFolder() {
     return exe.parent_path().string();
 }
 
+namespace {
+// Where an installed bin/velk finds its data (FHS: <prefix>/share/velk).
+std::string InstalledDataFolder(const std::string& exeFolder) {
+    return (fs::path(exeFolder).parent_path() / "share" / "velk").string();
+}
+} // namespace
+
+std::string Resources::DefaultAssetsFolder(const std::string& exeFolder) {
+    std::error_code ec;
+    const std::string local = exeFolder + "/assets";
+    if (fs::is_directory(local, ec)) return local;
+    const std::string installed = InstalledDataFolder(exeFolder);
+    if (fs::is_directory(installed, ec)) return installed;
+    return local;
+}
+
+std::string Resources::DefaultGeneratedFolder(const std::string& exeFolder) {
+    std::error_code ec;
+    const std::string local = exeFolder + "/generated-assets";
+    if (fs::is_directory(local, ec)) return local;
+    const std::string installed = InstalledDataFolder(exeFolder) + "/generated-assets";
+    if (fs::is_directory(installed, ec)) return installed;
+    return local;
+}
+
 void Resources::SetAssetsFolder(const std::string& folder) { Overrides().assets = folder; }
 std::string Resources::AssetsFolder() {
-    return Overrides().assets.empty() ? ExecutableFolder() + "/assets" : Overrides().assets;
+    return Overrides().assets.empty() ? DefaultAssetsFolder(ExecutableFolder()) : Overrides().assets;
 }
 void Resources::SetGeneratedFolder(const std::string& folder) { Overrides().generated = folder; }
 std::string Resources::GeneratedFolder() {
-    return Overrides().generated.empty() ? ExecutableFolder() + "/generated-assets" : Overrides().generated;
+    return Overrides().generated.empty() ? DefaultGeneratedFolder(ExecutableFolder()) : Overrides().generated;
 }
 
 bool Resources::IsValidName(const std::string& name) {

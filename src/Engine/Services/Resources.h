@@ -1,7 +1,8 @@
 #pragma once
 // The app's resources: files found by relative name under the assets folder (assets/ next to the
-// executable, or the folder given with --assets) and then under generated-assets/ next to the
-// executable (what the build synthesises). Names are relative paths with "/" ("levels/a.json");
+// executable in a build folder, ../share/velk from an installed bin/, or the folder given with
+// --assets) and then under the generated folder (generated-assets/ beside the assets: what the
+// build synthesises). Names are relative paths with "/" ("levels/a.json");
 // names that are absolute or climb out with ".." are refused with a logged error.
 #include <optional>
 #include <string>
@@ -14,12 +15,17 @@ public:
     // The folder holding the running executable.
     static std::string ExecutableFolder();
 
-    // Replaces the assets root (--assets); empty goes back to <executable folder>/assets.
+    // Replaces the assets root (--assets); empty goes back to the default below.
     static void SetAssetsFolder(const std::string& folder);
     static std::string AssetsFolder();
-    // Replaces the generated root; empty goes back to <executable folder>/generated-assets.
+    // Replaces the generated root; empty goes back to the default below.
     static void SetGeneratedFolder(const std::string& folder);
     static std::string GeneratedFolder();
+    // The defaults for an executable in exeFolder: <exe>/assets when it exists (a build folder),
+    // else <exe>/../share/velk when that exists (an installation), else <exe>/assets.
+    static std::string DefaultAssetsFolder(const std::string& exeFolder);
+    // <exe>/generated-assets when it exists, else generated-assets inside the installed data.
+    static std::string DefaultGeneratedFolder(const std::string& exeFolder);
 
     static bool IsValidName(const std::string& name);
 

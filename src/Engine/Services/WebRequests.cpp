@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 #include <deque>
 #include <map>
+#include <new>
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -28,11 +29,12 @@ struct WebRequestHandle::State {
     curl_off_t downloadNow = 0;
     bool cancelRequested = false;
     bool bodyTooLarge = false;
-    // Certificate check: the decision for the handshake in progress.
-    const SSL* checkedSsl = nullptr;
-    bool checkRan = false;
-    bool checkAccepted = false;
-    bool chainErrorSeen = false;
+    // Certificate check: every TLS handshake keeps its own decision (see HandshakeCheck); an
+    // answer counts only when the connection it came on passed the check for this transfer.
+    bool checkRan = false;      // some handshake of this transfer ran the check
+    bool checkRejected = false; // some handshake of this transfer was refused by it
+    bool answerUnchecked = false; // an answer came on a connection the check never passed
+    bool answerChecked = false;   // the last answer came on a connection the check passed
 };
 
 using State = WebRequestHandle::State;
@@ -66,6 +68,23 @@ int SslStateIndex() {
     return index;
 }
 
+// The decision of one handshake, owned by its SSL object, so that a later connection can never
+// inherit it (not even one whose SSL object lands at the same address).
+struct HandshakeCheck {
+    const State* owner = nullptr;
+    std::uint64_t ownerId = 0;
+    bool ran = false;
+    bool accepted = false;
+    bool chainErrorSeen = false;
+};
+
+void FreeHandshakeCheck(void*, void* ptr, CRYPTO_EX_DATA*, int, long, void*) { delete static_cast<HandshakeCheck*>(ptr); }
+
+int HandshakeIndex() {
+    static const int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, &FreeHandshakeCheck);
+    return index;
+}
+
 // OpenSSL's verify callback for requests with a certificate check. The check sees the server's
 // own certificate once per handshake, when verification reaches depth 0; errors further up the
 // chain are let through until then, and its answer then stands for the whole chain.
@@ -73,14 +92,20 @@ int VerifyWithCheck(int preverifyOk, X509_STORE_CTX* store) {
     SSL* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
     State* state = ssl ? static_cast<State*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), SslStateIndex())) : nullptr;
     if (!state || !state->request.certificateCheck) return 0;
-    if (state->checkedSsl != ssl) {
-        state->checkedSsl = ssl;
-        state->checkRan = false;
-        state->checkAccepted = false;
-        state->chainErrorSeen = false;
+    auto* hs = static_cast<HandshakeCheck*>(SSL_get_ex_data(ssl, HandshakeIndex()));
+    if (!hs) {
+        hs = new (std::nothrow) HandshakeCheck;
+        if (!hs) return 0;
+        if (SSL_set_ex_data(ssl, HandshakeIndex(), hs) != 1) {
+            delete hs;
+            return 0;
+        }
+        hs->owner = state;
+        hs->ownerId = state->id;
     }
-    if (!state->checkRan) {
-        if (!preverifyOk) state->chainErrorSeen = true;
+    if (hs->owner != state || hs->ownerId != state->id) return 0;
+    if (!hs->ran) {
+        if (!preverifyOk) hs->chainErrorSeen = true;
         if (X509_STORE_CTX_get_error_depth(store) != 0) {
             X509_STORE_CTX_set_error(store, X509_V_OK);
             return 1;
@@ -94,27 +119,40 @@ int VerifyWithCheck(int preverifyOk, X509_STORE_CTX* store) {
             cert.base64 = Base64(der, static_cast<size_t>(len));
         }
         OPENSSL_free(der);
-        cert.chainTrusted = !state->chainErrorSeen;
+        cert.chainTrusted = !hs->chainErrorSeen;
+        hs->ran = true;
         state->checkRan = true;
         if (len > 0) {
             try {
-                state->checkAccepted = state->request.certificateCheck(cert);
+                hs->accepted = state->request.certificateCheck(cert);
             } catch (const std::exception& e) {
                 Log::Error(std::string("Web: the certificate check threw: ") + e.what());
-                state->checkAccepted = false;
+                hs->accepted = false;
             } catch (...) {
                 // Nothing may unwind through OpenSSL's frames.
                 Log::Error("Web: the certificate check threw an unknown exception");
-                state->checkAccepted = false;
+                hs->accepted = false;
             }
         }
+        if (!hs->accepted) state->checkRejected = true;
     }
-    if (!state->checkAccepted) {
+    if (!hs->accepted) {
         X509_STORE_CTX_set_error(store, X509_V_ERR_APPLICATION_VERIFICATION);
         return 0;
     }
     X509_STORE_CTX_set_error(store, X509_V_OK);
     return 1;
+}
+
+// True when the connection that carries the transfer's current answer passed this transfer's
+// check in its own handshake.
+bool AnswerConnectionChecked(State& s) {
+    const curl_tlssessioninfo* info = nullptr;
+    if (curl_easy_getinfo(s.easy, CURLINFO_TLS_SSL_PTR, &info) != CURLE_OK || !info ||
+        info->backend != CURLSSLBACKEND_OPENSSL || !info->internals)
+        return false;
+    const auto* hs = static_cast<const HandshakeCheck*>(SSL_get_ex_data(static_cast<SSL*>(info->internals), HandshakeIndex()));
+    return hs && hs->owner == &s && hs->ownerId == s.id && hs->ran && hs->accepted;
 }
 
 CURLcode SetUpSslContext(CURL*, void* sslCtx, void* userData) {
@@ -143,6 +181,14 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     const size_t n = size * count;
     std::string line = Trim(std::string(data, n));
     if (line.rfind("HTTP/", 0) == 0) {
+        if (s->request.certificateCheck) {
+            s->answerChecked = AnswerConnectionChecked(*s);
+            if (!s->answerChecked) {
+                // Never read an answer from a server whose certificate this request did not check.
+                s->answerUnchecked = true;
+                return 0;
+            }
+        }
         // A new response begins (after a redirect or an interim 100): only the last one counts.
         s->response.statusLine = line;
         s->response.headers.clear();
@@ -315,7 +361,7 @@ struct WebRequests::Impl {
         long status = 0;
         curl_easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &status);
         res.done = true;
-        if (rc == CURLE_OK && s.request.certificateCheck && !s.checkRan) {
+        if (s.request.certificateCheck && (s.answerUnchecked || (rc == CURLE_OK && !s.answerChecked))) {
             // Never hand out an answer from a server whose certificate nobody looked at.
             res.failed = true;
             res.certificateRejected = true;
@@ -330,7 +376,7 @@ struct WebRequests::Impl {
         res.failed = true;
         res.body.clear();
         res.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
-        const bool checkRejected = s.request.certificateCheck && s.checkRan && !s.checkAccepted;
+        const bool checkRejected = s.request.certificateCheck && s.checkRejected;
         res.certificateRejected = checkRejected || rc == CURLE_PEER_FAILED_VERIFICATION;
         std::string text = s.errorBuffer[0] ? std::string(s.errorBuffer) : std::string(curl_easy_strerror(rc));
         if (checkRejected) text = "server certificate rejected by the certificate check (" + text + ")";

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Engine/Services/JsonText.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Services/Resources.h"
 
@@ -21,7 +22,7 @@ struct Field
     std::function<std::string(const json&)> take;
 };
 
-std::string Describe(const json& value) { return value.dump(); }
+std::string Describe(const json& value) { return Engine::DescribeJson(value); }
 
 std::string Number(float value)
 {
@@ -49,13 +50,16 @@ std::function<std::string(const json&)> FloatField(float& target, float minimum,
     return [&target, minimum, maximum, positive](const json& value) -> std::string {
         if (!value.is_number())
             return "must be a number, not " + Describe(value);
-        const double number = value.get<double>();
+        const double wide = value.get<double>();
+        // Checked as the float it is kept as: 1e-50 is above 0 but is stored as 0.
+        const bool fits = std::isfinite(wide) && std::fabs(wide) <= std::numeric_limits<float>::max();
+        const float number = fits ? static_cast<float>(wide) : 0.0f;
         const bool low = positive ? number <= minimum : number < minimum;
-        if (!std::isfinite(number) || low || number > maximum)
+        if (!fits || low || number > maximum)
             return std::string("must be ") + (positive ? "above " : "at least ") + Number(minimum) +
                    (maximum < std::numeric_limits<float>::max() ? " and at most " + Number(maximum) : "") +
                    ", not " + Describe(value);
-        target = static_cast<float>(number);
+        target = number;
         return {};
     };
 }
@@ -84,10 +88,11 @@ std::function<std::string(const json&)> ListField(std::vector<T>& target, std::f
 GameTuning::Messages GameTuning::Apply(const std::string& text, const std::string& source)
 {
     Messages messages;
-    const json document = json::parse(text, nullptr, false);
+    std::string why;
+    const json document = Engine::ParseJson(text, why);
     if (document.is_discarded() || !document.is_object())
     {
-        messages.errors.push_back(source + ": expected a JSON object of tuning values");
+        messages.errors.push_back(source + ": expected a JSON object of tuning values" + (why.empty() ? "" : " (" + why + ")"));
         return messages;
     }
     messages.read = true;
@@ -108,7 +113,7 @@ GameTuning::Messages GameTuning::Apply(const std::string& text, const std::strin
                           "whole seconds (0 or more)")},
         {"waitTimeToNextBonus", ListField<float>(
                                     waitTimeToNextBonus,
-                                    [](const json& v) { return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() > 0.0 && v.get<double>() < 100000.0; },
+                                    [](const json& v) { return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() < 100000.0 && v.get<float>() > 0.0f; },
                                     "seconds above 0")},
         {"MaxMusicVolume", FloatField(MaxMusicVolume, 0.0f, 1.0f, false)},
         {"MaxSoundVolume", FloatField(MaxSoundVolume, 0.0f, 1.0f, false)},

@@ -24,6 +24,12 @@ public:
     // all it is a default Level, so that nothing reads past the list.
     std::shared_ptr<const Level> CurrentLevel() const;
 
+    // Brings the current stored game's level index (0 .. levels - 1), turn (0 .. maxTurn),
+    // picture extension (0 .. pictures beyond the base set), shuffles (-1 .. maxSwap) and hints
+    // (0 .. maxRemind) into range, storing the corrected values with one warning. A damaged or
+    // edited store can hold anything; every read below goes through this first.
+    void CheckStoredGame() const;
+
     // Seconds to clear the current level: its base time for the style, less lessTimePerTurn for
     // every completed turn (rounded down); may be negative past the last turn.
     float TimeToPlay() const;

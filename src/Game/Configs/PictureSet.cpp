@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Engine/Services/JsonText.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Screen/Fonts.h"
 #include "Engine/Services/Resources.h"
@@ -52,10 +53,11 @@ void ReadList(const json& document, const char* field, std::vector<PictureSet::P
 PictureSet::Result PictureSet::Parse(const std::string& text, const std::string& source)
 {
     Result result;
-    const json document = json::parse(text, nullptr, false);
+    std::string why;
+    const json document = Engine::ParseJson(text, why);
     if (document.is_discarded() || !document.is_object())
     {
-        result.errors.push_back(source + ": expected a JSON object with a \"pictures\" array");
+        result.errors.push_back(source + ": expected a JSON object with a \"pictures\" array" + (why.empty() ? "" : " (" + why + ")"));
         return result;
     }
     if (const auto base = document.find("baseNumberSprites"); base != document.end())
@@ -64,7 +66,7 @@ PictureSet::Result PictureSet::Parse(const std::string& text, const std::string&
             result.set.baseNumberSprites = base->get<int>();
         else
             result.errors.push_back(source + ": \"baseNumberSprites\" must be a whole number of at least 1, not " +
-                                    base->dump() + "; it stays " + std::to_string(result.set.baseNumberSprites));
+                                    Engine::DescribeJson(*base) + "; it stays " + std::to_string(result.set.baseNumberSprites));
     }
     ReadList(document, "pictures", result.set.pictures, source, result.errors);
     ReadList(document, "alternative", result.set.alternative, source, result.errors);

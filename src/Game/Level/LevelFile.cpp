@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Engine/Services/JsonText.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Services/Resources.h"
 
@@ -20,13 +21,13 @@ bool ReadInt(const json& object, const char* field, int& value, const std::strin
         return true;
     if (!it->is_number_integer())
     {
-        errors.push_back(where + ": \"" + field + "\" must be an integer, not " + it->dump());
+        errors.push_back(where + ": \"" + field + "\" must be an integer, not " + Engine::DescribeJson(*it));
         return false;
     }
     const auto number = it->get<long long>();
     if (number < INT32_MIN || number > INT32_MAX)
     {
-        errors.push_back(where + ": \"" + field + "\" is out of range: " + it->dump());
+        errors.push_back(where + ": \"" + field + "\" is out of range: " + Engine::DescribeJson(*it));
         return false;
     }
     value = static_cast<int>(number);
@@ -38,7 +39,7 @@ bool ReadLevel(const json& object, Level& level, const std::string& where, std::
 {
     if (!object.is_object())
     {
-        errors.push_back(where + ": must be an object, not " + object.dump());
+        errors.push_back(where + ": must be an object, not " + Engine::DescribeJson(object));
         return false;
     }
     for (const auto& item : object.items())
@@ -92,7 +93,7 @@ bool ReadLevel(const json& object, Level& level, const std::string& where, std::
     {
         if (!directions->is_array())
         {
-            errors.push_back(where + ": \"movingDirection\" must be an array, not " + directions->dump());
+            errors.push_back(where + ": \"movingDirection\" must be an array, not " + Engine::DescribeJson(*directions));
             return false;
         }
         if (static_cast<long long>(directions->size()) > tiles)
@@ -111,7 +112,7 @@ bool ReadLevel(const json& object, Level& level, const std::string& where, std::
             {
                 errors.push_back(where + ": \"movingDirection\" entry " + std::to_string(i) + " (x " +
                                  std::to_string(static_cast<int>(i) % level.columns) + ", y " +
-                                 std::to_string(static_cast<int>(i) / level.columns) + ") is " + value.dump() +
+                                 std::to_string(static_cast<int>(i) / level.columns) + ") is " + Engine::DescribeJson(value) +
                                  "; a direction is a whole number from 0 to 15");
                 return false;
             }
@@ -126,10 +127,11 @@ bool ReadLevel(const json& object, Level& level, const std::string& where, std::
 LevelFile::Result LevelFile::Parse(const std::string& text, const std::string& source)
 {
     Result result;
-    json document = json::parse(text, nullptr, false);
+    std::string why;
+    json document = Engine::ParseJson(text, why);
     if (document.is_discarded())
     {
-        result.errors.push_back(source + ": not valid JSON");
+        result.errors.push_back(source + ": " + why);
         return result;
     }
     const auto list = document.is_object() ? document.find("levels") : document.end();

@@ -36,11 +36,12 @@ std::string LevelUtil::EncodeMatrix(const Array2D<int>& matrix)
 int LevelUtil::PictureExtension(int turn, int levelIndex, int levelCount, float levelPerExt, int baseNumberSprites,
                                 int spriteCount, int currentExtends)
 {
-    const float n = static_cast<float>(turn * levelCount + levelIndex + 1);
+    // Wide arithmetic: the stored turn and index come from outside and may be anything.
+    const float n = static_cast<float>(static_cast<double>(turn) * levelCount + levelIndex + 1.0);
     if (!(levelPerExt > 0.0f) || n < levelPerExt)
         return currentExtends;
-    const int e = static_cast<int>((n - std::fmod(n, levelPerExt)) / levelPerExt);
-    if (baseNumberSprites + e + 1 <= spriteCount)
-        return e;
+    const double e = std::floor((n - std::fmod(n, levelPerExt)) / levelPerExt);
+    if (static_cast<double>(baseNumberSprites) + e + 1.0 <= static_cast<double>(spriteCount))
+        return static_cast<int>(e);
     return currentExtends;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Composite formatting as the framework's texts are written: "{0}", "{1,-6}", "{0:00}", "{1:0.0}",
 // "{0:D3}", "{0:F2}", "{0:N0}", "{0:X}"; "{{" and "}}" stand for single braces. A text that is not a
-// valid composite format for its arguments (unmatched brace, index with no argument) throws
-// std::runtime_error and produces nothing.
+// valid composite format for its arguments (unmatched brace, index with no argument, a precision
+// above 99) throws std::runtime_error and produces nothing.
 #include <cstdint>
 #include <ostream>
 #include <sstream>

@@ -1,10 +1,14 @@
 #include "ZFramework/Implement/AssetBundle.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Services/JsonText.h"
 
 #include <SDL_image.h>
 
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <new>
 #include <set>
 
 namespace ZFramework::Implement {
@@ -24,6 +28,16 @@ std::shared_ptr<AssetBundle> Fail(std::string* error, std::string why) {
 } // namespace
 
 std::shared_ptr<AssetBundle> AssetBundle::Parse(const std::vector<unsigned char>& data, std::string* error) {
+    try {
+        return ParseChecked(data, error);
+    } catch (const std::bad_alloc&) {
+        return Fail(error, "not enough memory to read the bundle");
+    } catch (const std::exception& e) {
+        return Fail(error, std::string("unreadable bundle: ") + e.what());
+    }
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::ParseChecked(const std::vector<unsigned char>& data, std::string* error) {
     constexpr std::size_t head = sizeof(Magic) + 4;
     if (data.size() < head || std::memcmp(data.data(), Magic, sizeof(Magic)) != 0)
         return Fail(error, "not an asset bundle (bad magic)");
@@ -31,12 +45,15 @@ std::shared_ptr<AssetBundle> AssetBundle::Parse(const std::vector<unsigned char>
     if (indexSize > data.size() - head) return Fail(error, "index runs past the end of the bundle");
     const std::size_t payloadStart = head + indexSize;
     const std::size_t payloadSize = data.size() - payloadStart;
-    nlohmann::json index = nlohmann::json::parse(data.begin() + static_cast<std::ptrdiff_t>(head),
-                                                 data.begin() + static_cast<std::ptrdiff_t>(payloadStart), nullptr, false);
+    std::string why;
+    nlohmann::json index = Engine::ParseJson(reinterpret_cast<const char*>(data.data() + head), indexSize, why);
     if (index.is_discarded() || !index.is_object() || !index.contains("assets") || !index["assets"].is_array())
-        return Fail(error, "index is not a JSON object with an \"assets\" list");
+        return Fail(error, "index is not a JSON object with an \"assets\" list" + (why.empty() ? "" : " (" + why + ")"));
     auto bundle = std::make_shared<AssetBundle>();
     std::set<std::string> names;
+    // Payload ranges by offset: entries may not overlap, so the assets together never hold more
+    // bytes than the file.
+    std::map<std::uint64_t, std::uint64_t> ranges;
     for (const auto& a : index["assets"]) {
         if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || !a.contains("type") ||
             !a["type"].is_string() || !a.contains("offset") || !a["offset"].is_number_unsigned() ||
@@ -51,6 +68,14 @@ std::shared_ptr<AssetBundle> AssetBundle::Parse(const std::vector<unsigned char>
             return Fail(error, "asset name empty or repeated: \"" + entry.name + "\"");
         if (offset > payloadSize || size > payloadSize - offset)
             return Fail(error, "asset \"" + entry.name + "\" runs past the end of the bundle");
+        if (size > 0) {
+            const auto next = ranges.lower_bound(offset);
+            const bool overlapsNext = next != ranges.end() && next->first < offset + size;
+            const bool overlapsPrevious = next != ranges.begin() && std::prev(next)->first + std::prev(next)->second > offset;
+            if (overlapsNext || overlapsPrevious)
+                return Fail(error, "asset \"" + entry.name + "\" overlaps another asset's bytes");
+            ranges.emplace(offset, size);
+        }
         auto first = data.begin() + static_cast<std::ptrdiff_t>(payloadStart + offset);
         entry.bytes.assign(first, first + static_cast<std::ptrdiff_t>(size));
         bundle->_entries.push_back(std::move(entry));
@@ -105,7 +130,8 @@ std::shared_ptr<void> AssetBundle::LoadTyped(const std::string& name, const std:
     } else if (type == "bytes") {
         asset = std::make_shared<std::vector<unsigned char>>(b);
     } else if (type == "json") {
-        nlohmann::json doc = nlohmann::json::parse(b.begin(), b.end(), nullptr, false);
+        std::string why;
+        nlohmann::json doc = Engine::ParseJson(reinterpret_cast<const char*>(b.data()), b.size(), why);
         if (!doc.is_discarded()) asset = std::make_shared<nlohmann::json>(std::move(doc));
     } else if (type == "audio") {
         asset = Engine::AudioClip::LoadFromMemory(name, b.data(), b.size());

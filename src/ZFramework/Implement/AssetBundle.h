@@ -53,7 +53,8 @@ class AssetBundle {
 public:
     static constexpr char Magic[8] = {'Z', 'F', 'B', 'U', 'N', 'D', 'L', 'E'};
 
-    // The bundle in data, or none with the reason in *error.
+    // The bundle in data, or none with the reason in *error. Assets may not share or overlap
+    // payload bytes.
     static std::shared_ptr<AssetBundle> Parse(const std::vector<unsigned char>& data, std::string* error);
     // The file image of these assets.
     static std::vector<unsigned char> Pack(const std::vector<AssetEntry>& entries);
@@ -82,6 +83,7 @@ public:
     }
 
 private:
+    static std::shared_ptr<AssetBundle> ParseChecked(const std::vector<unsigned char>& data, std::string* error);
     std::shared_ptr<void> LoadTyped(const std::string& name, const std::string& type);
 
     std::vector<AssetEntry> _entries;

@@ -123,12 +123,22 @@ std::string CustomNumber(double v, std::string_view pattern) {
     return out;
 }
 
+constexpr int MaxPrecision = 99;
+
 bool ParseStandard(std::string_view style, char& letter, int& precision) {
     if (style.empty() || !std::isalpha(static_cast<unsigned char>(style[0]))) return false;
     for (std::size_t i = 1; i < style.size(); ++i)
         if (!std::isdigit(static_cast<unsigned char>(style[i]))) return false;
     letter = static_cast<char>(std::toupper(static_cast<unsigned char>(style[0])));
-    precision = style.size() > 1 ? std::atoi(std::string(style.substr(1)).c_str()) : -1;
+    precision = -1;
+    if (style.size() > 1) {
+        // Up to 99 places: a longer precision is a format error, not a giant string.
+        precision = 0;
+        for (std::size_t i = 1; i < style.size(); ++i) {
+            precision = precision * 10 + (style[i] - '0');
+            if (precision > MaxPrecision) BadFormat();
+        }
+    }
     return true;
 }
 

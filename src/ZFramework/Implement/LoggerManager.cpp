@@ -1,5 +1,6 @@
 #include "ZFramework/Implement/LoggerManager.h"
 
+#include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
 
 #include <cstdio>
@@ -12,8 +13,13 @@ std::string LoggerManager::FormatLine(std::string_view prefix, std::string_view 
     if (_clock) {
         tm = _clock();
     } else {
-        std::time_t now = std::time(nullptr);
-        localtime_r(&now, &tm);
+        Engine::CalendarDate d = Engine::Clock::LocalDate();
+        tm.tm_year = d.year - 1900;
+        tm.tm_mon = d.month - 1;
+        tm.tm_mday = d.day;
+        tm.tm_hour = d.hour;
+        tm.tm_min = d.minute;
+        tm.tm_sec = d.second;
     }
     char stamp[48];
     std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d %d:%02d:%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100,

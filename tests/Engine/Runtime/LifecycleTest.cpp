@@ -244,12 +244,25 @@ TEST(Lifecycle, ApplicationPauseReachesBehavioursOnActiveObjects) {
     off->AddComponent<Probe>(j, "off");
     off->SetActive(false);
     j.clear();
-    Application::SetFocused(false);
+    Application::SetInBackground(true);
+    Application::SetInBackground(true);
+    EXPECT_TRUE(Application::isInBackground());
+    EXPECT_TRUE(Application::isPaused());
+    Application::SetInBackground(false);
+    EXPECT_EQ(j, (Journal{"on:Pause(true)", "on:Pause(false)"}));
+}
+
+TEST(Lifecycle, LosingTheFocusAlonePausesNothing) {
+    Journal j;
+    Host host;
+    SceneObject::Create("on")->AddComponent<Probe>(j, "on");
+    j.clear();
     Application::SetFocused(false);
     EXPECT_FALSE(Application::isFocused());
-    EXPECT_TRUE(Application::isPaused());
+    EXPECT_FALSE(Application::isPaused());
+    EXPECT_FALSE(Application::isInBackground());
     Application::SetFocused(true);
-    EXPECT_EQ(j, (Journal{"on:Pause(true)", "on:Pause(false)"}));
+    EXPECT_TRUE(j.empty());
 }
 
 TEST(Lifecycle, QuitStopsRun) {

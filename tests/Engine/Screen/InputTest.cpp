@@ -56,20 +56,27 @@ protected:
     void OnApplicationPause(bool paused) override { seen.push_back(paused); }
 };
 
-TEST_F(InputTest, FocusBecomesAppPauseAndCloseAsksToQuit) {
+TEST_F(InputTest, MinimiseIsTheBackgroundFocusIsNotAndCloseAsksToQuit) {
     auto* probe = SceneObject::Create("probe")->AddComponent<PauseProbe>();
     host->Step();
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    Input::Inject(e);
-    host->Step();
-    EXPECT_FALSE(Application::isFocused());
-    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-    Input::Inject(e);
-    host->Step();
-    EXPECT_TRUE(Application::isFocused());
-    EXPECT_EQ(probe->seen, (std::vector<bool>{true, false}));
+    struct Case { Uint8 event; bool focused; bool background; } cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, false, false},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, true, false},
+        {SDL_WINDOWEVENT_MINIMIZED, true, true},
+        {SDL_WINDOWEVENT_RESTORED, true, false},
+        {SDL_WINDOWEVENT_HIDDEN, true, true},
+        {SDL_WINDOWEVENT_SHOWN, true, false},
+    };
+    for (auto c : cases) {
+        e.window.event = c.event;
+        Input::Inject(e);
+        host->Step();
+        EXPECT_EQ(Application::isFocused(), c.focused) << int(c.event);
+        EXPECT_EQ(Application::isInBackground(), c.background) << int(c.event);
+    }
+    EXPECT_EQ(probe->seen, (std::vector<bool>{true, false, true, false}));
     EXPECT_FALSE(Application::isQuitRequested());
     SDL_Event q{};
     q.type = SDL_QUIT;

@@ -1,3 +1,4 @@
+#include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Services/InstanceLock.h"
 #include "Engine/Services/KeyValueStore.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +94,51 @@ TEST(KeyValueStore, AbsentKeyAndKindMismatchYieldTheDefault) {
     EXPECT_TRUE(store.HasKey("text"));
     EXPECT_FALSE(store.HasKey("absent"));
     EXPECT_EQ(store.KindOf("absent"), StoreValueKind::None);
+}
+
+// Another program (or damage) can leave any SQLite value under a key: each reads back as its own
+// kind when it fits, and as the default otherwise.
+TEST(KeyValueStore, ValuesWrittenByOthersReadBackSafely) {
+    TempFolder t;
+    {
+        SqliteStore store(t.Path());
+        store.SetInt("made", 1);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath(t).c_str(), &db), SQLITE_OK);
+    const char* sql =
+        "INSERT OR REPLACE INTO kv VALUES('huge', 1e300), ('tiny', -1e300), ('inf', 9e999), ('ninf', -9e999),"
+        "('fmax', 3.4028234663852886e38), ('small', 1e-50), ('null', NULL), ('blob', x'00ff'),"
+        "('int64max', 9223372036854775807), ('int64min', -9223372036854775808), ('nul', 'a' || char(0) || 'b')";
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    SqliteStore store(t.Path());
+    struct Case {
+        const char* key;
+        float asFloat;
+        int asInt;
+        std::string asText;
+    };
+    const Case cases[] = {
+        {"huge", -1.0f, -1, "dflt"},
+        {"tiny", -1.0f, -1, "dflt"},
+        {"inf", std::numeric_limits<float>::infinity(), -1, "dflt"}, // as a float may hold it
+        {"ninf", -std::numeric_limits<float>::infinity(), -1, "dflt"},
+        {"fmax", std::numeric_limits<float>::max(), -1, "dflt"},
+        {"small", 0.0f, -1, "dflt"},
+        {"null", -1.0f, -1, "dflt"},
+        {"blob", -1.0f, -1, "dflt"},
+        {"int64max", -1.0f, -1, "dflt"},
+        {"int64min", -1.0f, -1, "dflt"},
+        {"nul", -1.0f, -1, std::string("a\0b", 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.GetFloat(c.key, -1.0f), c.asFloat);
+        EXPECT_EQ(store.GetInt(c.key, -1), c.asInt);
+        EXPECT_EQ(store.GetString(c.key, "dflt"), c.asText);
+    }
 }
 
 TEST(KeyValueStore, WritingAKeyReplacesValueAndKind) {
@@ -224,6 +271,58 @@ TEST(KeyValueStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_EQ(again.MovedAsidePath(), "");
         EXPECT_EQ(again.GetInt("fresh", 0), 1);
         EXPECT_FALSE(log.Contains(LogType::Error, "damaged"));
+    }
+}
+
+// A game killed after a commit leaves its write-ahead log; if the main file is then found
+// damaged, the log and the shared-memory file are kept beside it byte for byte.
+TEST(KeyValueStore, ALeftoverLogIsMovedAsideWithTheDamagedFileUnchanged) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    struct Case { const char* name; std::string main; } cases[] = {
+        {"garbage", std::string(5000, '\x3c')},
+        {"empty", std::string()},
+        {"short", std::string("SQLite format 3")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder t;
+        {
+            SqliteStore store(t.Path());
+            store.SetInt("before", 1);
+            store.Checkpoint();
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SqliteStore store(t.Path());
+            store.SetString("row", "committed by the killed game");
+            ::kill(::getpid(), SIGKILL);
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(fs::exists(DbPath(t) + "-wal"));
+        ASSERT_GT(fs::file_size(DbPath(t) + "-wal"), 0u);
+        WriteWholeFile(DbPath(t), c.main);
+        const std::string wal = ReadWholeFile(DbPath(t) + "-wal");
+        const bool hadShm = fs::exists(DbPath(t) + "-shm");
+        const std::string shm = hadShm ? ReadWholeFile(DbPath(t) + "-shm") : std::string();
+
+        Clock::SetForTesting(1700000000.0);
+        LogCapture log;
+        SqliteStore store(t.Path());
+        Clock::UseSystemClock();
+        ASSERT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.MovedAsidePath(), DbPath(t) + ".damaged-20231114-221320");
+        EXPECT_TRUE(log.Contains(LogType::Error, "damaged"));
+        EXPECT_EQ(ReadWholeFile(store.MovedAsidePath()), c.main);
+        EXPECT_EQ(ReadWholeFile(store.MovedAsidePath() + "-wal"), wal);
+        if (hadShm) {
+            EXPECT_EQ(ReadWholeFile(store.MovedAsidePath() + "-shm"), shm);
+        }
+        EXPECT_FALSE(store.HasKey("row"));
+        EXPECT_TRUE(store.SetInt("fresh", 1));
     }
 }
 

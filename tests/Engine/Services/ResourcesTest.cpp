@@ -103,3 +103,20 @@ TEST(ResourcesDefaults, RootsSitNextToTheExecutable) {
 }
 
 } // namespace
+
+// A build folder keeps assets/ beside the executable; an installed bin/velk reads ../share/velk.
+TEST(ResourcesDefaults, BuildFolderFirstThenTheInstalledLayout) {
+    TempFolder root;
+    const std::string bin = root.File("usr/bin");
+    fs::create_directories(bin);
+    EXPECT_EQ(Resources::DefaultAssetsFolder(bin), bin + "/assets") << "nothing installed: the build layout";
+
+    fs::create_directories(root.File("usr/share/velk/generated-assets"));
+    EXPECT_EQ(fs::path(Resources::DefaultAssetsFolder(bin)), fs::path(root.File("usr/share/velk")));
+    EXPECT_EQ(fs::path(Resources::DefaultGeneratedFolder(bin)), fs::path(root.File("usr/share/velk/generated-assets")));
+
+    fs::create_directories(bin + "/assets");
+    fs::create_directories(bin + "/generated-assets");
+    EXPECT_EQ(Resources::DefaultAssetsFolder(bin), bin + "/assets") << "a build folder wins over an installation";
+    EXPECT_EQ(Resources::DefaultGeneratedFolder(bin), bin + "/generated-assets");
+}

@@ -108,6 +108,11 @@ std::string TlsTestServer::Url(const std::string& path, const std::string& host)
     return "https://" + host + ":" + std::to_string(_port) + path;
 }
 
+void TlsTestServer::RedirectTo(const std::string& location) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _redirect = location;
+}
+
 void TlsTestServer::AcceptLoop() {
     while (!_stop) {
         pollfd p{_listenFd, POLLIN, 0};
@@ -201,8 +206,10 @@ void TlsTestServer::Serve(int fd) {
             if (path == "/hello") reply = Response(200, "OK", "hello");
             else if (path == "/echo") reply = Response(200, "OK", method + "\n" + xHeaders + "\n" + body);
             else if (path == "/big") reply = Response(200, "OK", std::string(1 << 20, 'b'));
-            else if (path == "/to-http")
-                reply = Response(302, "Found", "", "Location: http://127.0.0.1:" + std::to_string(_port) + "/hello\r\n");
+            else if (path == "/redirect") {
+                std::lock_guard<std::mutex> lock(_mutex);
+                reply = Response(302, "Found", "", "Location: " + _redirect + "\r\n");
+            }
             else if (path == "/hang") {
                 // Hold the connection until the client gives up.
                 while (WaitReadable(ssl, fd, _stop) && SSL_read(ssl, chunk, sizeof chunk) > 0) {

@@ -6,7 +6,7 @@
 //   /echo     200: method, the X-* request headers ("name: value" lines), a blank line, the body
 //   /big      200 with 1 MiB of 'b'
 //   /hang     never answers; holds the connection until the client goes away
-//   /to-http  302 to the plain-http address of /hello
+//   /redirect 302 to the address given to RedirectTo
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -42,6 +42,7 @@ public:
     std::string Url(const std::string& path, const std::string& host = "127.0.0.1") const;
     int Handshakes() const { return _handshakes.load(); }
     int Requests() const { return _requests.load(); }
+    void RedirectTo(const std::string& location);
 
 private:
     void AcceptLoop();
@@ -57,6 +58,7 @@ private:
     std::thread _acceptor;
     std::mutex _mutex;
     std::vector<std::thread> _connections;
+    std::string _redirect;
 };
 
 // A port on 127.0.0.1 where nothing listens.

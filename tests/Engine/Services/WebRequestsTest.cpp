@@ -4,9 +4,12 @@
 #include "Engine/Services/TempFolder.h"
 #include "Engine/Services/TlsTestServer.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 using namespace Engine;
@@ -23,6 +26,33 @@ WebResponse RunToEnd(WebRequests& client, const WebRequestHandle& handle) {
     EXPECT_TRUE(handle.IsDone()) << "request did not end";
     return handle.Response();
 }
+
+// A plain-http server on 127.0.0.1 answering /hello, counting what reaches it.
+class PlainHttpServer {
+public:
+    PlainHttpServer() {
+        _server.Get("/hello", [this](const httplib::Request&, httplib::Response& res) {
+            ++_requests;
+            res.set_content("plain hello", "text/plain");
+        });
+        _server.set_keep_alive_max_count(1); // no kept-alive connection holds up stop()
+        _port = _server.bind_to_any_port("127.0.0.1");
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+        while (!_server.is_running()) ::usleep(1000);
+    }
+    ~PlainHttpServer() {
+        _server.stop();
+        _thread.join();
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+    int Requests() const { return _requests.load(); }
+
+private:
+    httplib::Server _server;
+    int _port = 0;
+    std::atomic<int> _requests{0};
+    std::thread _thread;
+};
 
 class WebRequestsTest : public ::testing::Test {
 protected:
@@ -172,7 +202,6 @@ TEST_F(WebRequestsTest, TransportFailuresEndWithAnError) {
     const Case cases[] = {
         {"connection refused", "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/hello", 5, false},
         {"no answer in time", server->Url("/hang"), 0.3, true},
-        {"https redirected to plain http", server->Url("/to-http"), 5, false},
         {"empty address", "", 5, false},
         {"unsupported scheme", "ftp://127.0.0.1/hello", 5, false},
         {"no scheme", "127.0.0.1/hello", 5, false},
@@ -198,6 +227,90 @@ TEST_F(WebRequestsTest, TransportFailuresEndWithAnError) {
         EXPECT_EQ(res.timedOut, c.timedOut) << res.error;
         EXPECT_NE(res.error.find(c.errorHas), std::string::npos) << res.error;
         EXPECT_FALSE(res.certificateRejected);
+    }
+}
+
+TEST_F(WebRequestsTest, HttpsIsNeverRedirectedToPlainHttp) {
+    PlainHttpServer plain;
+    // The plain server itself answers, so only the redirect rule can stop the request.
+    ASSERT_EQ(RunToEnd(client, client.Get(plain.Url("/hello"))).Text(), "plain hello");
+    const int reachedBefore = plain.Requests();
+    server->RedirectTo(plain.Url("/hello"));
+    for (const bool pinned : {false, true}) {
+        SCOPED_TRACE(pinned ? "pinned" : "trusted");
+        WebRequest r;
+        r.url = server->Url("/redirect");
+        r.caFile = caFile;
+        if (pinned) r.certificateCheck = PinnedCertificate(serverCert->base64);
+        const WebResponse res = RunToEnd(client, client.Send(r));
+        EXPECT_TRUE(res.failed);
+        EXPECT_EQ(res.status, 0);
+        EXPECT_TRUE(res.body.empty());
+    }
+    EXPECT_EQ(plain.Requests(), reachedBefore) << "an https request was answered over plain http";
+    // Plain http may still follow a redirect to https.
+    WebRequest up;
+    up.url = plain.Url("/hello");
+    EXPECT_EQ(RunToEnd(client, client.Send(up)).status, 200);
+}
+
+// A pinned request that its server redirects to another server: the other server's handshake
+// runs the check again, and its own answer decides. OpenSSL often gives the second connection's
+// TLS object the address of the first one, so this repeats enough to catch a decision that
+// was remembered by address.
+TEST_F(WebRequestsTest, ARedirectedPinnedRequestChecksTheNextServerToo) {
+    TlsTestServer other(*otherCert);
+    ASSERT_TRUE(other.Running());
+    server->RedirectTo(other.Url("/hello"));
+    int checks = 0;
+    std::vector<std::string> seen;
+    WebRequest r;
+    r.url = server->Url("/redirect");
+    r.certificateCheck = [&](const ServerCertificate& cert) {
+        ++checks;
+        seen.push_back(cert.base64);
+        return cert.base64 == serverCert->base64;
+    };
+    constexpr int tries = 30;
+    int answeredByOther = 0;
+    for (int i = 0; i < tries; ++i) {
+        const WebResponse res = RunToEnd(client, client.Send(r));
+        if (!res.failed) ++answeredByOther;
+        EXPECT_TRUE(res.certificateRejected) << res.error;
+        EXPECT_TRUE(res.body.empty());
+    }
+    EXPECT_EQ(answeredByOther, 0);
+    EXPECT_EQ(other.Requests(), 0) << "a request reached a server whose certificate was refused";
+    EXPECT_EQ(checks, 2 * tries);
+    ASSERT_EQ(seen.size(), 2u * tries);
+    for (int i = 0; i < tries; ++i) {
+        EXPECT_EQ(seen[2 * i], serverCert->base64);
+        EXPECT_EQ(seen[2 * i + 1], otherCert->base64);
+    }
+}
+
+// A redirect to the same server: the second connection must neither resume the first one's TLS
+// session nor ride on its connection without a check of its own; every handshake runs the check
+// and the answer arrives.
+TEST_F(WebRequestsTest, APinnedRedirectToTheSameServerChecksEveryHandshake) {
+    server->RedirectTo(server->Url("/hello"));
+    int checks = 0;
+    WebRequest r;
+    r.url = server->Url("/redirect");
+    r.certificateCheck = [&](const ServerCertificate& cert) {
+        ++checks;
+        return cert.base64 == serverCert->base64;
+    };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const int handshakesBefore = server->Handshakes();
+        const int checksBefore = checks;
+        const WebResponse res = RunToEnd(client, client.Send(r));
+        EXPECT_FALSE(res.IsError()) << res.ErrorText();
+        EXPECT_EQ(res.Text(), "hello");
+        const int handshakes = server->Handshakes() - handshakesBefore;
+        EXPECT_GE(handshakes, 1);
+        EXPECT_EQ(checks - checksBefore, handshakes) << "a handshake went without the check";
     }
 }
 

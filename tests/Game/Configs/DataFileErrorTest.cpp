@@ -16,6 +16,60 @@
 
 namespace {
 
+// A file nested far deeper than any data file: the loaders refuse it with a clear error and never
+// recurse through it (a copy or print of such a value overflows the stack).
+TEST(DataFileNesting, EveryLoaderRefusesADeeplyNestedFile)
+{
+    const std::string deep = std::string(65000, '[') + std::string(65000, ']');
+    const std::string inLevels = "{\"levels\": [" + deep + "]}";
+    const std::string inPictures = "{\"pictures\": [" + deep + "]}";
+    const std::string inThemes = "{\"themes\": [{\"face\": " + deep + "}]}";
+    const std::string inTuning = "{\"maxTurn\": " + deep + "}";
+    const std::string fragment = "nested more than 64 levels deep";
+
+    const auto levels = LevelFile::Parse(inLevels, "levels.json");
+    ASSERT_EQ(levels.errors.size(), 1u);
+    EXPECT_NE(levels.errors[0].find(fragment), std::string::npos) << levels.errors[0];
+    EXPECT_TRUE(levels.levels.empty());
+
+    const auto pictures = PictureSet::Parse(inPictures, "pictures.json");
+    ASSERT_FALSE(pictures.errors.empty());
+    EXPECT_NE(pictures.errors[0].find(fragment), std::string::npos) << pictures.errors[0];
+
+    const auto themes = CellThemeStyle::Parse(inThemes, "themes.json");
+    ASSERT_EQ(themes.errors.size(), 1u);
+    EXPECT_NE(themes.errors[0].find(fragment), std::string::npos) << themes.errors[0];
+
+    GameTuning tuning;
+    const auto messages = tuning.Apply(inTuning, "tuning.json");
+    ASSERT_EQ(messages.errors.size(), 1u);
+    EXPECT_NE(messages.errors[0].find(fragment), std::string::npos) << messages.errors[0];
+    EXPECT_FALSE(messages.read);
+}
+
+// Values in messages are named, never copied whole: a field holding a big array gives a short line.
+TEST(DataFileNesting, MessagesNeverCarryAWholeValue)
+{
+    std::string big = "[";
+    for (int i = 0; i < 5000; ++i)
+        big += std::string(i ? "," : "") + "[1,2,3]";
+    big += "]";
+    const auto levels = LevelFile::Parse("{\"levels\": [{\"columns\": " + big + "}, " + big + "]}", "levels.json");
+    ASSERT_EQ(levels.errors.size(), 2u);
+    GameTuning tuning;
+    const auto tuned = tuning.Apply("{\"maxTurn\": " + big + ", \"bonusTime\": " + big + "}", "tuning.json");
+    const auto themes = CellThemeStyle::Parse("{\"themes\": [{\"face\": " + big + "}]}", "themes.json");
+    std::vector<std::string> lines = levels.errors;
+    lines.insert(lines.end(), tuned.errors.begin(), tuned.errors.end());
+    lines.insert(lines.end(), themes.errors.begin(), themes.errors.end());
+    EXPECT_EQ(lines.size(), 5u);
+    for (const auto& line : lines)
+    {
+        EXPECT_LT(line.size(), 200u) << line.substr(0, 200);
+        EXPECT_NE(line.find("an array of 5000"), std::string::npos) << line.substr(0, 200);
+    }
+}
+
 struct BadText
 {
     const char* text;

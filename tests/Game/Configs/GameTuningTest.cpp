@@ -81,7 +81,20 @@ INSTANTIATE_TEST_SUITE_P(
                       BadEntry{"{\"levelPerExt\": 0}", "\"levelPerExt\" must be at least 1"},
                       BadEntry{"{\"bonusTime\": []}", "\"bonusTime\" must be a non-empty list"},
                       BadEntry{"{\"waitTimeToNextBonus\": [9, 0]}", "\"waitTimeToNextBonus\" must be a non-empty list"},
-                      BadEntry{"{\"MaxMusicVolume\": 1.5}", "\"MaxMusicVolume\" must be at least 0 and at most 1"}));
+                      BadEntry{"{\"MaxMusicVolume\": 1.5}", "\"MaxMusicVolume\" must be at least 0 and at most 1"},
+                      // Above 0 as a double but 0 as the float it is kept in.
+                      BadEntry{"{\"timeToRemind\": 1e-50}", "\"timeToRemind\" must be above 0"},
+                      BadEntry{"{\"waitTimeToNextBonus\": [9, 1e-50]}", "\"waitTimeToNextBonus\" must be a non-empty list"},
+                      BadEntry{"{\"levelPerExt\": 1e300}", "\"levelPerExt\" must be at least 1"}));
+
+TEST(GameTuningTest, TheSmallestPositiveFloatIsAboveZero)
+{
+    GameTuning tuning;
+    const auto messages = tuning.Apply("{\"timeToRemind\": 1e-40, \"waitTimeToNextBonus\": [1e-44]}", "tuning.json");
+    EXPECT_TRUE(messages.errors.empty()) << messages.errors[0];
+    EXPECT_GT(tuning.timeToRemind, 0.0f);
+    EXPECT_GT(tuning.waitTimeToNextBonus.at(0), 0.0f);
+}
 
 TEST(GameTuningTest, UnknownMembersAreWarnedAboutAndGoodOnesApply)
 {

@@ -5,6 +5,10 @@
 #include "Game/Configs/SpriteAssets.h"
 #include "Game/Level/LevelUtil.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using LevelConfigTest = GameStateFixture;
@@ -26,6 +30,7 @@ TEST_P(TimeToPlayTest, ShrinksWithEveryTurn)
     const TimeCase& c = GetParam();
     GameSetting* setting = AddSetting();
     setting->lessTimePerTurn = c.lessTimePerTurn;
+    setting->maxTurn = std::max(setting->maxTurn, c.turn); // a tuning under which the turn gets there
     LevelConfig* config = AddLevelConfig();
     setting->ChangeCurrentData(c.style, GameMode::Normal);
     setting->LevelData()->Turn().SetValue(c.turn);
@@ -138,6 +143,105 @@ TEST_F(LevelConfigTest, AStoredIndexPastTheListReadsTheFirstLevel)
     setting->LevelData()->LevelIndex().SetValue(5);
     EXPECT_EQ(config->CurrentLevel(), config->levels[0]);
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "level index 5"));
+}
+
+// A damaged or edited store can hold any int: each value is brought into its range when read,
+// stored back, with one warning; nothing overflows on the way.
+struct StoredCase
+{
+    const char* name;
+    int levelIndex, turn, extends, swap, remind; // stored
+    int wantIndex, wantTurn, wantExtends, wantSwap, wantRemind;
+    bool warned;
+};
+
+int Warnings(const Engine::LogCapture& log)
+{
+    return static_cast<int>(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                          [](const Engine::LogLine& l) { return l.type == Engine::LogType::Warning; }));
+}
+
+class StoredGameRangeTest : public GameStateFixture, public ::testing::WithParamInterface<StoredCase>
+{
+};
+
+TEST_P(StoredGameRangeTest, IsBroughtIntoRangeOnRead)
+{
+    const StoredCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    GameSetting* setting = AddSetting(); // maxTurn 9, maxSwap 10, maxRemind 5
+    LevelConfig* config = AddLevelConfig(Levels(3));
+    SpriteAssets* sprites = root->AddComponent<SpriteAssets>();
+    sprites->listSprites.assign(40, nullptr); // 4 beyond the base 36
+    const auto data = setting->LevelData();
+    data->LevelIndex().SetValue(c.levelIndex);
+    data->Turn().SetValue(c.turn);
+    data->Extends().SetValue(c.extends);
+    data->Swap().SetValue(c.swap);
+    data->Remind().SetValue(c.remind);
+
+    Engine::LogCapture log;
+    const auto level = config->CurrentLevel();
+    EXPECT_EQ(level, config->levels[static_cast<std::size_t>(c.wantIndex)]);
+    EXPECT_EQ(data->LevelIndex().Value(), c.wantIndex);
+    EXPECT_EQ(data->Turn().Value(), c.wantTurn);
+    EXPECT_EQ(data->Extends().Value(), c.wantExtends);
+    EXPECT_EQ(data->Swap().Value(), c.wantSwap);
+    EXPECT_EQ(data->Remind().Value(), c.wantRemind);
+    EXPECT_EQ(Warnings(log), c.warned ? 1 : 0);
+    // Every later read sees the corrected values: no more lines.
+    config->TimeToPlay();
+    config->CalExtend();
+    EXPECT_EQ(Warnings(log), c.warned ? 1 : 0);
+    EXPECT_GE(config->TimeToPlay(), 600.0f - 9 * 45.0f);
+}
+
+constexpr int intMax = std::numeric_limits<int>::max();
+constexpr int intMin = std::numeric_limits<int>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredGameRangeTest,
+    ::testing::Values(StoredCase{"all in range", 2, 9, 4, -1, 0, 2, 9, 4, -1, 0, false},
+                      StoredCase{"index -1", -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, true},
+                      StoredCase{"index equal to the level count", 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, true},
+                      StoredCase{"index far below", intMin, 0, 0, 0, 0, 0, 0, 0, 0, 0, true},
+                      StoredCase{"index at the int limit", intMax, 0, 0, 0, 0, 0, 0, 0, 0, 0, true},
+                      StoredCase{"turn 50,000,000", 0, 50000000, 0, 0, 0, 0, 9, 0, 0, 0, true},
+                      StoredCase{"turn negative", 0, -4, 0, 0, 0, 0, 0, 0, 0, 0, true},
+                      StoredCase{"extension past the pictures", 0, 0, intMax, 0, 0, 0, 0, 4, 0, 0, true},
+                      StoredCase{"extension negative", 0, 0, -3, 0, 0, 0, 0, 0, 0, 0, true},
+                      StoredCase{"shuffles and hints", 0, 0, 0, intMax, intMin, 0, 0, 0, 10, 0, true},
+                      StoredCase{"shuffles below -1, hints above", 0, 0, 0, -7, 99, 0, 0, 0, -1, 5, true},
+                      StoredCase{"everything at once", intMin, intMax, intMin, intMin, intMax, 0, 9, 0, -1, 5, true}));
+
+TEST_F(LevelConfigTest, NextLevelAfterANegativeStoredIndexIsTheSecond)
+{
+    GameSetting* setting = AddSetting();
+    LevelConfig* config = AddLevelConfig(Levels(3));
+    setting->LevelData()->LevelIndex().SetValue(-5);
+    setting->LevelData()->Turn().SetValue(intMax);
+    config->CreateNextLevel();
+    EXPECT_EQ(setting->LevelData()->LevelIndex().Value(), 1);
+    EXPECT_EQ(setting->LevelData()->Turn().Value(), 9);
+}
+
+TEST_F(LevelConfigTest, TimeToPlayStaysFiniteForExtremeTuning)
+{
+    GameSetting* setting = AddSetting();
+    setting->maxTurn = intMax;
+    setting->lessTimePerTurn = std::numeric_limits<float>::max();
+    LevelConfig* config = AddLevelConfig();
+    setting->LevelData()->Turn().SetValue(intMax);
+    const float time = config->TimeToPlay();
+    EXPECT_TRUE(std::isfinite(time));
+    EXPECT_LT(time, 0.0f);
+}
+
+TEST(PictureExtensionLimits, HugeStoredValuesDoNotOverflow)
+{
+    EXPECT_EQ(LevelUtil::PictureExtension(intMax, intMax, intMax, 5.0f, 36, 40, 2), 2);
+    EXPECT_EQ(LevelUtil::PictureExtension(intMax, 0, 10, 5.0f, intMax, intMax, 1), 1);
+    EXPECT_EQ(LevelUtil::PictureExtension(0, intMin, 10, 5.0f, 36, 40, 1), 1);
 }
 
 struct ExtensionCase

@@ -1,22 +1,35 @@
 #pragma once
 // The state behind Host: object lists, the frame loop, routines, delayed calls, hooks, time and
 // scene loads. Internal to the runtime library.
+#include "Engine/Base/Log.h"
+#include "Engine/Runtime/Application.h"
 #include "Engine/Runtime/Behaviour.h"
 #include "Engine/Runtime/FrameHooks.h"
 #include "Engine/Runtime/Host.h"
 #include "Engine/Runtime/Routine.h"
 #include "Engine/Runtime/SceneManager.h"
 #include "Engine/Runtime/SceneObject.h"
+#include "Engine/Runtime/Timers.h"
 
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Engine::detail {
+
+// Fixed steps of 1/60 s do not add up exactly in binary; a wait is over once the clock is within
+// this much of its deadline, so "0.5 s" is exactly 30 frames of 1/60 s.
+constexpr double kTimeEpsilon = 1e-6;
+
+inline std::string Describe(const Component* c) {
+    if (!c || !c->gameObject()) return "a component";
+    return "a component on '" + c->gameObject()->name() + "'";
+}
 
 enum class WaitKind : std::uint8_t { None, NextFrame, GameTime, RealTime, Until };
 
@@ -45,6 +58,20 @@ struct InvokeRecord {
     double rate = 0.0;
     bool repeating = false;
     bool done = false;
+};
+
+struct TimerRecord {
+    std::uint64_t id = 0;
+    std::function<void()> fn;
+    TimerClock clock = TimerClock::Game;
+    std::int64_t minFrame = 0;
+    double deadline = 0.0;
+    bool done = false;
+};
+
+struct StateListener {
+    std::uint64_t id = 0;
+    std::function<void(AppState)> fn;
 };
 
 struct HookRecord {
@@ -115,6 +142,11 @@ public:
     void CancelInvoke(Behaviour* b, std::uint64_t serial); // serial 0: all of b's
     bool IsInvoking(const Behaviour* b, std::uint64_t serial) const;
 
+    // --- timers of the host ---
+    TimerId AddTimer(double seconds, std::function<void()> fn, TimerClock clock);
+    bool CancelTimer(TimerId id);
+    bool IsTimerPending(TimerId id) const;
+
     // --- hooks ---
     int AddHook(FramePhase phase, FrameHooks::Callback fn, int order);
     void RemoveHook(int id);
@@ -126,6 +158,7 @@ public:
     double unscaledDeltaTime() const { return _unscaledDeltaTime; }
     double unscaledTime() const { return _unscaledTime; }
     double timeScale() const { return _timeScale; }
+    double timeSinceLevelLoad() const { return _time - _levelLoadTime; }
     void SetTimeScale(double s) { _timeScale = s < 0.0 ? 0.0 : s; }
     std::int64_t frameCount() const { return _frameCount; }
     int targetFrameRate() const { return _targetFrameRate; }
@@ -134,9 +167,13 @@ public:
 
     // --- application ---
     bool focused() const { return _focused; }
-    bool paused() const { return _paused; }
-    void SetPaused(bool paused);
-    void SetFocused(bool focused);
+    void SetFocused(bool focused) { _focused = focused; }
+    bool inBackground() const { return _background; }
+    void SetInBackground(bool background);
+    std::uint64_t AddStateListener(std::function<void(AppState)> fn);
+    void RemoveStateListener(std::uint64_t id);
+    RuntimePlatform platform() const { return _platform; }
+    void SetPlatform(RuntimePlatform p) { _platform = p; }
     void RequestQuit() { _quitRequested = true; }
     bool quitRequested() const { return _quitRequested; }
 
@@ -169,6 +206,7 @@ private:
     bool TaskReady(RoutineTask* t);
     void ResumeRoutines();
     void RunInvokes();
+    void RunTimers();
     void RunHooks(FramePhase phase);
     void ProcessDestroys();
     void ProcessSceneLoads();
@@ -215,6 +253,9 @@ private:
     std::vector<InvokeRecord> _invokes;
     bool _invokesDirty = false;
 
+    std::vector<TimerRecord> _timers;
+    bool _timersDirty = false;
+
     std::vector<HookRecord> _hooks[4];
     std::vector<std::pair<FramePhase, HookRecord>> _newHooks;
     int _nextHookId = 1;
@@ -227,18 +268,35 @@ private:
     double _unscaledDeltaTime = 0.0;
     double _unscaledTime = 0.0;
     double _timeScale = 1.0;
+    double _levelLoadTime = 0.0;
     std::int64_t _frameCount = 0;
     int _targetFrameRate = -1;
     std::chrono::steady_clock::time_point _clockStart;
     std::chrono::steady_clock::time_point _lastFrame;
 
     bool _focused = true;
-    bool _paused = false;
+    bool _background = false;
+    std::vector<StateListener> _stateListeners;
+    RuntimePlatform _platform = RuntimePlatform::Desktop;
     bool _quitRequested = false;
 
     std::vector<SceneBuilder> _scenes;
     int _activeScene = -1;
     std::deque<LoadRequest> _loads;
 };
+
+template <class F>
+void World::Guarded(const char* what, const Component* c, F&& f) {
+    // The call may have freed c (it destroyed its own object at once) before throwing.
+    std::uint64_t frees = _frees;
+    auto who = [&] { return frees == _frees ? Describe(c) : std::string("a component"); };
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + " of " + who() + " threw: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(what) + " of " + who() + " threw an unknown exception");
+    }
+}
 
 } // namespace Engine::detail

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <utility>
 
 namespace ZGame::Velk::Core {
 
 ZelvoRandomService::ZelvoRandomService()
     : ZelvoRandomService(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())) {}
+                         (static_cast<std::uint64_t>(std::random_device{}()) << 32)) {}
 
 ZelvoRandomService::ZelvoRandomService(std::uint64_t seed) : _engine(seed) {}
 

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Engine/Services/JsonText.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Services/Resources.h"
 
@@ -90,11 +91,12 @@ Engine::SpritePtr DrawLook(const CellThemeStyle& style, Look look, const char* s
 CellThemeStyle::Result CellThemeStyle::Parse(const std::string& text, const std::string& source)
 {
     Result result;
-    const json document = json::parse(text, nullptr, false);
+    std::string why;
+    const json document = Engine::ParseJson(text, why);
     const auto list = document.is_object() ? document.find("themes") : document.end();
     if (document.is_discarded() || !document.is_object() || list == document.end() || !list->is_array())
     {
-        result.errors.push_back(source + ": expected an object with a \"themes\" array");
+        result.errors.push_back(source + ": expected an object with a \"themes\" array" + (why.empty() ? "" : " (" + why + ")"));
         return result;
     }
     for (std::size_t i = 0; i < list->size(); ++i)
@@ -124,7 +126,7 @@ CellThemeStyle::Result CellThemeStyle::Parse(const std::string& text, const std:
             if (it == item.end() || !it->is_string() || !ParseColor(it->get<std::string>(), *target))
             {
                 result.errors.push_back(where + ": \"" + field + "\" must be a colour \"#RRGGBB\" or \"#RRGGBBAA\", not " +
-                                        (it == item.end() ? std::string("missing") : it->dump()));
+                                        (it == item.end() ? std::string("missing") : Engine::DescribeJson(*it)));
                 good = false;
                 break;
             }

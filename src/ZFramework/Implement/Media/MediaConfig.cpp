@@ -1,5 +1,6 @@
 #include "ZFramework/Implement/Media/MediaConfig.h"
 
+#include "Engine/Services/JsonText.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Services/Resources.h"
 
@@ -40,9 +41,11 @@ std::optional<MediaConfig> MediaConfig::Load(const std::string& resourceName) {
 }
 
 std::optional<MediaConfig> MediaConfig::FromJson(const std::string& text, const std::string& origin) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    std::string why;
+    nlohmann::json doc = Engine::ParseJson(text, why);
     if (doc.is_discarded() || !doc.is_object()) {
-        Engine::Log::Error("Media configuration " + origin + " is not a JSON object; no sounds or playlists");
+        Engine::Log::Error("Media configuration " + origin + " is not a JSON object" + (why.empty() ? "" : " (" + why + ")") +
+                           "; no sounds or playlists");
         return std::nullopt;
     }
     MediaConfig config;

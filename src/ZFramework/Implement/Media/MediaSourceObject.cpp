@@ -4,6 +4,7 @@
 #include "ZFramework/Implement/Media/Playlist.h"
 #include "ZFramework/Implement/ZFramework6.h"
 
+#include "Engine/Services/JsonText.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Services/Resources.h"
 
@@ -49,9 +50,11 @@ Engine::AudioSource* LoadTemplate(const std::string& path, const char* name) {
     if (!Engine::Resources::Exists(path)) return nullptr;
     std::optional<std::string> text = Engine::Resources::ReadText(path);
     if (!text) return nullptr;
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    std::string why;
+    nlohmann::json doc = Engine::ParseJson(*text, why);
     if (doc.is_discarded() || !doc.is_object()) {
-        Engine::Log::Error("Audio source template " + path + " is not a JSON object; the default template is used");
+        Engine::Log::Error("Audio source template " + path + " is not a JSON object" + (why.empty() ? "" : " (" + why + ")") +
+                           "; the default template is used");
         return nullptr;
     }
     Engine::AudioSource* source = MakeDefaultTemplate(name);

@@ -8,7 +8,10 @@
 #include "Engine/Screen/Button.h"
 #include "Engine/Screen/Graphic.h"
 
-namespace Engine {
+namespace App {
+
+// Throwaway: it goes when the game's scenes arrive.
+using namespace Engine;
 
 struct DemoTile {
     SceneObject* object = nullptr;
@@ -58,4 +61,4 @@ private:
 // Builds the scene under a new canvas and returns its board.
 DemoBoard* BuildDemoScene();
 
-} // namespace Engine
+} // namespace App

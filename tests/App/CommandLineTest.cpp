@@ -1,8 +1,11 @@
-#include "Engine/Runtime/CommandLine.h"
+#include "App/CommandLine.h"
 
+#include "Engine/Services/TempFolder.h"
+
+#include <filesystem>
 #include <gtest/gtest.h>
 
-using namespace Engine;
+using namespace App;
 
 TEST(CommandLine, Defaults) {
     CommandLineResult r = ParseCommandLine(std::vector<std::string>{});
@@ -16,8 +19,12 @@ TEST(CommandLine, Defaults) {
 }
 
 TEST(CommandLine, GoodOptions) {
+    EngineTests::TempFolder t;
+    const std::string assets = t.File("a b");
+    std::filesystem::create_directory(assets);
+    const std::string assetsOption = "--assets=" + assets;
     const char* argv[] = {"velk", "--headless", "--frames", "10", "--fixed-dt=0.5", "--seed", "4294967295",
-                          "--data-dir", "/tmp/d", "--assets=/tmp/a b", "--size", "720x1280"};
+                          "--data-dir", "/tmp/d", assetsOption.c_str(), "--size", "720x1280"};
     CommandLineResult r = ParseCommandLine(static_cast<int>(std::size(argv)), argv);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.options.headless);
@@ -25,7 +32,7 @@ TEST(CommandLine, GoodOptions) {
     EXPECT_DOUBLE_EQ(r.options.fixedDt, 0.5);
     EXPECT_EQ(r.options.seed, 4294967295u);
     EXPECT_EQ(r.options.dataDir, "/tmp/d");
-    EXPECT_EQ(r.options.assetsDir, "/tmp/a b");
+    EXPECT_EQ(r.options.assetsDir, assets);
     EXPECT_EQ(r.options.width, 720);
     EXPECT_EQ(r.options.height, 1280);
     EXPECT_TRUE(ParseCommandLine(std::vector<std::string>{"-h"}).options.help);
@@ -63,6 +70,14 @@ TEST(CommandLine, BadOptionsNameTheProblem) {
         {{"--size", "100000x720"}, "out of range"},
         {{"--headless=yes"}, "takes no value"},
         {{"--data-dir"}, "--data-dir needs a value"},
+        // An empty word (a script's unset variable) must not quietly mean the player's own folder.
+        {{"--data-dir", ""}, "--data-dir needs a value"},
+        {{"--data-dir="}, "--data-dir needs a value"},
+        {{"--assets", ""}, "--assets needs a value"},
+        {{"--assets="}, "--assets needs a value"},
+        {{"--headless", "--assets", "", "--frames", "3"}, "--assets needs a value"},
+        {{"--assets", "/nonexistent/velk-assets"}, "--assets: '/nonexistent/velk-assets' is not a folder"},
+        {{"--assets=/etc/passwd"}, "is not a folder"},
     };
     for (const Case& c : cases) {
         std::string joined;

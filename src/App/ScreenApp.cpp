@@ -1,4 +1,4 @@
-#include "Engine/Screen/ScreenApp.h"
+#include "App/ScreenApp.h"
 
 #include "Engine/Audio/AudioDevice.h"
 #include "Engine/Base/Log.h"
@@ -7,7 +7,9 @@
 #include "Engine/Services/KeyValueStore.h"
 #include "Engine/Services/WebRequests.h"
 
-namespace Engine {
+namespace App {
+
+using namespace Engine;
 
 ScreenApp::ScreenApp(const CommandLineOptions& options) : _options(options) {
     HostOptions ho;
@@ -17,7 +19,10 @@ ScreenApp::ScreenApp(const CommandLineOptions& options) : _options(options) {
     // Transfers progress once per frame; the store's checkpoints wait for a quiet moment at the
     // end of a frame instead of stalling a write.
     FrameHooks::Add(FramePhase::PlatformEvents, [] { WebRequests::Default().Poll(); });
-    FrameHooks::Add(FramePhase::EndOfFrame, [] { KeyValueStore::Default().IdleCheckpoint(Time::realtimeSinceStartupAsDouble()); });
+    // Only a store someone opened: the hook alone must not create one in the data folder.
+    FrameHooks::Add(FramePhase::EndOfFrame, [] {
+        if (KeyValueStore::isDefaultOpen()) KeyValueStore::Default().IdleCheckpoint(Time::realtimeSinceStartupAsDouble());
+    });
     ScreenOptions so;
     so.headless = options.headless;
     so.width = options.width;
@@ -45,4 +50,4 @@ int ScreenApp::Run() {
     return 0;
 }
 
-} // namespace Engine
+} // namespace App

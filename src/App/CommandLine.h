@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
+namespace App {
 
 struct CommandLineOptions {
     bool headless = false;
@@ -25,7 +25,8 @@ struct CommandLineResult {
     CommandLineOptions options;
 };
 
-// args excludes the program name. Options take "--name value" or "--name=value".
+// args excludes the program name. Options take "--name value" or "--name=value". --assets must
+// name an existing folder.
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 CommandLineResult ParseCommandLine(int argc, const char* const* argv);
 
@@ -34,4 +35,4 @@ std::string CommandLineUsage(const std::string& program);
 // The exit code for a command-line error.
 constexpr int kCommandLineErrorExit = 2;
 
-} // namespace Engine
+} // namespace App

@@ -1,18 +1,35 @@
 // The application glue in headless mode: frames, quitting, drawing offscreen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "Engine/Runtime/Engine.h"
-#include "Engine/Screen/DemoScene.h"
-#include "Engine/Screen/ScreenApp.h"
+#include "App/DemoScene.h"
+#include "App/ScreenApp.h"
 #include "Engine/Screen/Screen.h"
-#include "ScreenTestUtil.h"
+#include "Engine/Screen/ScreenTestUtil.h"
+#include "Engine/Services/DataFolder.h"
+#include "Engine/Services/TempFolder.h"
 
 using namespace Engine;
+using namespace App;
+namespace fs = std::filesystem;
 
 namespace {
+
+// Every run points the data folder at a temp folder, and checks the glue left nothing there: a
+// store appears only when the game opens one.
+class ScreenApp : public ::testing::Test {
+protected:
+    void SetUp() override { DataFolder::SetPath(_data.Path()); }
+    void TearDown() override {
+        EXPECT_TRUE(fs::is_empty(_data.Path())) << "the app glue wrote into the data folder";
+        DataFolder::SetPath("");
+    }
+    EngineTests::TempFolder _data;
+};
 
 class QuitAfter : public Behaviour {
 public:
@@ -24,13 +41,13 @@ protected:
     }
 };
 
-TEST(ScreenApp, HeadlessRunsTheGivenFramesAtTheGivenSize) {
+TEST_F(ScreenApp, HeadlessRunsTheGivenFramesAtTheGivenSize) {
     CommandLineOptions o;
     o.headless = true;
     o.frames = 7;
     o.width = 720;
     o.height = 1280;
-    ScreenApp app(o);
+    App::ScreenApp app(o);
     EXPECT_TRUE(app.window().isHeadless());
     EXPECT_EQ(Screen::width(), 720);
     EXPECT_TRUE(Screen::isPortrait());
@@ -43,32 +60,15 @@ TEST(ScreenApp, HeadlessRunsTheGivenFramesAtTheGivenSize) {
     EXPECT_GT(ScreenTest::At(frame.get(), 360, 1270).b, 150); // the top bar was drawn
 }
 
-TEST(ScreenApp, AQuitEndsTheRunEarly) {
+TEST_F(ScreenApp, AQuitEndsTheRunEarly) {
     CommandLineOptions o;
     o.headless = true;
     o.frames = 100;
-    ScreenApp app(o);
+    App::ScreenApp app(o);
     SceneObject::Create("quit")->AddComponent<QuitAfter>();
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(Time::frameCount(), 3);
 }
 
-TEST(GameWindow, OutlivingItsHostLeavesTheHooksOfANewHostAtTheSameAddressAlone) {
-    std::optional<Host> host;
-    host.emplace();
-    const Host* first = &*host;
-    ScreenOptions o;
-    o.headless = true;
-    auto window = std::make_unique<GameWindow>(o);
-    host->Step();
-    host.reset();
-    host.emplace();
-    ASSERT_EQ(&*host, first);
-    int calls[4] = {};
-    for (int p = 0; p < 4; ++p) FrameHooks::Add(static_cast<FramePhase>(p), [&calls, p] { ++calls[p]; });
-    window.reset();
-    host->Step();
-    for (int c : calls) EXPECT_EQ(c, 1);
-}
-
 } // namespace
+

@@ -1,9 +1,10 @@
 // A whole small scene drawn offscreen in landscape and portrait: where things land, their
 // colours, and which button a click reaches.
-#include "Engine/Screen/DemoScene.h"
-#include "ScreenFixture.h"
+#include "App/DemoScene.h"
+#include "Engine/Screen/ScreenFixture.h"
 
 using namespace Engine;
+using namespace App;
 using ScreenTest::ScreenFixture;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Engine/Screen/DemoScene.h"
+#include "App/DemoScene.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "Engine/Screen/Fonts.h"
 #include "Engine/Screen/Screen.h"
 
-namespace Engine {
+namespace App {
 
 namespace {
 
@@ -132,4 +132,4 @@ DemoBoard* BuildDemoScene() {
     return board;
 }
 
-} // namespace Engine
+} // namespace App

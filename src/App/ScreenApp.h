@@ -3,11 +3,11 @@
 // screen, the audio output, and the loop that runs them.
 #include <memory>
 
-#include "Engine/Runtime/CommandLine.h"
+#include "App/CommandLine.h"
 #include "Engine/Runtime/Host.h"
 #include "Engine/Screen/GameWindow.h"
 
-namespace Engine {
+namespace App {
 
 class ScreenApp {
 public:
@@ -16,8 +16,8 @@ public:
     ScreenApp(const ScreenApp&) = delete;
     ScreenApp& operator=(const ScreenApp&) = delete;
 
-    Host& host() { return *_host; }
-    GameWindow& window() { return *_window; }
+    Engine::Host& host() { return *_host; }
+    Engine::GameWindow& window() { return *_window; }
 
     // Headless: the given number of frames (or until a quit). Window: until the window is
     // closed or the game quits. Returns the process exit code.
@@ -25,8 +25,8 @@ public:
 
 private:
     CommandLineOptions _options;
-    std::unique_ptr<Host> _host;
-    std::unique_ptr<GameWindow> _window;
+    std::unique_ptr<Engine::Host> _host;
+    std::unique_ptr<Engine::GameWindow> _window;
 };
 
-} // namespace Engine
+} // namespace App

@@ -1,11 +1,13 @@
-#include "Engine/Runtime/CommandLine.h"
+#include "App/CommandLine.h"
 
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <cstdlib>
 #include <limits>
 
-namespace Engine {
+namespace App {
 
 namespace {
 
@@ -78,6 +80,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 return false;
             }
             value = args[++i];
+            // An empty word is a missing value (a script's unset variable), never "the default".
+            if (value.empty()) {
+                fail("option " + arg + " needs a value");
+                return false;
+            }
             return true;
         };
 
@@ -118,6 +125,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.dataDir = value;
         } else if (arg == "--assets") {
             if (!takeValue()) return result;
+            std::error_code ec;
+            if (!std::filesystem::is_directory(value, ec)) return fail("--assets: '" + value + "' is not a folder");
             o.assetsDir = value;
         } else if (arg == "--size") {
             if (!takeValue()) return result;
@@ -160,4 +169,4 @@ std::string CommandLineUsage(const std::string& program) {
            "  --help            this list\n";
 }
 
-} // namespace Engine
+} // namespace App
