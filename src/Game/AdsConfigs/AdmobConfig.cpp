@@ -17,9 +17,7 @@ Platform::Ads::AdSize AdmobUnitID::RealBannerSize() const {
 }
 
 std::string ZelvoAdConfigs::GameID() const {
-#if __has_include("Engine/Runtime/Timers.h")
     if (Engine::Application::platform() == Engine::RuntimePlatform::IPhonePlayer) return _iOSGameId;
-#endif
     return _androidGameId;
 }
 

@@ -3,6 +3,7 @@
 #include "Platform/Ads/Internal/Dispatch.h"
 
 #include "Engine/Runtime/Application.h"
+#include "Engine/Runtime/Host.h"
 
 #include <map>
 
@@ -14,7 +15,7 @@ struct Notifier {
     std::map<int, std::function<void(AppState)>> handlers;
     int next = 1;
     std::uint64_t listener = 0;
-    bool listening = false;
+    std::uint64_t host = 0; // the Host the engine listener belongs to (0: none)
 };
 
 Notifier& TheNotifier() {
@@ -32,24 +33,22 @@ void Deliver(AppState state) {
     });
 }
 
+// Engine listeners belong to their Host: a new Host needs a new one.
 void Listen() {
-#if __has_include("Engine/Runtime/Timers.h")
     Notifier& n = TheNotifier();
-    if (n.listening) return;
+    Engine::Host* host = Engine::Host::Current();
+    if (!host || n.host == host->generation()) return;
     n.listener = Engine::Application::AddStateListener([](Engine::AppState s) {
         Deliver(s == Engine::AppState::Background ? AppState::Background : AppState::Foreground);
     });
-    n.listening = true;
-#endif
+    n.host = n.listener ? host->generation() : 0;
 }
 
 void StopListening() {
-#if __has_include("Engine/Runtime/Timers.h")
     Notifier& n = TheNotifier();
-    if (!n.listening) return;
-    Engine::Application::RemoveStateListener(n.listener);
-    n.listening = false;
-#endif
+    Engine::Host* host = Engine::Host::Current();
+    if (host && n.host == host->generation()) Engine::Application::RemoveStateListener(n.listener);
+    n.host = 0;
 }
 
 } // namespace

@@ -6,12 +6,9 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Runtime/Routine.h"
 
-#include <chrono>
-#include <cstdio>
-
-#if __has_include("Engine/Base/Clock.h")
 #include "Engine/Base/Clock.h"
-#endif
+
+#include <cstdio>
 
 namespace ZAdService {
 
@@ -34,13 +31,7 @@ std::string Paid(const char* who, const AdValue& v) {
 
 } // namespace
 
-double AdsClockNow() {
-#if __has_include("Engine/Base/Clock.h")
-    return Engine::Clock::UtcNow();
-#else
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-#endif
-}
+double AdsClockNow() { return Engine::Clock::UtcNow(); }
 
 void AdmobUnitBase::Awake() {
     if (auto* config = GetComponent<AdmobConfig>()) _admobUnitID = config->Configs();

@@ -9,11 +9,7 @@ using Engine::Log;
 
 namespace {
 bool OnIos() {
-#if __has_include("Engine/Runtime/Timers.h")
     return Engine::Application::platform() == Engine::RuntimePlatform::IPhonePlayer;
-#else
-    return false;
-#endif
 }
 } // namespace
 
