@@ -51,17 +51,19 @@ ResultRoutine WebRequestService::SendRequest(RequestMethods method, const std::s
     Engine::WebRequests* web = client ? client : &Engine::WebRequests::Default();
     const std::string address = uri;
 
-    auto step = [transfer, web, address, request = std::move(request)](ResultData& out) mutable -> bool {
+    auto step = [transfer, web, address, request = std::move(request)](ResultData& out, bool& isOutcome) mutable -> bool {
         switch (transfer->stage) {
         case Transfer::Stage::NotStarted:
             if (Engine::Network::Reachability() == Engine::NetworkReachability::NotReachable) {
                 transfer->stage = Transfer::Stage::Ended;
                 out = ResultData(NoInternetText, true);
+                isOutcome = true;
                 return true;
             }
             if (!IsHttpsAddress(address)) {
                 transfer->stage = Transfer::Stage::Ended;
                 out = ResultData(std::string(InvalidUriText) + address, true);
+                isOutcome = true;
                 return true;
             }
             transfer->handle = web->Send(std::move(request));
@@ -78,6 +80,7 @@ ResultRoutine WebRequestService::SendRequest(RequestMethods method, const std::s
                 const std::string error = r.ErrorText();
                 out = error.empty() ? ResultData(r.Text(), false) : ResultData(error, true);
             }
+            isOutcome = true;
             return true;
         case Transfer::Stage::Ended:
             break;
