@@ -3,6 +3,7 @@
 // screen, a store in a temp folder, a fresh framework, the settings and level list, the play
 // screen, the dialog and the scene controller. Presses go through the real input path.
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
