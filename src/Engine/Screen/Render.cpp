@@ -85,7 +85,6 @@ bool HashNode(FrameHash& h, SceneObject* o) {
     const RectTransform& t = o->rectTransform();
     h.Value(t.worldRect());
     h.Value(t.localScale());
-    h.Value(t.localRotation());
     for (int i = 0, n = o->componentCount(); i < n; ++i) {
         auto* ui = dynamic_cast<UIBehaviour*>(o->GetComponentAt(i));
         if (!ui) continue;
