@@ -114,10 +114,10 @@ void GameWindow::SyncScreen() {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(win, &ww, &wh);
         if (ww > 0 && wh > 0)
-            Input::SetWindowScale(static_cast<float>(_renderer->Width()) / ww,
-                                  static_cast<float>(_renderer->Height()) / wh);
+            Input::SetWindowScale(static_cast<float>(_renderer->width()) / ww,
+                                  static_cast<float>(_renderer->height()) / wh);
     }
-    Screen::SetSize(_renderer->Width(), _renderer->Height());
+    Screen::SetSize(_renderer->width(), _renderer->height());
 }
 
 void GameWindow::HandleWindowEvent(const SDL_Event& e) {

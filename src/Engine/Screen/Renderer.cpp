@@ -132,8 +132,16 @@ void Renderer::FillRect(const Rect& rect, Color color) {
     SDL_RenderFillRectF(_renderer, &r);
 }
 
-void Renderer::DrawTexture(Texture& texture, const SDL_Rect* src, const Rect& dst, Color tint) {
+SDL_FRect Renderer::ToNative(const Rect& r) const { return {r.x, _height - r.y - r.h, r.w, r.h}; }
+
+void Renderer::DrawTexture(Texture& texture, const RectInt* region, const Rect& dst, Color tint) {
     if (ClipIsEmpty() || tint.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    SDL_Rect srcRect{};
+    const SDL_Rect* src = nullptr;
+    if (region) {
+        srcRect = {region->x, region->y, region->w, region->h};
+        src = &srcRect;
+    }
     SDL_Texture* t = texture.Get(*this);
     if (!t) return;
     SDL_SetTextureColorMod(t, ColorByte(tint.r), ColorByte(tint.g), ColorByte(tint.b));
@@ -148,7 +156,7 @@ void Renderer::DrawTexture(Texture& texture, const SDL_Rect* src, const Rect& ds
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     int k = texture.OpaqueInset();
-    int w = texture.Width(), h = texture.Height();
+    int w = texture.width(), h = texture.height();
     bool oneToOne = !src && dst.w == static_cast<float>(w) && dst.h == static_cast<float>(h) &&
                     dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
     if (!solid || k == 0 || !oneToOne) {

@@ -70,7 +70,7 @@ ResultRoutine WebRequestService::SendRequest(RequestMethods method, const std::s
             transfer->stage = Transfer::Stage::Running;
             [[fallthrough]];
         case Transfer::Stage::Running:
-            if (!transfer->handle.IsDone()) {
+            if (!transfer->handle.isDone()) {
                 out = ResultData();
                 return true;
             }
@@ -88,7 +88,7 @@ ResultRoutine WebRequestService::SendRequest(RequestMethods method, const std::s
         return false;
     };
     auto cancel = [transfer] {
-        if (transfer->stage == Transfer::Stage::Running && !transfer->handle.IsDone()) transfer->handle.Cancel();
+        if (transfer->stage == Transfer::Stage::Running && !transfer->handle.isDone()) transfer->handle.Cancel();
     };
     return ResultRoutine(std::move(step), std::move(cancel));
 }
