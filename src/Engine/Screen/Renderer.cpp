@@ -33,6 +33,8 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options)
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The window surface of the software renderer, without SDL loading GL to present it.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     Uint32 flags = SDL_WINDOW_SHOWN | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           std::max(1, options.width), std::max(1, options.height), flags);
@@ -40,7 +42,11 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options)
         Log::Error(std::string("Screen: cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    // The 2D software renderer draws these screens well within a frame and starts in about a
+    // millisecond, where loading Mesa's GL takes ~100 ms and costs CPU on every frame without a
+    // GPU. SDL_RENDER_DRIVER still picks another renderer.
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    Uint32 rflags = (chosen ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rflags);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
