@@ -75,11 +75,12 @@ AdsObjects AdsObjects::Build(Engine::SceneObject* host, const AdsSceneData& data
     o.root->AddComponent<Platform::Ads::AdsStartup>();
 
     admob->AddComponent<AdmobConfig>()->SetConfigs(data.admob);
-    o.admob = admob->AddComponent<AdmobAdNetwork>();
     admob->AddComponent<AdmobAppOpenUnit>();
     admob->AddComponent<AdmobBannerUnit>();
     admob->AddComponent<AdmobInterstitialUnit>();
     admob->AddComponent<AdmobRewardedUnit>();
+    // Last: it finds its app-open unit when it wakes.
+    o.admob = admob->AddComponent<AdmobAdNetwork>();
 
     auto* zc = zelvo->AddComponent<ZelvoAdConfigs>();
     zc->_androidGameId = data.zelvoAndroidGameId;
