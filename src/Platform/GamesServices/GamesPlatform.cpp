@@ -94,6 +94,7 @@ namespace {
 
 struct State {
     Configuration config;
+    bool configured = false;
     bool activated = false;
     bool authenticated = false;
     UserProfile local;
@@ -113,8 +114,17 @@ State& S() {
     return state;
 }
 
+// The configuration set by the app, or the shipped file on first use when none was set.
+Configuration& Config() {
+    if (!S().configured) {
+        S().config = LoadConfiguration();
+        S().configured = true;
+    }
+    return S().config;
+}
+
 std::string LoginName() {
-    if (!S().config.settings.loginName.empty()) return S().config.settings.loginName;
+    if (!Config().settings.loginName.empty()) return Config().settings.loginName;
     for (const char* var : {"USER", "LOGNAME", "USERNAME"})
         if (const char* v = std::getenv(var); v && *v) return v;
     return "Player";
@@ -122,7 +132,7 @@ std::string LoginName() {
 
 // Sends the answer on a later frame; the services' answers do not wait for game time.
 void Answer(std::function<void()> fn) {
-    double latency = std::max(0.0, S().config.settings.latencySeconds);
+    double latency = std::max(0.0, Config().settings.latencySeconds);
     auto id = std::make_shared<Engine::TimerId>(0);
     *id = Engine::Timers::After(
         latency,
@@ -147,10 +157,13 @@ std::string Trim(const std::string& s) {
 
 } // namespace
 
-void GamesPlatform::Configure(Configuration configuration) { S().config = std::move(configuration); }
-const Settings& GamesPlatform::settings() { return S().config.settings; }
-void GamesPlatform::SetSettings(Settings settings) { S().config.settings = std::move(settings); }
-const Catalog& GamesPlatform::catalog() { return S().config.catalog; }
+void GamesPlatform::Configure(Configuration configuration) {
+    S().config = std::move(configuration);
+    S().configured = true;
+}
+const Settings& GamesPlatform::settings() { return Config().settings; }
+void GamesPlatform::SetSettings(Settings settings) { Config().settings = std::move(settings); }
+const Catalog& GamesPlatform::catalog() { return Config().catalog; }
 
 void GamesPlatform::Activate() { S().activated = true; }
 bool GamesPlatform::IsActivated() { return S().activated; }
@@ -162,7 +175,7 @@ void GamesPlatform::Authenticate(std::function<void(SignInStatus)> callback) {
         Answer([callback] { callback(SignInStatus::InternalError); });
         return;
     }
-    switch (S().config.settings.signIn) {
+    switch (Config().settings.signIn) {
     case SignInAnswer::Never:
         Engine::Log::Info("Games services: sign-in left unanswered, as set");
         return;
@@ -206,7 +219,7 @@ void GamesPlatform::LoadScores(const std::string& leaderboardId, LeaderboardStar
         data.Id = leaderboardId;
         if (!S().authenticated) {
             data.Status = ResponseStatus::NotAuthorized;
-        } else if (!S().config.catalog.FindLeaderboard(leaderboardId)) {
+        } else if (!Config().catalog.FindLeaderboard(leaderboardId)) {
             Engine::Log::Warning("Games services: no leaderboard \"" + leaderboardId + "\" to load");
             data.Status = ResponseStatus::InternalError;
         } else {
@@ -240,7 +253,7 @@ void GamesPlatform::ReportScore(std::int64_t score, const std::string& leaderboa
         bool accepted = false;
         if (!S().authenticated) {
             Engine::Log::Warning("Games services: a score report while signed out is refused");
-        } else if (!S().config.catalog.FindLeaderboard(leaderboardId)) {
+        } else if (!Config().catalog.FindLeaderboard(leaderboardId)) {
             Engine::Log::Warning("Games services: no leaderboard \"" + leaderboardId + "\"; the score is refused");
         } else {
             accepted = S().Tables().ReportScore(leaderboardId, S().local.id, score, Engine::Clock::UtcNow()) ==
@@ -260,7 +273,7 @@ bool UpdateAchievement(const std::string& id, const std::function<bool(const Ach
         Engine::Log::Warning("Games services: an achievement report while signed out is refused");
         return false;
     }
-    const AchievementInfo* info = S().config.catalog.FindAchievement(id);
+    const AchievementInfo* info = Config().catalog.FindAchievement(id);
     if (!info) {
         Engine::Log::Warning("Games services: no achievement \"" + id + "\"");
         return false;
@@ -321,7 +334,7 @@ void ShowScreen(detail::ScreenKind kind) {
     GamesPlatform::CloseScreen();
     detail::ScreenSource source;
     source.tables = &S().Tables();
-    source.catalog = &S().config.catalog;
+    source.catalog = &Config().catalog;
     source.localPlayerId = S().local.id;
     source.openOn = S().lastReportedBoard;
     source.rename = [](const std::string& name) { return GamesPlatform::SetDisplayName(name); };

@@ -100,6 +100,9 @@ size_t Utf8Length(unsigned char c) {
 }
 
 } // namespace
+} // namespace GamesServices::detail
+
+namespace GamesServices {
 
 std::string DisplayText(const std::string& name, size_t maxCodePoints) {
     std::string out;
@@ -107,7 +110,7 @@ std::string DisplayText(const std::string& name, size_t maxCodePoints) {
     const std::string replacement = "\xEF\xBF\xBD";
     for (size_t i = 0; i < name.size();) {
         unsigned char c = static_cast<unsigned char>(name[i]);
-        size_t n = Utf8Length(c);
+        size_t n = detail::Utf8Length(c);
         bool valid = n > 0 && i + n <= name.size();
         std::uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
         for (size_t k = 1; valid && k < n; ++k) {
@@ -150,6 +153,9 @@ std::string GroupDigits(long long value) {
     return negative ? "-" + out : out;
 }
 
+} // namespace GamesServices
+
+namespace GamesServices::detail {
 namespace {
 
 // The screen's root behaviour: keeps the views, fills them from the records, lays them out for

@@ -13,6 +13,12 @@ namespace GamesServices {
 struct Catalog;
 class ServicesTables;
 
+// A name as one line of plain text: bad UTF-8 becomes U+FFFD, control characters spaces, and a
+// name longer than maxCodePoints ends in an ellipsis.
+std::string DisplayText(const std::string& name, size_t maxCodePoints = 24);
+// 1234567 -> "1,234,567".
+std::string GroupDigits(long long value);
+
 namespace detail {
 
 enum class ScreenKind { Leaderboards, Achievements };
@@ -34,11 +40,6 @@ Engine::SceneObject* BuildScreen(ScreenKind kind, ScreenSource source);
 // Reads the records again (a score or an achievement changed while it is shown).
 void RefreshScreen(Engine::SceneObject* screen);
 
-// A name as one line of plain text: bad UTF-8 becomes U+FFFD, control characters spaces, and a
-// name longer than maxCodePoints ends in an ellipsis.
-std::string DisplayText(const std::string& name, size_t maxCodePoints = 24);
-// 1234567 -> "1,234,567".
-std::string GroupDigits(long long value);
 
 // What a screen shows, for tests: the tab shown and the rows' texts.
 struct ScreenRow {

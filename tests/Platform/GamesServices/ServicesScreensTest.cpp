@@ -178,13 +178,13 @@ TEST(ServicesDisplayText, OneLineOfValidText) {
         {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xE2\x80\xA6", 2},
         {"", "", 24},
     };
-    for (const Case& c : cases) EXPECT_EQ(detail::DisplayText(c.in, c.max), c.out) << c.in;
-    EXPECT_EQ(detail::GroupDigits(0), "0");
-    EXPECT_EQ(detail::GroupDigits(999), "999");
-    EXPECT_EQ(detail::GroupDigits(1000), "1,000");
-    EXPECT_EQ(detail::GroupDigits(-1234567), "-1,234,567");
-    EXPECT_EQ(detail::GroupDigits(9'223'372'036'854'775'807LL), "9,223,372,036,854,775,807");
-    EXPECT_EQ(detail::GroupDigits(-9'223'372'036'854'775'807LL - 1), "-9,223,372,036,854,775,808");
+    for (const Case& c : cases) EXPECT_EQ(DisplayText(c.in, c.max), c.out) << c.in;
+    EXPECT_EQ(GroupDigits(0), "0");
+    EXPECT_EQ(GroupDigits(999), "999");
+    EXPECT_EQ(GroupDigits(1000), "1,000");
+    EXPECT_EQ(GroupDigits(-1234567), "-1,234,567");
+    EXPECT_EQ(GroupDigits(9'223'372'036'854'775'807LL), "9,223,372,036,854,775,807");
+    EXPECT_EQ(GroupDigits(-9'223'372'036'854'775'807LL - 1), "-9,223,372,036,854,775,808");
 }
 
 // The look, at the sizes the game runs at: the card stays on screen and the rows fit in it.
