@@ -4,33 +4,24 @@
 #include "Game/Common/EventDefines.h"
 #include "ZFramework/Implement/ZF.h"
 
-#if __has_include("Game/UI/DialogUI.h")
 #include "Game/UI/DialogUI.h"
-#define VELK_HAVE_DIALOG 1
-#endif
 
 namespace {
 
 // The offer is shown on the play screen's dialog.
 bool ShowOffer(bool visible)
 {
-#ifdef VELK_HAVE_DIALOG
     if (DialogUI* dialog = ZF::GC()->Find<DialogUI>())
     {
         dialog->SetRewardUI(visible);
         return true;
     }
-#else
-    (void)visible;
-#endif
     return false;
 }
 
 void HideDialog()
 {
-#ifdef VELK_HAVE_DIALOG
     if (DialogUI* dialog = ZF::GC()->Find<DialogUI>()) dialog->Hide();
-#endif
 }
 
 } // namespace
