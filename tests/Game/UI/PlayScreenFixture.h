@@ -4,6 +4,8 @@
 // screen, the dialog and the scene controller. Presses go through the real input path.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
