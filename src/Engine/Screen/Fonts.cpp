@@ -1,5 +1,9 @@
 #include "Engine/Screen/Fonts.h"
 
+#include <SDL_ttf.h>
+
+#include <SDL.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -239,14 +243,17 @@ std::shared_ptr<Texture> Fonts::RenderText(FontKind kind, const std::string& utf
     return tex;
 }
 
-SDL_Point Fonts::MeasureText(FontKind kind, const std::string& utf8, int pixelSize) {
+static_assert(Fonts::AlignLeft == TTF_WRAPPED_ALIGN_LEFT && Fonts::AlignCenter == TTF_WRAPPED_ALIGN_CENTER &&
+              Fonts::AlignRight == TTF_WRAPPED_ALIGN_RIGHT);
+
+Vector2Int Fonts::MeasureText(FontKind kind, const std::string& utf8, int pixelSize) {
     auto tex = RenderText(kind, utf8, pixelSize);
     if (!tex) return {0, 0};
     if (kind == FontKind::Emoji) {
         float k = EmojiScale(pixelSize);
-        return {static_cast<int>(std::lround(tex->Width() * k)), static_cast<int>(std::lround(tex->Height() * k))};
+        return {static_cast<int>(std::lround(tex->width() * k)), static_cast<int>(std::lround(tex->height() * k))};
     }
-    return {tex->Width(), tex->Height()};
+    return {tex->width(), tex->height()};
 }
 
 float Fonts::EmojiScale(int pixelSize) { return static_cast<float>(pixelSize) / kEmojiStrikeSize; }

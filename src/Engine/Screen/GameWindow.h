@@ -9,6 +9,8 @@
 
 #include "Engine/Screen/Renderer.h"
 
+union SDL_Event;
+
 namespace Engine {
 
 class Host;
@@ -31,6 +33,10 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
 
     static GameWindow* Current();
+
+    // Whether a window can be shown: false, with the reason, when there is no display (the only
+    // video drivers left draw nowhere). Starts the video subsystem for the window to come.
+    static bool FindDisplay(std::string& reason);
 
     bool isHeadless() const { return _renderer->IsOffscreen(); }
     Renderer& renderer() { return *_renderer; }
