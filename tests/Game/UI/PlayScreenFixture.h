@@ -4,6 +4,7 @@
 // screen, the dialog and the scene controller. Presses go through the real input path.
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
