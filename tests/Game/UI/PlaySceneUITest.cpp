@@ -1,6 +1,7 @@
 // The play screen and its dialog driven as a player drives them: presses at the buttons' screen
 // positions, the back key, and the game events the board raises.
 #include <map>
+#include <SDL.h>
 
 #include "Engine/Runtime/Application.h"
 #include "Game/Common/EventDefines.h"
