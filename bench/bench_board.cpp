@@ -164,7 +164,24 @@ void BM_BoardIdleFrameWithoutDrawing(benchmark::State& state)
 }
 BENCHMARK(BM_BoardIdleFrameWithoutDrawing)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Engine objects (scene objects and components) made during one whole match, pools warm.
+int CountObjects(Engine::SceneObject* o)
+{
+    int n = 1;
+    for (int i = 0; i < o->childCount(); ++i)
+        n += CountObjects(o->GetChild(i));
+    return n;
+}
+
+int SceneObjects()
+{
+    int n = 0;
+    for (Engine::SceneObject* root : Engine::GetRootObjects())
+        n += CountObjects(root);
+    return n;
+}
+
+// Scene objects made during one whole match, pools warm; and every engine object (components
+// too: a tile's first shrink adds its tween component once).
 void BM_MatchObjectsCreated(benchmark::State& state)
 {
     PlayingBoard board;
@@ -172,6 +189,7 @@ void BM_MatchObjectsCreated(benchmark::State& state)
     for (int warm = 0; warm < 4; ++warm)
         board.Match();
     long long made = 0;
+    long long sceneObjects = 0;
     long long matches = 0;
     for (auto _ : state)
     {
@@ -183,16 +201,20 @@ void BM_MatchObjectsCreated(benchmark::State& state)
                 board.Match();
             state.ResumeTiming();
         }
+        const int objectsBefore = SceneObjects();
         Engine::SceneObject* before = Engine::SceneObject::Create("Probe");
         const int first = before->GetInstanceID();
         board.Match();
         Engine::SceneObject* after = Engine::SceneObject::Create("Probe");
+        sceneObjects += SceneObjects() - objectsBefore - 2;
         made += after->GetInstanceID() - first - 1;
         ++matches;
         Engine::DestroyImmediate(before);
         Engine::DestroyImmediate(after);
     }
-    state.counters["objects_per_match"] = matches ? static_cast<double>(made) / static_cast<double>(matches) : 0.0;
+    const double n = matches ? static_cast<double>(matches) : 1.0;
+    state.counters["scene_objects_per_match"] = static_cast<double>(sceneObjects) / n;
+    state.counters["engine_objects_per_match"] = static_cast<double>(made) / n;
 }
 BENCHMARK(BM_MatchObjectsCreated)->Unit(benchmark::kMillisecond)->Iterations(60);
 
