@@ -79,6 +79,8 @@ void GameScenes::BuildPlayScene(const GameScenesOptions& options)
             built(*screen, *dialogRef.get());
     });
     controller->AddComponent<PlaySceneUI>();
+    if (options.autoplay)
+        controller->AddComponent<AutoPlay>()->settings = options.autoplaySettings;
 
     Engine::SceneObject* tools = Engine::SceneObject::Create("Diagnostics");
     tools->AddComponent<ScreenShot>();
