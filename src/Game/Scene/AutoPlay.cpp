@@ -122,6 +122,9 @@ bool AutoPlay::DriveDialog()
     DialogUI* dialog = ZF::GC()->Find<DialogUI>();
     if (!dialog || !dialog->IsOpen())
         return false;
+    // Its buttons are pressed where they are drawn once it has finished opening.
+    if (!dialog->IsSettled())
+        return true;
     const DialogUI::UIButton& b = dialog->buttons;
     bool pressed = false;
     if (dialog->IsShowingReward())

@@ -391,6 +391,12 @@ bool DialogUI::IsOpen() const
     return root && root->activeSelf() && !IsRunning(_closeRoutine);
 }
 
+bool DialogUI::IsSettled() const
+{
+    const Engine::Animator* a = _animator.get();
+    return IsOpen() && (!a || (a->currentState() == "Open" && a->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.0f));
+}
+
 bool DialogUI::IsShowingReward() const
 {
     const SceneObject* r = rewardContent.get();

@@ -81,6 +81,8 @@ public:
     void UpdateMode(GameMode mode);
 
     bool IsOpen() const;
+    // Open and done opening: its buttons are where they are drawn.
+    bool IsSettled() const;
     // The offer's content is up.
     bool IsShowingReward() const;
     Engine::Animator* animator() const { return _animator.get(); }
