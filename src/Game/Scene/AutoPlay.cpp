@@ -100,11 +100,6 @@ void AutoPlay::Update()
     }
     if (Engine::Time::time() < _next)
         return;
-    if (getenv("AUTOPLAY_DEBUG") && Engine::Time::frameCount() % 30 == 0) {
-        DialogUI* d = ZF::GC()->Find<DialogUI>();
-        GridData& g = GridData::Instance();
-        std::fprintf(stderr, "dbg f=%d open=%d locked=%d paused=%d cells=%dx%d pair=%d idle=%.1f\n", Engine::Time::frameCount(), d ? d->IsOpen() : -1, g.IsLocked(), g.IsPaused(), g.Cells.Width(), g.Cells.Height(), (bool)g.FindPathInMatrix(), _idle);
-    }
     if (!DriveDialog())
         PlayMove();
 }

@@ -100,6 +100,7 @@ private:
     void Arrange();
     void UpdateListShown();
     void StopClosing();
+    void SetDialogTouchable(bool on);
     void ShowStyleButtons(bool all);
     void SetModesTouchable(bool on);
     void SetPrimary(Engine::Button* b, bool primary);
