@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: play test test-asan bench deps build-release build-debug install deb check-package
+.PHONY: play test test-release test-asan bench deps build-release build-debug install deb check-package
 PREFIX ?= /usr/local
 
 deps:
@@ -21,6 +21,12 @@ play: build-release
 
 test: build-debug
 	ctest --preset debug -j $(JOBS)
+
+# The tests of the optimised build the players run.
+test-release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	ctest --preset release -j $(JOBS)
 
 test-asan: deps
 	@cmake --preset asan >/dev/null

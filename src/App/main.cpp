@@ -1,8 +1,9 @@
 // velk: parse the command line, then run the game.
-#include "Engine/Runtime/CommandLine.h"
+#include "App/CommandLine.h"
 #include "Engine/Runtime/Host.h"
-#include "Engine/Screen/DemoScene.h"
-#include "Engine/Screen/ScreenApp.h"
+#include "App/DemoScene.h"
+#include "App/ScreenApp.h"
+#include "Engine/Screen/GameWindow.h"
 #include "Engine/Services/Services.h"
 #include "Game/Common/FPSDisplay.h"
 #include "Game/Common/ScreenShot.h"
@@ -12,24 +13,26 @@
 
 namespace {
 
+constexpr int kNoDisplayExit = 3;
+
 // What the window shows until the game's scenes take over.
 void BuildScene() {
-    Engine::DemoBoard* board = Engine::BuildDemoScene();
+    App::DemoBoard* board = App::BuildDemoScene();
     board->gameObject()->AddComponent<FPSDisplay>();
     board->gameObject()->AddComponent<ScreenShot>();
 }
 
 // A window with a real-time loop, or with --headless a fixed frame step drawn offscreen for a
 // set number of frames.
-int RunApp(const Engine::CommandLineOptions& options) {
-    Engine::ScreenApp app(options);
+int RunApp(const App::CommandLineOptions& options) {
+    App::ScreenApp app(options);
     BuildScene();
     return app.Run();
 }
 
 // Data folder, log file, the one-game-per-folder lock, assets, seed and store come first; the
 // store is closed cleanly after the last object is gone.
-int StartAndRun(const Engine::CommandLineOptions& options) {
+int StartAndRun(const App::CommandLineOptions& options) {
     Engine::ServicesOptions services;
     services.dataDir = options.dataDir;
     services.assetsDir = options.assetsDir;
@@ -47,14 +50,23 @@ int StartAndRun(const Engine::CommandLineOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    Engine::CommandLineResult parsed = Engine::ParseCommandLine(argc, argv);
+    App::CommandLineResult parsed = App::ParseCommandLine(argc, argv);
     if (!parsed.ok) {
         std::fprintf(stderr, "velk: %s\nTry 'velk --help' for more information.\n", parsed.error.c_str());
-        return Engine::kCommandLineErrorExit;
+        return App::kCommandLineErrorExit;
     }
     if (parsed.options.help) {
-        std::fputs(Engine::CommandLineUsage("velk").c_str(), stdout);
+        std::fputs(App::CommandLineUsage("velk").c_str(), stdout);
         return 0;
+    }
+    // Without a display a window would open on a driver that draws nowhere and run for ever.
+    std::string reason;
+    if (!parsed.options.headless && !Engine::GameWindow::FindDisplay(reason)) {
+        std::fprintf(stderr,
+                     "velk: no display to show the window on (%s).\n"
+                     "Run it with --headless, or in a virtual display: xvfb-run -a velk\n",
+                     reason.c_str());
+        return kNoDisplayExit;
     }
     return StartAndRun(parsed.options);
 }

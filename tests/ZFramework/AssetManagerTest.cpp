@@ -325,8 +325,8 @@ TEST(AssetBundleFormat, PicturesSoundsAndBytesLoadAsEngineAssets) {
     ASSERT_NE(bundle, nullptr);
     auto sprite = bundle->LoadAsset<Engine::Sprite>("pic");
     ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->Width(), 3);
-    EXPECT_EQ(sprite->Height(), 2);
+    EXPECT_EQ(sprite->width(), 3);
+    EXPECT_EQ(sprite->height(), 2);
     EXPECT_EQ(bundle->LoadAsset<Engine::Sprite>("pic"), sprite);  // loaded once
     auto clip = bundle->LoadAsset<Engine::AudioClip>("beep");
     ASSERT_NE(clip, nullptr);

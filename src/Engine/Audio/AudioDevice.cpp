@@ -8,6 +8,10 @@
 
 #include <cstring>
 
+#ifdef VELK_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 namespace Engine {
 
 namespace {
@@ -23,6 +27,17 @@ bool g_holdsSubsystem = false;
 bool g_setDriverHint = false;
 bool g_mixInit = false;
 std::string g_fallbackDriver = "dummy";
+
+#ifdef VELK_HAVE_ALSA
+// ALSA prints its own lines to the terminal when there is no sound card; our one line says it.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+void SilenceAlsa() {
+#ifdef VELK_HAVE_ALSA
+    snd_lib_error_set_handler(&QuietAlsa);
+#endif
+}
 
 bool OpenMixer(std::string& error) {
     if (Mix_OpenAudio(AudioDevice::Frequency, MIX_DEFAULT_FORMAT, AudioDevice::OutputChannels, kChunkFrames) != 0) {
@@ -89,6 +104,7 @@ bool AudioDevice::Init() {
     Mix_Init(MIX_INIT_OGG);
     g_mixInit = true;
 
+    SilenceAlsa();
     std::string error;
     bool opened = OpenDefault(error);
     bool fellBack = false;
@@ -112,6 +128,9 @@ bool AudioDevice::Init() {
         g_frequency = Frequency;
         g_channels = OutputChannels;
     }
+    // SDL_mixer marks a paused channel with the tick count of the pause, so at tick 0 (the
+    // first millisecond after SDL started) a pause would not hold and the sound played on.
+    while (SDL_GetTicks64() == 0) SDL_Delay(1);
     const char* driver = SDL_GetCurrentAudioDriver();
     g_driver = driver ? driver : "";
     g_state = AudioDeviceState::Open;

@@ -244,9 +244,9 @@ SDL_Point Fonts::MeasureText(FontKind kind, const std::string& utf8, int pixelSi
     if (!tex) return {0, 0};
     if (kind == FontKind::Emoji) {
         float k = EmojiScale(pixelSize);
-        return {static_cast<int>(std::lround(tex->Width() * k)), static_cast<int>(std::lround(tex->Height() * k))};
+        return {static_cast<int>(std::lround(tex->width() * k)), static_cast<int>(std::lround(tex->height() * k))};
     }
-    return {tex->Width(), tex->Height()};
+    return {tex->width(), tex->height()};
 }
 
 float Fonts::EmojiScale(int pixelSize) { return static_cast<float>(pixelSize) / kEmojiStrikeSize; }

@@ -18,6 +18,30 @@ namespace Engine {
 
 namespace {
 GameWindow* g_current = nullptr;
+bool g_videoFromProbe = false; // FindDisplay started video; the next window owns it
+}
+
+bool GameWindow::FindDisplay(std::string& reason) {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    bool noSession = !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY");
+    // Without a runtime folder Wayland cannot connect anyway, and trying prints a line of its own.
+    if (!chosen && noSession && !SDL_getenv("XDG_RUNTIME_DIR")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            reason = noSession ? "DISPLAY is not set" : std::string("no video driver: ") + SDL_GetError();
+            return false;
+        }
+        g_videoFromProbe = true;
+    }
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+        reason = (noSession ? std::string("DISPLAY is not set; ") : std::string()) + "the only video driver is '" + driver +
+                 "', which shows nothing";
+        if (g_videoFromProbe) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        g_videoFromProbe = false;
+        return false;
+    }
+    return true;
 }
 
 GameWindow* GameWindow::Current() { return g_current; }
@@ -33,7 +57,8 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
         wo.title = options.title;
         wo.width = w;
         wo.height = h;
-        _ownsVideo = !SDL_WasInit(SDL_INIT_VIDEO);
+        _ownsVideo = !SDL_WasInit(SDL_INIT_VIDEO) || g_videoFromProbe;
+        g_videoFromProbe = false;
         _renderer = Renderer::CreateWindowed(wo);
         if (!_renderer) Log::Warning("Screen: no window; drawing offscreen instead");
         // Making the renderer may hide and show the window again (a GL window is recreated);
@@ -89,10 +114,10 @@ void GameWindow::SyncScreen() {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(win, &ww, &wh);
         if (ww > 0 && wh > 0)
-            Input::SetWindowScale(static_cast<float>(_renderer->Width()) / ww,
-                                  static_cast<float>(_renderer->Height()) / wh);
+            Input::SetWindowScale(static_cast<float>(_renderer->width()) / ww,
+                                  static_cast<float>(_renderer->height()) / wh);
     }
-    Screen::SetSize(_renderer->Width(), _renderer->Height());
+    Screen::SetSize(_renderer->width(), _renderer->height());
 }
 
 void GameWindow::HandleWindowEvent(const SDL_Event& e) {

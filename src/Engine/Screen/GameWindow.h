@@ -32,6 +32,10 @@ public:
 
     static GameWindow* Current();
 
+    // Whether a window can be shown: false, with the reason, when there is no display (the only
+    // video drivers left draw nowhere). Starts the video subsystem for the window to come.
+    static bool FindDisplay(std::string& reason);
+
     bool isHeadless() const { return _renderer->IsOffscreen(); }
     Renderer& renderer() { return *_renderer; }
     void SetClearColor(Color c) { _clear = c; }

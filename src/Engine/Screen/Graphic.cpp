@@ -28,7 +28,7 @@ Vector2 OnOutline(const Rect& r, float angle) {
 
 void Image::SetNativeSize() {
     const SpritePtr& s = activeSprite();
-    if (s) rectTransform().SetSizeDelta({static_cast<float>(s->Width()), static_cast<float>(s->Height())});
+    if (s) rectTransform().SetSizeDelta({static_cast<float>(s->width()), static_cast<float>(s->height())});
 }
 
 void Image::Draw(DrawContext& c) {
@@ -133,7 +133,7 @@ void Image::DrawRadial(DrawContext& c, const Rect& dst, Texture* tex, SDL_Rect s
     std::sort(angles.begin() + 1, angles.end(), [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
     angles.push_back(start + sweep);
 
-    float tw = tex ? static_cast<float>(tex->Width()) : 1, th = tex ? static_cast<float>(tex->Height()) : 1;
+    float tw = tex ? static_cast<float>(tex->width()) : 1, th = tex ? static_cast<float>(tex->height()) : 1;
     auto vert = [&](Vector2 p) {
         float fx = (p.x - dst.x) / dst.w, fy = (p.y - dst.y) / dst.h;
         return Vertex{p.x, p.y, color, (src.x + fx * src.w) / tw, (src.y + (1 - fy) * src.h) / th};
@@ -162,7 +162,7 @@ void Text::Draw(DrawContext& c) {
     auto tex = Fonts::RenderText(_font, _text, px, lineAlign, wrap);
     if (!tex) return;
     float k = _font == FontKind::Emoji ? Fonts::EmojiScale(px) : 1.0f;
-    float w = tex->Width() * k * c.scaleX, h = tex->Height() * k * c.scaleY;
+    float w = tex->width() * k * c.scaleX, h = tex->height() * k * c.scaleY;
     const Rect& r = c.rect;
     float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - w) / 2 : r.xMax() - w;
     float y = row == 0 ? r.yMax() - h : row == 1 ? r.y + (r.h - h) / 2 : r.y;

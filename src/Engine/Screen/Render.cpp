@@ -138,7 +138,7 @@ Button* EventSystem::HitTest(Vector2 position) {
 void GUI::Label(const Rect& r, const std::string& text, const GUIStyle& style) {
     if (!g_render) return;
     Renderer& rd = *g_render->renderer;
-    Rect world(r.x, rd.Height() - r.y - r.h, r.w, r.h);
+    Rect world(r.x, rd.height() - r.y - r.h, r.w, r.h);
     if (style.drawBackground) rd.FillRect(world, style.background);
     if (text.empty()) return;
     int px = style.fontSize > 0 ? style.fontSize : 14;
@@ -146,7 +146,7 @@ void GUI::Label(const Rect& r, const std::string& text, const GUIStyle& style) {
     int lineAlign = col == 0 ? TTF_WRAPPED_ALIGN_LEFT : col == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
     auto tex = Fonts::RenderText(FontKind::Text, text, px, lineAlign);
     if (!tex) return;
-    float w = static_cast<float>(tex->Width()), h = static_cast<float>(tex->Height());
+    float w = static_cast<float>(tex->width()), h = static_cast<float>(tex->height());
     float x = col == 0 ? world.x : col == 1 ? world.x + (world.w - w) / 2 : world.xMax() - w;
     float y = row == 0 ? world.yMax() - h : row == 1 ? world.y + (world.h - h) / 2 : world.y;
     rd.DrawTexture(*tex, nullptr, Rect(std::round(x), std::round(y), w, h), style.textColor);
@@ -155,7 +155,7 @@ void GUI::Label(const Rect& r, const std::string& text, const GUIStyle& style) {
 void GUI::DrawRect(const Rect& r, Color color) {
     if (!g_render) return;
     Renderer& rd = *g_render->renderer;
-    rd.FillRect(Rect(r.x, rd.Height() - r.y - r.h, r.w, r.h), color);
+    rd.FillRect(Rect(r.x, rd.height() - r.y - r.h, r.w, r.h), color);
 }
 
 bool GUI::isDrawing() { return g_render != nullptr; }

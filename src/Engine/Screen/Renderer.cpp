@@ -148,7 +148,7 @@ void Renderer::DrawTexture(Texture& texture, const SDL_Rect* src, const Rect& ds
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     int k = texture.OpaqueInset();
-    int w = texture.Width(), h = texture.Height();
+    int w = texture.width(), h = texture.height();
     bool oneToOne = !src && dst.w == static_cast<float>(w) && dst.h == static_cast<float>(h) &&
                     dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
     if (!solid || k == 0 || !oneToOne) {

@@ -46,8 +46,8 @@ public:
     uint64_t Id() const { return _id; }
     static bool IsAlive(uint64_t id);
 
-    int Width() const { return _width; }
-    int Height() const { return _height; }
+    int width() const { return _width; }
+    int height() const { return _height; }
     // Offscreen: a new target of that size (textures are uploaded again on use). Window: asks the
     // window to take that size.
     void Resize(int width, int height);

@@ -192,10 +192,10 @@ Sprite::Sprite(std::shared_ptr<Texture> texture, SDL_Rect region, std::string na
     : _texture(texture ? std::move(texture) : std::make_shared<Texture>(nullptr)), _region(region),
       _name(std::move(name)) {
     // Keep the region inside the texture.
-    _region.x = std::clamp(_region.x, 0, _texture->Width());
-    _region.y = std::clamp(_region.y, 0, _texture->Height());
-    _region.w = std::clamp(_region.w, 0, _texture->Width() - _region.x);
-    _region.h = std::clamp(_region.h, 0, _texture->Height() - _region.y);
+    _region.x = std::clamp(_region.x, 0, _texture->width());
+    _region.y = std::clamp(_region.y, 0, _texture->height());
+    _region.w = std::clamp(_region.w, 0, _texture->width() - _region.x);
+    _region.h = std::clamp(_region.h, 0, _texture->height() - _region.y);
 }
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
@@ -203,7 +203,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
     if (!tex) return nullptr;
     std::string name = path.substr(path.find_last_of('/') + 1);
     if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-    SDL_Rect r{0, 0, tex->Width(), tex->Height()};
+    SDL_Rect r{0, 0, tex->width(), tex->height()};
     return std::make_shared<Sprite>(std::move(tex), r, std::move(name));
 }
 
@@ -215,7 +215,7 @@ std::shared_ptr<Sprite> Sprite::LoadResource(const std::string& name) {
 
 std::shared_ptr<Sprite> Sprite::FromSurface(SurfacePtr surface, std::string name) {
     auto tex = std::make_shared<Texture>(std::move(surface));
-    SDL_Rect r{0, 0, tex->Width(), tex->Height()};
+    SDL_Rect r{0, 0, tex->width(), tex->height()};
     return std::make_shared<Sprite>(std::move(tex), r, std::move(name));
 }
 

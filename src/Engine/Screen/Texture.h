@@ -31,8 +31,8 @@ public:
     // nullptr (and one log line) when the file is missing or not a picture.
     static std::shared_ptr<Texture> LoadPNG(const std::string& path);
 
-    int Width() const { return _surface->w; }
-    int Height() const { return _surface->h; }
+    int width() const { return _surface->w; }
+    int height() const { return _surface->h; }
     SDL_Surface* Surface() const { return _surface.get(); }
     size_t ByteSize() const { return static_cast<size_t>(_surface->pitch) * _surface->h; }
     // No pixel has any transparency: drawn without blending.
@@ -63,8 +63,8 @@ class Pixmap {
 public:
     Pixmap(int width, int height, Color fill = Color::clear());
 
-    int Width() const { return _w; }
-    int Height() const { return _h; }
+    int width() const { return _w; }
+    int height() const { return _h; }
     uint32_t Pixel(int x, int y) const { return _px[static_cast<size_t>(y) * _w + x]; }
     void SetPixel(int x, int y, Color c);
 
@@ -103,8 +103,8 @@ public:
     std::shared_ptr<Sprite> Region(SDL_Rect region, std::string name) const;
 
     const std::string& Name() const { return _name; }
-    int Width() const { return _region.w; }
-    int Height() const { return _region.h; }
+    int width() const { return _region.w; }
+    int height() const { return _region.h; }
     const SDL_Rect& Rect() const { return _region; }
     // Edges (pixels) kept unscaled when drawn sliced: left, bottom, right, top.
     struct Border {

@@ -6,11 +6,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -43,6 +45,7 @@ struct SqliteStore::Impl {
     std::string movedAside;
     int walPages = 0;
     bool warnedWalLimit = false;
+    std::uint64_t serial = 0;
 
     ~Impl() { Close(); }
 
@@ -56,6 +59,7 @@ struct SqliteStore::Impl {
             db = nullptr;
         }
         walPages = 0;
+        serial = 0;
     }
 
     std::string Message() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
@@ -99,6 +103,8 @@ struct SqliteStore::Impl {
         };
         if (rc != SQLITE_OK) return fail(rc, Message());
         sqlite3_extended_result_codes(db, 1);
+        // Until the checks pass, closing must not copy the log into a file found damaged.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_busy_timeout(db, options.busyTimeoutMs);
         if (!file.empty() && sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file cannot be written");
 
@@ -133,23 +139,70 @@ struct SqliteStore::Impl {
             if (rc != SQLITE_OK) return fail(rc, Message());
         }
         sqlite3_wal_hook(db, &Impl::WalHook, this);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        static std::uint64_t lastSerial = 0;
+        serial = ++lastSerial;
         return SQLITE_OK;
     }
 
-    // Renames the file and its log aside; never deletes them.
+    // A main file that cannot be a database, checked before SQLite touches it: on opening such
+    // a file SQLite may apply its leftover write-ahead log to it and delete the log, or delete
+    // the log outright (an empty main file), so the log would never reach the moved-aside copy.
+    bool LooksDamaged(std::string& reason) const {
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) return false; // missing, or for SQLite to refuse
+        const auto size = fs::file_size(path, ec);
+        if (ec) return false;
+        if (size == 0) {
+            // Empty is a new store, unless a log is left that belongs to a lost main file.
+            const auto walSize = fs::file_size(path + "-wal", ec);
+            if (ec || walSize == 0) return false;
+            reason = "the main file is empty but its write-ahead log is not";
+            return true;
+        }
+        static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+        char head[100] = {};
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) return false;
+        const size_t got = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+        if (got < sizeof head || std::memcmp(head, kMagic, sizeof kMagic) != 0) {
+            reason = "file is not a database";
+            return true;
+        }
+        return false;
+    }
+
+    // Renames the file and its log aside; never deletes them. The log and the shared-memory
+    // file go first: a fresh store must never start next to the old log.
     bool MoveAside() {
         std::error_code ec;
         std::string target = path + ".damaged-" + Timestamp();
-        for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n)
+        for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec) || fs::exists(target + "-shm", ec); ++n)
             target = path + ".damaged-" + Timestamp() + "-" + std::to_string(n);
+        std::vector<const char*> moved;
+        auto undo = [&] {
+            for (const char* side : moved) {
+                std::error_code uec;
+                fs::rename(target + side, path + side, uec);
+            }
+        };
+        for (const char* side : {"-wal", "-shm"}) {
+            std::error_code sec;
+            if (!fs::exists(path + side, sec)) continue;
+            fs::rename(path + side, target + side, sec);
+            if (sec) {
+                Log::Error("Store: cannot move " + path + side + " aside: " + sec.message());
+                undo();
+                return false;
+            }
+            moved.push_back(side);
+        }
         fs::rename(path, target, ec);
         if (ec) {
             Log::Error("Store: cannot move the damaged file " + path + " aside: " + ec.message());
+            undo();
             return false;
-        }
-        for (const char* side : {"-wal", "-shm"}) {
-            std::error_code sec;
-            if (fs::exists(path + side, sec)) fs::rename(path + side, target + side, sec);
         }
         movedAside = target;
         return true;
@@ -159,9 +212,19 @@ struct SqliteStore::Impl {
         std::error_code ec;
         fs::create_directories(fs::path(path).parent_path(), ec);
         std::string reason;
+        if (LooksDamaged(reason)) {
+            Log::Error("Store: the database " + path + " is damaged or unreadable (" + reason + "); moving it aside");
+            if (!MoveAside()) {
+                Log::Error("Store: cannot open " + path + " (" + reason + "); this run keeps values in memory only");
+                path.clear();
+                if (TryOpen("", reason) != SQLITE_OK) Log::Error("Store: cannot even open a memory store: " + reason);
+                return;
+            }
+            Log::Error("Store: the old file is kept as " + movedAside + "; starting a fresh store");
+        }
         int rc = TryOpen(path, reason);
         if (rc == SQLITE_OK) return;
-        if (IsDamage(rc) && (fs::exists(path, ec) || fs::is_symlink(path, ec))) {
+        if (movedAside.empty() && IsDamage(rc) && (fs::exists(path, ec) || fs::is_symlink(path, ec))) {
             Log::Error("Store: the database " + path + " is damaged or unreadable (" + reason + "); moving it aside");
             if (MoveAside()) {
                 Log::Error("Store: the old file is kept as " + movedAside + "; starting a fresh store");
@@ -346,6 +409,8 @@ const std::string& SqliteStore::FilePath() const { return _impl->path; }
 bool SqliteStore::IsPersistent() const { return _impl->db && !_impl->path.empty(); }
 const std::string& SqliteStore::MovedAsidePath() const { return _impl->movedAside; }
 int SqliteStore::PendingLogPages() const { return _impl->walPages; }
+sqlite3* SqliteStore::Connection() const { return _impl->db; }
+std::uint64_t SqliteStore::ConnectionSerial() const { return _impl->serial; }
 
 bool KeyValueStore::IdleCheckpoint(double nowSeconds, double intervalSeconds) {
     if (!_idleCheckpointRan) {
@@ -374,6 +439,8 @@ KeyValueStore& KeyValueStore::Default() {
     if (!store) store = std::make_unique<SqliteStore>(DataFolder::Path());
     return *store;
 }
+
+bool KeyValueStore::isDefaultOpen() { return DefaultStore() != nullptr; }
 
 void KeyValueStore::SetDefault(std::unique_ptr<KeyValueStore> store) { DefaultStore() = std::move(store); }
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+struct sqlite3;
+
 namespace Engine {
 
 enum class StoreValueKind { None, Int, Float, Text };
@@ -48,6 +50,8 @@ public:
     // The process-wide store the game uses. Opened on first use in DataFolder::Path()
     // (store.db) unless SetDefault/UseFolderForDefault chose otherwise.
     static KeyValueStore& Default();
+    // Whether the default store is open now; asking does not open it.
+    static bool isDefaultOpen();
     // Replaces the default store (tests: a store in a temp folder). Null closes it; the next
     // Default() opens the data folder's store again.
     static void SetDefault(std::unique_ptr<KeyValueStore> store);
@@ -110,6 +114,14 @@ public:
     const std::string& MovedAsidePath() const;
     // Pages in the write-ahead log not yet checkpointed.
     int PendingLogPages() const;
+
+    // The store's own connection, for a layer that keeps tables of its own in the same database
+    // (the games services): it may create and use its own tables, never "kv", and never closes
+    // it. nullptr when no database is open. Only valid while the store lives.
+    sqlite3* Connection() const;
+    // Process-unique number of the connection opened last, so a layer can tell a fresh database
+    // (after a store was replaced or moved aside) from the one it already set up. 0 when none.
+    std::uint64_t ConnectionSerial() const;
 
 private:
     struct Impl;

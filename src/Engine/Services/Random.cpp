@@ -33,13 +33,13 @@ int RandomGenerator::Range(int min, int maxExclusive) {
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(r % span));
 }
 
-float RandomGenerator::Value() {
+float RandomGenerator::value() {
     // 23 bits over 2^23 - 1 steps so that both 0 and 1 come out.
     return static_cast<float>(NextUInt() & 0x7FFFFFu) / 8388607.0f;
 }
 
 float RandomGenerator::Range(float min, float maxInclusive) {
-    const float u = Value();
+    const float u = value();
     if (u >= 1.0f) return maxInclusive;
     const float v = min + (maxInclusive - min) * u;
     // Rounding may step one ulp past the upper end.
@@ -78,7 +78,7 @@ void Random::InitState(std::uint32_t seed) {
 std::uint32_t Random::Seed() { return Global().seed; }
 int Random::Range(int min, int maxExclusive) { return Global().generator.Range(min, maxExclusive); }
 float Random::Range(float min, float maxInclusive) { return Global().generator.Range(min, maxInclusive); }
-float Random::value() { return Global().generator.Value(); }
+float Random::value() { return Global().generator.value(); }
 RandomGenerator& Random::Generator() { return Global().generator; }
 
 } // namespace Engine

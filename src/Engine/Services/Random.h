@@ -16,7 +16,7 @@ public:
     // Uniform in [min, maxInclusive], both ends included; the ends may be given in either order.
     float Range(float min, float maxInclusive);
     // Uniform in [0, 1], both ends included.
-    float Value();
+    float value();
     std::uint32_t NextUInt();
 
 private:
@@ -31,7 +31,6 @@ public:
     static int Range(int min, int maxExclusive);
     static float Range(float min, float maxInclusive);
     static float value();
-    static float Value() { return value(); }
     static RandomGenerator& Generator();
 };
 

@@ -405,8 +405,8 @@ struct WebRequests::Impl {
 };
 
 std::uint64_t WebRequestHandle::Id() const { return _state ? _state->id : 0; }
-bool WebRequestHandle::IsDone() const { return !_state || _state->response.done; }
-float WebRequestHandle::Progress() const {
+bool WebRequestHandle::isDone() const { return !_state || _state->response.done; }
+float WebRequestHandle::progress() const {
     if (!_state) return 0;
     if (_state->response.done) return 1;
     if (_state->downloadTotal <= 0) return 0;

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "Game/Common/AssetUpdater.h"
 #include "Game/Configs/PictureSet.h"
 #include "ZFramework/Implement/ZF.h"
 
-void SpriteAssets::Awake() { ZF::GC()->Attach<SpriteAssets>(this, false); }
+void SpriteAssets::Awake()
+{
+    ZF::GC()->Attach<SpriteAssets>(this, false);
+    AssetUpdater::ApplyStoredState(*this);
+}
 
 int SpriteAssets::ExtendSprite() const { return std::max(0, static_cast<int>(listSprites.size()) - baseNumberSprites); }
 
@@ -15,4 +20,6 @@ void SpriteAssets::LoadFromResources(const std::string& picturesName, const std:
     baseNumberSprites = set.baseNumberSprites;
     listSprites = PictureSet::Render(set.pictures);
     cellThemes = CellThemeStyle::LoadThemes(themesName);
+    // A picture switch already in force reaches the pictures just loaded.
+    AssetUpdater::ApplyStoredState(*this);
 }

@@ -10,6 +10,7 @@ ResultRoutine& ResultRoutine::operator=(ResultRoutine&& o) noexcept {
         _step = std::move(o._step);
         _cancel = std::move(o._cancel);
         _current = std::move(o._current);
+        _hasOutcome = o._hasOutcome;
     }
     return *this;
 }
@@ -18,7 +19,12 @@ ResultRoutine::~ResultRoutine() { Cancel(); }
 
 bool ResultRoutine::MoveNext() {
     if (!_step) return false;
-    if (_step(_current)) return true;
+    if (_hasOutcome) {
+        _step = nullptr;
+        _cancel = nullptr;
+        return false;
+    }
+    if (_step(_current, _hasOutcome)) return true;
     _step = nullptr;
     _cancel = nullptr;
     return false;

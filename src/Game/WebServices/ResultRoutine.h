@@ -12,8 +12,9 @@ namespace ZAdService {
 
 class ResultRoutine {
 public:
-    // step sets the next value and returns true, or returns false when there is no next value.
-    using Step = std::function<bool(ResultData&)>;
+    // step sets the next value and returns true (setting isOutcome when that value is the final
+    // one), or returns false when there is no next value.
+    using Step = std::function<bool(ResultData&, bool& isOutcome)>;
 
     ResultRoutine() = default; // ended, no value
     ResultRoutine(Step step, std::function<void()> cancel);
@@ -26,6 +27,8 @@ public:
     bool MoveNext();
     const ResultData& Current() const { return _current; }
     bool IsEnded() const { return !_step; }
+    // Current() is the outcome: the next MoveNext() only ends the routine.
+    bool HasOutcome() const { return _hasOutcome; }
     // Ends it now; the transfer (if any) is stopped. No further values.
     void Cancel();
 
@@ -33,6 +36,7 @@ private:
     Step _step;
     std::function<void()> _cancel;
     ResultData _current;
+    bool _hasOutcome = false;
 };
 
 } // namespace ZAdService

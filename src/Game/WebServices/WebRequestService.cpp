@@ -51,24 +51,26 @@ ResultRoutine WebRequestService::SendRequest(RequestMethods method, const std::s
     Engine::WebRequests* web = client ? client : &Engine::WebRequests::Default();
     const std::string address = uri;
 
-    auto step = [transfer, web, address, request = std::move(request)](ResultData& out) mutable -> bool {
+    auto step = [transfer, web, address, request = std::move(request)](ResultData& out, bool& isOutcome) mutable -> bool {
         switch (transfer->stage) {
         case Transfer::Stage::NotStarted:
             if (Engine::Network::Reachability() == Engine::NetworkReachability::NotReachable) {
                 transfer->stage = Transfer::Stage::Ended;
                 out = ResultData(NoInternetText, true);
+                isOutcome = true;
                 return true;
             }
             if (!IsHttpsAddress(address)) {
                 transfer->stage = Transfer::Stage::Ended;
                 out = ResultData(std::string(InvalidUriText) + address, true);
+                isOutcome = true;
                 return true;
             }
             transfer->handle = web->Send(std::move(request));
             transfer->stage = Transfer::Stage::Running;
             [[fallthrough]];
         case Transfer::Stage::Running:
-            if (!transfer->handle.IsDone()) {
+            if (!transfer->handle.isDone()) {
                 out = ResultData();
                 return true;
             }
@@ -78,6 +80,7 @@ ResultRoutine WebRequestService::SendRequest(RequestMethods method, const std::s
                 const std::string error = r.ErrorText();
                 out = error.empty() ? ResultData(r.Text(), false) : ResultData(error, true);
             }
+            isOutcome = true;
             return true;
         case Transfer::Stage::Ended:
             break;
@@ -85,7 +88,7 @@ ResultRoutine WebRequestService::SendRequest(RequestMethods method, const std::s
         return false;
     };
     auto cancel = [transfer] {
-        if (transfer->stage == Transfer::Stage::Running && !transfer->handle.IsDone()) transfer->handle.Cancel();
+        if (transfer->stage == Transfer::Stage::Running && !transfer->handle.isDone()) transfer->handle.Cancel();
     };
     return ResultRoutine(std::move(step), std::move(cancel));
 }

@@ -177,8 +177,8 @@ Engine::Routine AssetManager::DownloadAssetBundle(std::string url, int version, 
         Engine::WebRequestHandle handle = client.Send(std::move(request));
         for (;;) {
             client.Poll();
-            if (handle.IsDone()) break;
-            progress(handle.Progress());
+            if (handle.isDone()) break;
+            progress(handle.progress());
             co_await Engine::NextFrame{};
         }
         const Engine::WebResponse& response = handle.Response();

@@ -91,6 +91,15 @@ TEST_F(AudioSourceTest, PauseHoldsTheSoundAndUnPauseCarriesOn) {
     EXPECT_EQ(source->channel(), -1);
 }
 
+// The mixer's own pause state, right after the device opened (a fresh process, as each test runs).
+TEST_F(AudioSourceTest, APauseTheMomentTheDeviceOpensHolds) {
+    AudioSource* source = MakeSource(AudioTest::Tone(0.3));
+    source->Play();
+    source->Pause();
+    ASSERT_GE(source->channel(), 0);
+    EXPECT_NE(Mix_Paused(source->channel()), 0);
+}
+
 TEST_F(AudioSourceTest, PlayRestartsOnTheSameChannelFromPlayingOrPaused) {
     AudioSource* source = MakeSource(AudioTest::Tone(2.0));
     source->Play();

@@ -114,7 +114,7 @@ TEST(Sprites, ResourcesAreFoundByNameUnderTheAssetsFolder) {
     Resources::SetAssetsFolder(dir.path);
     auto sprite = Sprite::LoadResource("themes/red.png");
     ASSERT_TRUE(sprite);
-    EXPECT_EQ(sprite->Width(), 4);
+    EXPECT_EQ(sprite->width(), 4);
     LogCapture log;
     EXPECT_FALSE(Sprite::LoadResource("themes/blue.png"));
     EXPECT_FALSE(Sprite::LoadResource("../escape.png"));
@@ -160,18 +160,18 @@ TEST(Sprites, OneToOneDrawingMatchesThePictureBlendedOverTheBackground) {
     for (auto c : cases) {
         auto r = Renderer::CreateOffscreen(80, 80);
         r->Clear(kBg);
-        r->DrawTexture(*c.tex, nullptr, Rect(10, 12, float(c.tex->Width()), float(c.tex->Height())), Color::white());
+        r->DrawTexture(*c.tex, nullptr, Rect(10, 12, float(c.tex->width()), float(c.tex->height())), Color::white());
         auto out = r->ReadPixels();
         int bad = 0;
-        for (int y = 0; y < c.tex->Height(); ++y)
-            for (int x = 0; x < c.tex->Width(); ++x) {
+        for (int y = 0; y < c.tex->height(); ++y)
+            for (int x = 0; x < c.tex->width(); ++x) {
                 auto want = Px(c.tex->Surface(), x, y);
-                auto got = Px(out.get(), 10 + x, 80 - 12 - c.tex->Height() + y);
+                auto got = Px(out.get(), 10 + x, 80 - 12 - c.tex->height() + y);
                 auto mul = [&](int v) { return v * want.a / 255; };
                 if (std::abs(got.r - mul(want.r)) > 2 || std::abs(got.g - mul(want.g)) > 2 || std::abs(got.b - mul(want.b)) > 2)
                     ++bad;
             }
-        EXPECT_EQ(bad, 0) << c.tex->Width();
+        EXPECT_EQ(bad, 0) << c.tex->width();
     }
 }
 
@@ -179,8 +179,8 @@ TEST(Fonts, EmojiPictureIsInColourAndScalesDown) {
     Fonts::Reset();
     auto apple = Fonts::EmojiSprite("\xF0\x9F\x8D\x8E"); // red apple
     ASSERT_TRUE(apple);
-    EXPECT_EQ(apple->Width(), 136);
-    EXPECT_EQ(apple->Height(), 128);
+    EXPECT_EQ(apple->width(), 136);
+    EXPECT_EQ(apple->height(), 128);
     auto r = Renderer::CreateOffscreen(64, 64);
     r->Clear(Color::white());
     r->DrawTexture(*apple->GetTexture(), &apple->Rect(), Rect(0, 0, 64, 64), Color::white());
@@ -195,7 +195,7 @@ TEST(Fonts, TextRendersWhiteForTintingAndMeasures) {
     auto tex = Fonts::RenderText(FontKind::Text, "Hello", 20);
     ASSERT_TRUE(tex);
     SDL_Point size = Fonts::MeasureText(FontKind::Text, "Hello", 20);
-    EXPECT_EQ(size.x, tex->Width());
+    EXPECT_EQ(size.x, tex->width());
     EXPECT_GT(size.x, 30);
     EXPECT_GE(size.y, 20);
     EXPECT_GT(Fonts::MeasureText(FontKind::Text, "Hello\nHello", 20).y, size.y); // two lines

@@ -216,7 +216,7 @@ TEST_F(WidgetTest, ScreenshotsGoToTheDataFolderAndReplaceTheOldFile) {
     std::string path = dir.path + "/Screenshot-.png";
     auto first = Sprite::Load(path);
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->Width(), 1280);
+    EXPECT_EQ(first->width(), 1280);
     EXPECT_EQ(ScreenTest::Px(first->GetTexture()->Surface(), 10, 10).b, 255);
     canvas->GetChild(0)->GetComponent<Image>()->SetColor(Color(0, 1, 0, 1));
     ScreenCapture::CaptureScreenshot("Screenshot-.png");

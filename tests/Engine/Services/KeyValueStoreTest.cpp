@@ -1,3 +1,4 @@
+#include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Services/InstanceLock.h"
 #include "Engine/Services/KeyValueStore.h"
@@ -270,6 +271,58 @@ TEST(KeyValueStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_EQ(again.MovedAsidePath(), "");
         EXPECT_EQ(again.GetInt("fresh", 0), 1);
         EXPECT_FALSE(log.Contains(LogType::Error, "damaged"));
+    }
+}
+
+// A game killed after a commit leaves its write-ahead log; if the main file is then found
+// damaged, the log and the shared-memory file are kept beside it byte for byte.
+TEST(KeyValueStore, ALeftoverLogIsMovedAsideWithTheDamagedFileUnchanged) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    struct Case { const char* name; std::string main; } cases[] = {
+        {"garbage", std::string(5000, '\x3c')},
+        {"empty", std::string()},
+        {"short", std::string("SQLite format 3")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder t;
+        {
+            SqliteStore store(t.Path());
+            store.SetInt("before", 1);
+            store.Checkpoint();
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SqliteStore store(t.Path());
+            store.SetString("row", "committed by the killed game");
+            ::kill(::getpid(), SIGKILL);
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(fs::exists(DbPath(t) + "-wal"));
+        ASSERT_GT(fs::file_size(DbPath(t) + "-wal"), 0u);
+        WriteWholeFile(DbPath(t), c.main);
+        const std::string wal = ReadWholeFile(DbPath(t) + "-wal");
+        const bool hadShm = fs::exists(DbPath(t) + "-shm");
+        const std::string shm = hadShm ? ReadWholeFile(DbPath(t) + "-shm") : std::string();
+
+        Clock::SetForTesting(1700000000.0);
+        LogCapture log;
+        SqliteStore store(t.Path());
+        Clock::UseSystemClock();
+        ASSERT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.MovedAsidePath(), DbPath(t) + ".damaged-20231114-221320");
+        EXPECT_TRUE(log.Contains(LogType::Error, "damaged"));
+        EXPECT_EQ(ReadWholeFile(store.MovedAsidePath()), c.main);
+        EXPECT_EQ(ReadWholeFile(store.MovedAsidePath() + "-wal"), wal);
+        if (hadShm) {
+            EXPECT_EQ(ReadWholeFile(store.MovedAsidePath() + "-shm"), shm);
+        }
+        EXPECT_FALSE(store.HasKey("row"));
+        EXPECT_TRUE(store.SetInt("fresh", 1));
     }
 }
 

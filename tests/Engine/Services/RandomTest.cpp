@@ -24,10 +24,10 @@ TEST(Random, SameSeedSameSequenceAcrossGeneratorsAndTheGlobal) {
     EXPECT_GT(differs, 150);
     // InitState starts the sequence over.
     RandomGenerator d(7);
-    const float first = d.Value();
-    d.Value();
+    const float first = d.value();
+    d.value();
     d.InitState(7);
-    EXPECT_EQ(d.Value(), first);
+    EXPECT_EQ(d.value(), first);
 }
 
 TEST(Random, IntegerRangeExcludesTheUpperBoundAndCoversTheRest) {

@@ -19,11 +19,11 @@ namespace {
 
 // Polls like frames do until the request ends (with a generous guard against a hang).
 WebResponse RunToEnd(WebRequests& client, const WebRequestHandle& handle) {
-    for (int i = 0; i < 2000 && !handle.IsDone(); ++i) {
+    for (int i = 0; i < 2000 && !handle.isDone(); ++i) {
         client.Poll();
         client.WaitForActivity(5);
     }
-    EXPECT_TRUE(handle.IsDone()) << "request did not end";
+    EXPECT_TRUE(handle.isDone()) << "request did not end";
     return handle.Response();
 }
 
@@ -338,15 +338,15 @@ TEST_F(WebRequestsTest, LargeBodyArrivesWholeWithProgress) {
     const WebRequestHandle h = client.Send(r);
     float last = 0;
     bool monotonic = true;
-    while (!h.IsDone()) {
+    while (!h.isDone()) {
         client.Poll();
-        const float p = h.Progress();
+        const float p = h.progress();
         monotonic = monotonic && p >= last && p <= 1.0f;
         last = p;
         ::usleep(250);
     }
     EXPECT_TRUE(monotonic);
-    EXPECT_EQ(h.Progress(), 1.0f);
+    EXPECT_EQ(h.progress(), 1.0f);
     EXPECT_EQ(h.BytesReceived(), 1u << 20);
     EXPECT_EQ(h.Response().body.size(), 1u << 20);
 }
@@ -363,10 +363,10 @@ TEST_F(WebRequestsTest, CancelEndsTheRequestWithoutItsCallback) {
         client.Poll();
         ::usleep(1000);
     }
-    ASSERT_FALSE(running.IsDone());
+    ASSERT_FALSE(running.isDone());
     running.Cancel();
     for (const WebRequestHandle* h : {&queued, &running}) {
-        EXPECT_TRUE(h->IsDone());
+        EXPECT_TRUE(h->isDone());
         EXPECT_TRUE(h->Response().cancelled);
         EXPECT_TRUE(h->Response().failed);
     }
@@ -392,9 +392,9 @@ TEST_F(WebRequestsTest, DestroyingTheClientWithRequestsInFlightIsSafe) {
     WebRequestHandle queued = owned->Send(r, [&](const WebResponse&) { ++calls; });
     owned.reset();
     EXPECT_EQ(calls, 0);
-    EXPECT_TRUE(big.IsDone()); // finished or cancelled, either way over
+    EXPECT_TRUE(big.isDone()); // finished or cancelled, either way over
     for (const WebRequestHandle* h : {&hanging, &queued}) {
-        EXPECT_TRUE(h->IsDone());
+        EXPECT_TRUE(h->isDone());
         EXPECT_TRUE(h->Response().cancelled);
     }
     hanging.Cancel(); // after the client is gone: nothing happens

@@ -193,8 +193,8 @@ TEST_F(PictureSheetTest, ThemesAreReadableAndTheContactSheetIsDrawn)
                                    theme.buttonSpriteState.selectedSprite, theme.buttonSpriteState.disabledSprite})
         {
             ASSERT_NE(sprite, nullptr);
-            EXPECT_EQ(sprite->Width(), CellThemeStyle::PictureSize);
-            EXPECT_EQ(sprite->Height(), CellThemeStyle::PictureSize);
+            EXPECT_EQ(sprite->width(), CellThemeStyle::PictureSize);
+            EXPECT_EQ(sprite->height(), CellThemeStyle::PictureSize);
         }
         // The selected tile (shown with the disabled picture) must stand out from the others.
         const float changed = ColourDistance(Reduce(*theme.bg), Reduce(*theme.buttonSpriteState.disabledSprite));
@@ -222,7 +222,7 @@ TEST_F(PictureSheetTest, ThemesAreReadableAndTheContactSheetIsDrawn)
             return;
         // The picture sits on the face, above the tile's side.
         const float iconSide = size * 0.68f;
-        const float iconHeight = iconSide * static_cast<float>(icon->Height()) / static_cast<float>(icon->Width());
+        const float iconHeight = iconSide * static_cast<float>(icon->height()) / static_cast<float>(icon->width());
         const Engine::Rect place(x + (size - iconSide) / 2, cell.y + size * 0.1f + (size * 0.86f - iconHeight) / 2, iconSide,
                                  iconHeight);
         renderer->DrawTexture(*icon->GetTexture(), &icon->Rect(), place, Engine::Color::white());

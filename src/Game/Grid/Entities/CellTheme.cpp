@@ -141,6 +141,8 @@ CellTheme CellThemeStyle::Draw() const
 {
     CellTheme theme;
     theme.name = name;
+    theme.face = face;
+    theme.accent = accent;
     theme.bg = DrawLook(*this, Look::Normal, "bg");
     theme.buttonSpriteState.highlightedSprite = DrawLook(*this, Look::Highlighted, "highlighted");
     theme.buttonSpriteState.pressedSprite = DrawLook(*this, Look::Pressed, "pressed");

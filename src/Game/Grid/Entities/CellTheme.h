@@ -15,6 +15,8 @@ struct CellTheme
     std::string name;
     Engine::SpritePtr bg;
     Engine::SpriteState buttonSpriteState;
+    Engine::Color face{1, 1, 1, 1};   // the face colour, for effects drawn in the theme's colour
+    Engine::Color accent{1, 1, 1, 1};
 };
 
 // The colours a theme is drawn from (themes.json: {"themes": [{"name", "face", "faceShade",

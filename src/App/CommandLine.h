@@ -1,0 +1,38 @@
+#pragma once
+// The velk command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+struct CommandLineOptions {
+    bool headless = false;
+    int frames = 600;
+    double fixedDt = 1.0 / 60.0;
+    std::optional<std::uint32_t> seed;
+    std::string dataDir;  // empty: the default data folder
+    std::string assetsDir; // empty: assets/ next to the executable
+    int width = 1280;
+    int height = 720;
+    bool help = false;
+};
+
+struct CommandLineResult {
+    bool ok = true;
+    std::string error; // one line, without the program name
+    CommandLineOptions options;
+};
+
+// args excludes the program name. Options take "--name value" or "--name=value". --assets must
+// name an existing folder.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+CommandLineResult ParseCommandLine(int argc, const char* const* argv);
+
+std::string CommandLineUsage(const std::string& program);
+
+// The exit code for a command-line error.
+constexpr int kCommandLineErrorExit = 2;
+
+} // namespace App

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Engine/Runtime/Behaviour.h"
+#include "Engine/Runtime/Prefab.h"
+#include "Game/Core/Common/Coord.h"
+
+class GridData;
+struct Level;
+
+// Asks the path finder for a route between the selected pair and draws it, with a node at each
+// end, along the route's corner points (points on the ring go to the markers outside the board).
+class GridLine : public Engine::Behaviour
+{
+public:
+    GridLine(Engine::Prefab lineTemplate, Engine::Prefab nodeTemplate)
+        : _lineTemplate(std::move(lineTemplate)), _nodeTemplate(std::move(nodeTemplate))
+    {
+    }
+
+    // Share of a tile's side that the route line is wide.
+    static constexpr float LineWidthShare = 0.12f;
+    static constexpr float NodeSizeShare = 0.3f;
+
+    const Engine::Prefab& LineTemplate() const { return _lineTemplate; }
+    const Engine::Prefab& NodeTemplate() const { return _nodeTemplate; }
+    float LineWidth() const { return _lineWidth; }
+
+    // The screen position of a route point in board coordinates.
+    Engine::Vector2 GetClampPosition(Coord point) const;
+
+    void OnSelected2Cells();
+    void OnRemoveSelectedCells();
+    void OnDidCleanGrid();
+    void OnResizeUI();
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::Routine FindLine();
+    Engine::Routine DrawLine(std::vector<Coord> route);
+
+    Engine::Prefab _lineTemplate;
+    Engine::Prefab _nodeTemplate;
+    Engine::RoutineHandle _findLine;
+    Engine::RoutineHandle _drawLine;
+    GridData* _grid = nullptr;
+    std::shared_ptr<const Level> _level;
+    std::vector<Coord> _route;
+    std::vector<Engine::Vector2> _points;
+    float _lineWidth = 6;
+    float _nodeSize = 16;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "Engine/Runtime/Behaviour.h"
+#include "Game/Core/Common/MovingDirection.h"
+
+class CellMoving;
+class CellObject;
+class GridData;
+struct Level;
+
+// Slides the tiles in the board matrix after every removal, one block per frame, in the
+// directions the level gives each cell, then raises "DidMovedCells". The tile objects stay put;
+// the pictures are shown again from the matrix afterwards.
+class GridMoving : public Engine::Behaviour
+{
+public:
+    // Exchanges two matrix values at board positions; one step outside the board is the ring.
+    void SwapCellInMatrix(int x1, int y1, int x2, int y2);
+    // One movement step: true when a block moved.
+    bool HasMovingCells();
+    // Applies the current level's directions to the tiles (every tile starts from None).
+    void ApplyMovingDirection();
+
+    bool IsMoving() const { return IsRunning(_moving); }
+    // The number of steps after which a movement that has not come to rest is ended.
+    static int StepLimit(int columns, int rows) { return columns * rows * (columns + rows); }
+
+    void OnDidInitedCell();
+    void OnRemovedCells();
+    void OnDidCleanGrid();
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::Routine MovingCell();
+    bool CellMoves(int x, int y);
+    bool Slide(int x, int y, MovingDirection direction);
+    int Value(int x, int y) const;
+    CellMoving* MovingAt(int x, int y) const;
+
+    GridData* _grid = nullptr;
+    Engine::RoutineHandle _moving;
+    std::shared_ptr<const Level> _level;
+    std::set<std::vector<int>> _seen;
+};

@@ -1,0 +1,55 @@
+#include "Game/Grid/Components/GridSwaper.h"
+
+#include "Game/Common/EventDefines.h"
+#include "Game/Common/GameData.h"
+#include "Game/Configs/GameSetting.h"
+#include "Game/Grid/Common/GridData.h"
+#include "ZFramework/Implement/ZF.h"
+
+void GridSwaper::Awake()
+{
+    _grid = &GridData::Instance();
+    auto& events = *ZF::GE();
+    events.AttachEvent(EventDefines::DidMovedCells, this, &GridSwaper::OnDidMovedCell);
+    events.AttachEvent(EventDefines::DidTouchSwapMatrix, this, &GridSwaper::OnDidTouchSwap);
+    events.AttachEvent(EventDefines::OnRewardedOutOfSwap, this, &GridSwaper::OnRewardedOutOfSwap);
+}
+
+void GridSwaper::OnDidMovedCell() { RestartRoutine(_autoSwap, AutoSwapGrid()); }
+
+void GridSwaper::OnDidTouchSwap()
+{
+    // Mid-match the pair's cells are about to be cleared by position; a shuffle now would clear
+    // two other pictures and leave the board unsolvable.
+    if (_grid->IsLocked() || _grid->IsPaused())
+        return;
+    SwapGrid();
+}
+
+void GridSwaper::OnRewardedOutOfSwap() { ZF::GE()->RaiseEvent(EventDefines::ShuffleGridSprite); }
+
+bool GridSwaper::SwapGrid()
+{
+    const GameSetting* setting = GameData::GameSetting();
+    if (!setting)
+        return false;
+    ISettingStorage<int>& swap = setting->LevelData()->Swap();
+    const int left = swap.Value();
+    if (left < 0)
+        return false;
+    swap.SetValue(left - 1);
+    ZF::GE()->RaiseEvent(EventDefines::ShuffleGridSprite);
+    return true;
+}
+
+Engine::Routine GridSwaper::AutoSwapGrid()
+{
+    co_await Engine::NextFrame{};
+    if (_grid->FindPathInMatrix() || SwapGrid())
+    {
+        co_await Engine::NextFrame{};
+        ZF::GE()->RaiseEvent(EventDefines::DidSwapGrid);
+    }
+    else
+        ZF::GE()->RaiseEvent(EventDefines::PreGameOverOutOfSwap);
+}

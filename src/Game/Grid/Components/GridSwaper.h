@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Engine/Runtime/Behaviour.h"
+
+class GridData;
+
+// Keeps the board playable: after every move it checks for a connectable pair and spends a
+// shuffle when there is none; with none left it reports the coming game over.
+class GridSwaper : public Engine::Behaviour
+{
+public:
+    // Spends one shuffle when the counter is 0 or more (it may reach -1).
+    bool SwapGrid();
+
+    void OnDidMovedCell();
+    void OnDidTouchSwap();
+    void OnRewardedOutOfSwap();
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::Routine AutoSwapGrid();
+
+    GridData* _grid = nullptr;
+    Engine::RoutineHandle _autoSwap;
+};

@@ -1,0 +1,479 @@
+#include "Platform/GamesServices/ServicesScreens.h"
+
+#include "Engine/Screen/Button.h"
+#include "Engine/Screen/Canvas.h"
+#include "Engine/Screen/Graphic.h"
+#include "Engine/Screen/Input.h"
+#include "Engine/Screen/Screen.h"
+#include "Platform/GamesServices/GamesPlatform.h"
+#include "Platform/GamesServices/ServicesTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace GamesServices::detail {
+namespace {
+
+using Engine::Color;
+using Engine::SceneObject;
+using Engine::Vector2;
+
+constexpr Color Hex(unsigned rgb, float a = 1) {
+    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, a};
+}
+
+// The game's palette.
+constexpr Color kSurface = Hex(0x262D45, 0.96f);
+constexpr Color kSunken = Hex(0x1E2438);
+constexpr Color kText = Hex(0xF2F4FA);
+constexpr Color kSecondary = Hex(0xA9B1C9);
+constexpr Color kAccent = Hex(0xFF9F1C);
+constexpr Color kOnAccent = Hex(0x161A28);
+constexpr Color kMint = Hex(0x3DDC97);
+constexpr Color kBackdrop{0, 0, 0, 0.55f};
+
+constexpr int kTopRows = 8;
+
+Engine::SpritePtr RoundedSprite() {
+    static Engine::SpritePtr sprite = [] {
+        auto s = Engine::Sprite::Draw(
+            64, 64, [](Engine::Pixmap& p) { p.FillRoundedRect(0, 0, 64, 64, 16, Color::white()); }, "services-rounded");
+        s->SetBorder({18, 18, 18, 18});
+        return s;
+    }();
+    return sprite;
+}
+
+SceneObject* Make(const char* name, SceneObject* parent) { return SceneObject::Create(name, parent); }
+
+Engine::Image* Rounded(SceneObject* o, Color c) {
+    auto* img = o->AddComponent<Engine::Image>();
+    img->SetSprite(RoundedSprite());
+    img->SetType(Engine::Image::Type::Sliced);
+    img->SetColor(c);
+    return img;
+}
+
+Engine::Text* Label(SceneObject* o, Color c, Engine::TextAnchor align, Engine::FontKind font = Engine::FontKind::Text) {
+    auto* t = o->AddComponent<Engine::Text>();
+    t->SetColor(c);
+    t->SetAlignment(align);
+    t->SetFont(font);
+    return t;
+}
+
+// Places o inside its parent: x from the left edge and y down from the top edge, in whole
+// pixels (sliced pictures at fractional positions show seams).
+void Place(SceneObject* o, float x, float y, float w, float h) {
+    auto& t = o->rectTransform();
+    t.SetAnchors({0, 1}, {0, 1});
+    t.SetPivot({0, 1});
+    const float left = std::round(x), top = std::round(y);
+    t.SetSizeDelta({std::round(x + w) - left, std::round(y + h) - top});
+    t.SetAnchoredPosition({left, -top});
+}
+
+int Px(float v) { return std::max(12, static_cast<int>(std::lround(v))); }
+
+struct RowView {
+    SceneObject* object = nullptr;
+    Engine::Image* background = nullptr;
+    Engine::Text* rank = nullptr;
+    Engine::Text* name = nullptr;
+    Engine::Text* value = nullptr;
+    bool own = false;
+};
+
+struct TabView {
+    SceneObject* object = nullptr;
+    Engine::Image* fill = nullptr;
+    Engine::Text* text = nullptr;
+};
+
+size_t Utf8Length(unsigned char c) {
+    if (c < 0x80) return 1;
+    if ((c >> 5) == 0x6) return 2;
+    if ((c >> 4) == 0xE) return 3;
+    if ((c >> 3) == 0x1E) return 4;
+    return 0;
+}
+
+} // namespace
+} // namespace GamesServices::detail
+
+namespace GamesServices {
+
+std::string DisplayText(const std::string& name, size_t maxCodePoints) {
+    std::string out;
+    size_t points = 0;
+    const std::string replacement = "\xEF\xBF\xBD";
+    for (size_t i = 0; i < name.size();) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        size_t n = detail::Utf8Length(c);
+        bool valid = n > 0 && i + n <= name.size();
+        std::uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+        for (size_t k = 1; valid && k < n; ++k) {
+            unsigned char cc = static_cast<unsigned char>(name[i + k]);
+            if ((cc >> 6) != 0x2) valid = false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, surrogates and values past Unicode are not text either.
+        if (valid && ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) ||
+                      (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
+            valid = false;
+        if (points == maxCodePoints) {
+            out += "\xE2\x80\xA6";
+            return out;
+        }
+        if (!valid) {
+            out += replacement;
+            i += 1;
+        } else if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) || cp == 0x2028 || cp == 0x2029) {
+            out += ' ';
+            i += n;
+        } else {
+            out.append(name, i, n);
+            i += n;
+        }
+        ++points;
+    }
+    return out;
+}
+
+std::string GroupDigits(long long value) {
+    bool negative = value < 0;
+    unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    std::string digits = std::to_string(v);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return negative ? "-" + out : out;
+}
+
+} // namespace GamesServices
+
+namespace GamesServices::detail {
+namespace {
+
+// The screen's root behaviour: keeps the views, fills them from the records, lays them out for
+// the window size, and closes on its button or the back key.
+class ServicesScreen : public Engine::Behaviour {
+public:
+    ScreenKind kind = ScreenKind::Leaderboards;
+    ScreenSource source;
+    int tab = 0;
+
+    SceneObject* card = nullptr;
+    SceneObject* shadow = nullptr;
+    SceneObject* icon = nullptr;
+    Engine::Text* title = nullptr;
+    SceneObject* close = nullptr;
+    Engine::Text* closeText = nullptr;
+    SceneObject* tabBar = nullptr;
+    std::vector<TabView> tabs;
+    SceneObject* listHead = nullptr;
+    std::vector<Engine::Text*> headTexts;
+    std::vector<RowView> rows; // kTopRows best, then the player's own when not among them
+    SceneObject* gap = nullptr;
+    Engine::Text* empty = nullptr;
+    Engine::Text* footer = nullptr;
+
+    void Build();
+    void Fill();
+    void Relayout();
+    void Select(int index) {
+        tab = index;
+        Fill();
+    }
+
+protected:
+    void Update() override {
+        if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape)) GamesPlatform::CloseScreen();
+    }
+    void LateUpdate() override {
+        if (Engine::Screen::width() != _w || Engine::Screen::height() != _h) Relayout();
+    }
+
+private:
+    RowView MakeRow(SceneObject* parent, int index);
+    void ShowRow(RowView& r, const std::string& rank, const std::string& name, const std::string& value, bool own,
+                 Color valueColor = kText);
+    int _w = 0, _h = 0;
+};
+
+RowView ServicesScreen::MakeRow(SceneObject* parent, int index) {
+    RowView r;
+    r.object = Make(("Row" + std::to_string(index)).c_str(), parent);
+    r.background = Rounded(r.object, Color::clear());
+    r.rank = Label(Make("Rank", r.object), kSecondary, Engine::TextAnchor::MiddleLeft,
+                   kind == ScreenKind::Achievements ? Engine::FontKind::Emoji : Engine::FontKind::Text);
+    r.name = Label(Make("Name", r.object), kText, Engine::TextAnchor::MiddleLeft);
+    r.value = Label(Make("Score", r.object), kText, Engine::TextAnchor::MiddleRight);
+    r.object->SetActive(false);
+    return r;
+}
+
+void ServicesScreen::ShowRow(RowView& r, const std::string& rank, const std::string& name, const std::string& value,
+                             bool own, Color valueColor) {
+    r.rank->SetText(rank);
+    r.name->SetText(name);
+    r.value->SetText(value);
+    r.value->SetColor(valueColor);
+    r.own = own;
+    r.background->SetColor(own ? Hex(0xFF9F1C, 0.22f) : Color::clear());
+    r.name->SetColor(own ? kAccent : kText);
+    r.object->SetActive(true);
+}
+
+void ServicesScreen::Build() {
+    SceneObject* root = gameObject();
+    auto* canvas = root->AddComponent<Engine::Canvas>();
+    canvas->SetScaleMode(Engine::Canvas::ScaleMode::ConstantPixelSize);
+    canvas->SetConstantScaleFactor(1);
+    canvas->SetSortingOrder(kScreenSortingOrder);
+
+    SceneObject* backdrop = Make("Backdrop", root);
+    backdrop->rectTransform().Stretch();
+    auto* dim = backdrop->AddComponent<Engine::Image>();
+    dim->SetColor(kBackdrop);
+    dim->SetRaycastTarget(true); // the game below takes no touches while the screen is up
+
+    shadow = Make("Shadow", root);
+    Rounded(shadow, Color{0, 0, 0, 0.35f});
+    card = Make("Card", root);
+    Rounded(card, kSurface)->SetRaycastTarget(true);
+
+    icon = Make("Icon", card);
+    Label(icon, kText, Engine::TextAnchor::MiddleCenter, Engine::FontKind::Emoji)
+        ->SetText(kind == ScreenKind::Leaderboards ? "\xF0\x9F\x8F\x86" : "\xF0\x9F\x8F\x85");
+    title = Label(Make("Title", card), kText, Engine::TextAnchor::MiddleLeft);
+    title->SetText(kind == ScreenKind::Leaderboards ? "Leaderboards" : "Achievements");
+
+    close = Make("Close", card);
+    Rounded(close, kSunken);
+    auto* closeButton = close->AddComponent<Engine::Button>();
+    closeButton->SetTransition(Engine::Button::Transition::ColorTint);
+    closeButton->onClick().AddListener([] { GamesPlatform::CloseScreen(); });
+    closeText = Label(Make("X", close), kText, Engine::TextAnchor::MiddleCenter);
+    closeText->gameObject()->rectTransform().Stretch();
+    closeText->SetText("\xC3\x97");
+
+    if (kind == ScreenKind::Leaderboards) {
+        tabBar = Make("Tabs", card);
+        Rounded(tabBar, kSunken);
+        const auto& boards = source.catalog->leaderboards;
+        for (int i = 0; i < static_cast<int>(boards.size()); ++i) {
+            TabView t;
+            t.object = Make(("Tab" + std::to_string(i)).c_str(), tabBar);
+            t.fill = Rounded(t.object, Color::clear());
+            auto* b = t.object->AddComponent<Engine::Button>();
+            b->SetTransition(Engine::Button::Transition::None);
+            b->onClick().AddListener([this, i] { Select(i); });
+            t.text = Label(Make("Text", t.object), kSecondary, Engine::TextAnchor::MiddleCenter);
+            t.text->gameObject()->rectTransform().Stretch();
+            t.text->SetText(DisplayText(boards[static_cast<size_t>(i)].title, 16));
+            tabs.push_back(t);
+            if (boards[static_cast<size_t>(i)].id == source.openOn) tab = i;
+        }
+    }
+
+    listHead = Make("Head", card);
+    const char* heads[] = {kind == ScreenKind::Leaderboards ? "Rank" : "", kind == ScreenKind::Leaderboards ? "Player" : "Achievement",
+                           kind == ScreenKind::Leaderboards ? "Score" : "State"};
+    Engine::TextAnchor aligns[] = {Engine::TextAnchor::MiddleLeft, Engine::TextAnchor::MiddleLeft, Engine::TextAnchor::MiddleRight};
+    for (int i = 0; i < 3; ++i) {
+        auto* t = Label(Make(heads[i], listHead), kSecondary, aligns[i]);
+        t->SetText(heads[i]);
+        headTexts.push_back(t);
+    }
+
+    int rowCount = kind == ScreenKind::Leaderboards ? kTopRows + 1
+                                                    : static_cast<int>(source.catalog->achievements.size());
+    for (int i = 0; i < rowCount; ++i) rows.push_back(MakeRow(card, i));
+    gap = Make("Gap", card);
+    Label(gap, kSecondary, Engine::TextAnchor::MiddleCenter)->SetText("\xE2\x8B\xAF");
+    gap->SetActive(false);
+    empty = Label(Make("Empty", card), kSecondary, Engine::TextAnchor::MiddleCenter);
+    footer = Label(Make("Footer", card), kSecondary, Engine::TextAnchor::MiddleLeft);
+    Fill();
+    Relayout();
+}
+
+void ServicesScreen::Fill() {
+    for (RowView& r : rows) r.object->SetActive(false);
+    gap->SetActive(false);
+    empty->SetText("");
+    footer->SetText("Signed in as " + DisplayText(source.localName ? source.localName() : "", 28));
+
+    if (kind == ScreenKind::Achievements) {
+        const auto& list = source.catalog->achievements;
+        if (list.empty()) empty->SetText("No achievements");
+        for (size_t i = 0; i < list.size() && i < rows.size(); ++i) {
+            const AchievementInfo& a = list[i];
+            AchievementRecord r = source.tables->Achievement(source.localPlayerId, a.id).value_or(AchievementRecord{a.id});
+            std::string state = "Locked";
+            Color stateColor = kSecondary;
+            if (r.unlocked) {
+                state = "Unlocked";
+                stateColor = kMint;
+            } else if (a.totalSteps > 0 && r.steps > 0) {
+                state = std::to_string(r.steps) + " / " + std::to_string(a.totalSteps);
+                stateColor = kAccent;
+            } else if (r.percent > 0) {
+                state = std::to_string(static_cast<int>(r.percent)) + " %";
+                stateColor = kAccent;
+            }
+            ShowRow(rows[i], r.unlocked ? "\xF0\x9F\x8F\x85" : "\xF0\x9F\x94\x92", DisplayText(a.name, 34), state, false,
+                    stateColor);
+        }
+        return;
+    }
+
+    const auto& boards = source.catalog->leaderboards;
+    for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
+        bool on = i == tab;
+        tabs[static_cast<size_t>(i)].fill->SetColor(on ? kAccent : Color::clear());
+        tabs[static_cast<size_t>(i)].text->SetColor(on ? kOnAccent : kSecondary);
+    }
+    if (boards.empty()) {
+        empty->SetText("No leaderboards");
+        return;
+    }
+    tab = std::clamp(tab, 0, static_cast<int>(boards.size()) - 1);
+    const std::string& id = boards[static_cast<size_t>(tab)].id;
+    std::vector<ScoreRecord> top = source.tables->TopScores(id, kTopRows);
+    bool ownShown = false;
+    for (size_t i = 0; i < top.size(); ++i) {
+        std::optional<PlayerRecord> p = source.tables->FindPlayer(top[i].playerId);
+        bool own = top[i].playerId == source.localPlayerId;
+        ownShown = ownShown || own;
+        ShowRow(rows[i], std::to_string(top[i].rank), DisplayText(p ? p->displayName : "?"), GroupDigits(top[i].value), own);
+    }
+    if (top.empty()) empty->SetText("No scores yet. Play a game to set one!");
+    if (!ownShown)
+        if (std::optional<ScoreRecord> mine = source.tables->PlayerScore(id, source.localPlayerId)) {
+            gap->SetActive(true);
+            ShowRow(rows[kTopRows], std::to_string(mine->rank), DisplayText(source.localName ? source.localName() : ""),
+                    GroupDigits(mine->value), true);
+        }
+}
+
+void ServicesScreen::Relayout() {
+    _w = Engine::Screen::width();
+    _h = Engine::Screen::height();
+    const float W = static_cast<float>(_w), H = static_cast<float>(_h);
+    const float s = std::min(W, H);
+    // Even sizes keep the centred card on whole pixels.
+    const float cw = 2 * std::floor(std::min(560.0f, 0.9f * W) / 2);
+    const float ch = 2 * std::floor(std::min(0.92f * H, 680.0f) / 2);
+    const float pad = std::max(12.0f, 0.035f * s);
+    const float titleSize = Px(0.06f * s), textSize = Px(0.035f * s), smallSize = Px(0.025f * s);
+
+    auto& ct = card->rectTransform();
+    ct.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    ct.SetPivot({0.5f, 0.5f});
+    ct.SetSizeDelta({cw, ch});
+    ct.SetAnchoredPosition({0, 0});
+    auto& st = shadow->rectTransform();
+    st.SetSizeDelta({cw + 8, ch + 8});
+    st.SetAnchoredPosition({0, -6});
+
+    float y = pad;
+    const float headH = titleSize * 1.5f;
+    Place(icon, pad, y, headH, headH);
+    icon->GetComponent<Engine::Text>()->SetFontSize(static_cast<int>(titleSize));
+    Place(title->gameObject(), pad + headH + pad * 0.5f, y, cw - 3 * pad - 2 * headH, headH);
+    title->SetFontSize(static_cast<int>(titleSize));
+    Place(close, cw - pad - headH, y, headH, headH);
+    closeText->SetFontSize(static_cast<int>(titleSize));
+    y += headH + pad * 0.75f;
+
+    if (tabBar && !tabs.empty()) {
+        const float tabH = textSize * 2.0f;
+        Place(tabBar, pad, y, cw - 2 * pad, tabH);
+        const float inset = 3;
+        const float tw = (cw - 2 * pad - 2 * inset) / static_cast<float>(tabs.size());
+        for (size_t i = 0; i < tabs.size(); ++i) {
+            Place(tabs[i].object, inset + tw * static_cast<float>(i), inset, tw, tabH - 2 * inset);
+            tabs[i].text->SetFontSize(static_cast<int>(std::min(textSize, (tw - 8) / 6.0f > 12 ? textSize : 12.0f)));
+        }
+        y += tabH + pad * 0.6f;
+    }
+
+    const float footH = smallSize * 2.0f;
+    const float listTop = y;
+    const float listBottom = ch - pad - footH - pad * 0.5f;
+    const float rankW = kind == ScreenKind::Leaderboards ? textSize * 2.6f : textSize * 1.8f;
+    const float valueW = (cw - 2 * pad) * 0.32f;
+    const float inner = cw - 2 * pad;
+    const float headRowH = smallSize * 1.8f;
+    Place(listHead, pad, y, inner, headRowH);
+    float hx[] = {pad * 0.5f, pad * 0.5f + rankW, inner - valueW - pad * 0.5f};
+    float hw[] = {rankW, inner - rankW - valueW - pad, valueW};
+    for (int i = 0; i < 3; ++i) {
+        Place(headTexts[static_cast<size_t>(i)]->gameObject(), hx[i], 0, hw[i], headRowH);
+        headTexts[static_cast<size_t>(i)]->SetFontSize(static_cast<int>(smallSize));
+    }
+    y += headRowH;
+
+    const int slots = kind == ScreenKind::Leaderboards ? kTopRows + 2 : static_cast<int>(rows.size()); // the gap takes one
+    const float rowH = std::min(textSize * 2.0f, (listBottom - y) / static_cast<float>(std::max(1, slots)));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        float ry = y + rowH * static_cast<float>(i);
+        if (kind == ScreenKind::Leaderboards && static_cast<int>(i) == kTopRows) {
+            Place(gap, pad, ry, inner, rowH);
+            gap->GetComponent<Engine::Text>()->SetFontSize(static_cast<int>(textSize));
+            ry += rowH;
+        }
+        RowView& r = rows[i];
+        Place(r.object, pad, ry + 1, inner, rowH - 2);
+        Place(r.rank->gameObject(), pad * 0.5f, 0, rankW, rowH - 2);
+        Place(r.name->gameObject(), pad * 0.5f + rankW, 0, inner - rankW - valueW - pad, rowH - 2);
+        Place(r.value->gameObject(), inner - valueW - pad * 0.5f, 0, valueW, rowH - 2);
+        const int fs = static_cast<int>(std::min(textSize, rowH * 0.55f));
+        for (Engine::Text* t : {r.rank, r.name, r.value}) t->SetFontSize(std::max(12, fs));
+    }
+    Place(empty->gameObject(), pad, listTop + (listBottom - listTop) * 0.4f, inner, textSize * 2);
+    empty->SetFontSize(static_cast<int>(textSize));
+    Place(footer->gameObject(), pad, ch - pad - footH, inner, footH);
+    footer->SetFontSize(static_cast<int>(smallSize));
+}
+
+ServicesScreen* ScreenOf(SceneObject* screen) { return screen ? screen->GetComponent<ServicesScreen>() : nullptr; }
+
+} // namespace
+
+SceneObject* BuildScreen(ScreenKind kind, ScreenSource source) {
+    SceneObject* root = SceneObject::Create(kind == ScreenKind::Leaderboards ? "GamesServicesLeaderboards"
+                                                                             : "GamesServicesAchievements");
+    Engine::DontDestroyOnLoad(root);
+    auto* screen = root->AddComponent<ServicesScreen>();
+    screen->kind = kind;
+    screen->source = std::move(source);
+    screen->Build();
+    return root;
+}
+
+void RefreshScreen(SceneObject* screen) {
+    if (ServicesScreen* s = ScreenOf(screen)) s->Fill();
+}
+
+void SelectTab(SceneObject* screen, int index) {
+    if (ServicesScreen* s = ScreenOf(screen)) s->Select(index);
+}
+
+ScreenContents ReadScreen(SceneObject* screen) {
+    ScreenContents c;
+    ServicesScreen* s = ScreenOf(screen);
+    if (!s) return c;
+    c.title = s->title->text();
+    if (!s->tabs.empty()) c.tab = s->tabs[static_cast<size_t>(s->tab)].text->text();
+    for (const RowView& r : s->rows)
+        if (r.object->activeSelf()) c.rows.push_back({r.rank->text(), r.name->text(), r.value->text(), r.own});
+    return c;
+}
+
+} // namespace GamesServices::detail

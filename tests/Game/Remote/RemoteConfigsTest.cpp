@@ -1,0 +1,442 @@
+// The start-up configuration sequence against a real HTTPS server on 127.0.0.1: fetch, cache,
+// fallbacks, the pin, damaged texts, a server that never answers, and the picture switch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "Engine/Base/Clock.h"
+#include "Engine/Base/Log.h"
+#include "Engine/Runtime/FrameHooks.h"
+#include "Engine/Runtime/Host.h"
+#include "Engine/Services/DataFolder.h"
+#include "Engine/Services/KeyValueStore.h"
+#include "Engine/Services/WebRequests.h"
+#include "Game/Common/AssetUpdater.h"
+#include "Game/Configs/AppConfigs.h"
+#include "Game/Configs/ConfigurationHost.h"
+#include "Game/Configs/LocalConfigsSaver.h"
+#include "Game/Configs/RemotedConfigsLoader.h"
+#include "Game/Configs/SpriteAssets.h"
+#include "Game/RSA/CypherUtil.h"
+#include "Game/RSA/RSAUtils.h"
+#include "Game/Remote/HttpsTestServer.h"
+#include "Engine/Services/TempFolder.h"
+#include "Game/Configs/PictureSet.h"
+#include "Game/Scene/INextSceneLoader.h"
+#include "ZFramework/Implement/ZF.h"
+
+using Cryptography::CypherUtil;
+using ZAdService::AppRemotedConfigs;
+using ZAdService::LocalConfigsSaver;
+
+namespace {
+
+// Stands in for the start-up scene's loader.
+class RecordingSceneLoader : public Engine::Behaviour, public INextSceneLoader
+{
+public:
+    int loads = 0;
+    void Load() override { ++loads; }
+};
+
+// Stands in for the ad bootstrap.
+class RecordingListener : public Engine::Behaviour, public ZAdService::IAppConfigsLoaded
+{
+public:
+    std::vector<AppRemotedConfigs> received;
+    void OnConfigsLoaded(const AppRemotedConfigs& configs) override { received.push_back(configs); }
+};
+
+AppRemotedConfigs Configs(const std::string& network, std::vector<std::string> uris, std::int64_t delay)
+{
+    AppRemotedConfigs c;
+    c.AdNetWorkConfigs.ActivedNetwork = network;
+    c.RemotedConfigsUri = std::move(uris);
+    c.DelayFetchConfig = delay;
+    c.AppVersion = 7;
+    return c;
+}
+
+std::string Flip(std::string text, size_t index)
+{
+    text[index] = text[index] == 'A' ? 'B' : 'A';
+    return text;
+}
+
+struct Launch
+{
+    Engine::SceneObject* host = nullptr;
+    ZAdService::AppConfigs* app = nullptr;
+    ZAdService::RemotedConfigsLoader* loader = nullptr;
+    RecordingSceneLoader* next = nullptr;
+    RecordingListener* listener = nullptr;
+};
+
+class RemoteConfigsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(Cryptography::RSAUtils::GenerateKey());
+        keyXml = Cryptography::RSAUtils::ExportKeyToXml(true);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(tmp.Path().empty());
+        Engine::Clock::UseSystemClock();
+        Engine::DataFolder::SetPath(tmp.Path());
+        Engine::KeyValueStore::SetDefault(std::make_unique<Engine::SqliteStore>(tmp.File("store")));
+        Engine::Network::SetReachabilityOverride(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        ZF::Reset();
+        EngineTests::WriteWholeFile(tmp.File("config-key.xml"), keyXml);
+        settings.cipherKeyFile = "config-key.xml";
+        settings.pinnedCertificate = server.Identity().keyPin;
+        settings.initialConfiguration = Configs("Admob", {server.Url("/config")}, 0);
+        NewHost();
+    }
+
+    void TearDown() override
+    {
+        engine.reset();
+        ZF::Reset();
+        Engine::WebRequests::Default().CancelAll();
+        Engine::KeyValueStore::SetDefault(nullptr);
+        Engine::DataFolder::SetPath("");
+        Engine::Network::ClearReachabilityOverride();
+    }
+
+    // A new run of the game: a fresh engine over the same store.
+    void NewHost()
+    {
+        engine.reset();
+        ZF::Reset();
+        engine = std::make_unique<Engine::Host>();
+        Engine::FrameHooks::Add(Engine::FramePhase::PlatformEvents, [] {
+            Engine::WebRequests::Default().Poll();
+            Engine::WebRequests::Default().WaitForActivity(1);
+        });
+    }
+
+    Launch Start()
+    {
+        Launch l;
+        l.host = Engine::SceneObject::Create("ConfigurationHost");
+        l.next = l.host->AddComponent<RecordingSceneLoader>();
+        l.app = ConfigurationHost::Build(l.host, settings);
+        l.listener = Engine::SceneObject::Create("AdsBootstrap", l.host)->AddComponent<RecordingListener>();
+        l.loader = l.host->GetComponent<ZAdService::RemotedConfigsLoader>();
+        return l;
+    }
+
+    // Runs the launch until the next scene is asked for; false when it never is.
+    bool RunLaunch(Launch& l)
+    {
+        return engine->RunUntil([&] { return l.next->loads > 0; }, 30000);
+    }
+
+    AppRemotedConfigs LaunchAndGet()
+    {
+        Launch l = Start();
+        EXPECT_TRUE(RunLaunch(l));
+        EXPECT_EQ(l.listener->received.size(), 1u);
+        return l.listener->received.empty() ? AppRemotedConfigs() : l.listener->received.back();
+    }
+
+    static std::string Store(const char* key) { return Engine::KeyValueStore::Default().GetString(key, "<absent>"); }
+    static void Cache(const std::string& text, std::int64_t time)
+    {
+        Engine::KeyValueStore::Default().SetString(LocalConfigsSaver::_configKeySaved, text);
+        Engine::KeyValueStore::Default().SetString(LocalConfigsSaver::_configTimeKeySaved, std::to_string(time));
+    }
+    static std::int64_t Now() { return static_cast<std::int64_t>(std::floor(Engine::Clock::UtcNow())); }
+
+    static std::string keyXml;
+    EngineTests::TempFolder tmp;
+    RemoteTests::HttpsTestServer server;
+    RemoteSettings settings;
+    std::unique_ptr<Engine::Host> engine;
+};
+std::string RemoteConfigsTest::keyXml;
+
+TEST_F(RemoteConfigsTest, FreshFetchIsInstalledAndCachedTrimmed)
+{
+    const AppRemotedConfigs served = Configs("Zelvo", {server.Url("/next")}, 3600);
+    const std::string envelope = CypherUtil::Encrypt(served.ToJson());
+    server.Set("/config", 200, "\r\n  " + envelope + " \n");
+
+    Launch l = Start();
+    ASSERT_TRUE(RunLaunch(l));
+    ASSERT_EQ(l.listener->received.size(), 1u);
+    EXPECT_EQ(l.listener->received[0], served);
+    EXPECT_EQ(l.app->Configs(), served);
+    EXPECT_EQ(Store(LocalConfigsSaver::_configKeySaved), envelope);
+    EXPECT_LE(std::llabs(std::stoll(Store(LocalConfigsSaver::_configTimeKeySaved)) - Now()), 5);
+    EXPECT_FALSE(l.loader->HasSigned());
+    EXPECT_FALSE(Engine::KeyValueStore::Default().HasKey(AssetUpdater::UpdateStateKey));
+    EXPECT_EQ(l.app->shownStatusLines(),
+              (std::vector<std::string>{"Load Configs...", "Load New Configs...", "Install Config...", "Load Game.."}));
+    EXPECT_EQ(l.next->loads, 1);
+}
+
+TEST_F(RemoteConfigsTest, CacheWithinTheIntervalIsUsedWithoutAFetch)
+{
+    const AppRemotedConfigs cached = Configs("Zelvo", {server.Url("/config")}, 3600);
+    Cache(CypherUtil::Encrypt(cached.ToJson()), Now() - 600);
+    Launch l = Start();
+    ASSERT_TRUE(RunLaunch(l));
+    EXPECT_EQ(l.listener->received.at(0), cached);
+    EXPECT_EQ(server.Requests("/config"), 0);
+    EXPECT_EQ(l.app->shownStatusLines(), (std::vector<std::string>{"Load Configs...", "Load Last Config Success!",
+                                                                    "Load New Configs...", "Install Config...", "Load Game.."}));
+}
+
+TEST_F(RemoteConfigsTest, SecondAddressIsTriedAfterTheFirstFailsAndItsListServesTheNextLaunch)
+{
+    settings.initialConfiguration = Configs("Admob", {server.Url("/missing"), server.Url("/config")}, 0);
+    const AppRemotedConfigs first = Configs("Zelvo", {server.Url("/next")}, 0);
+    server.Set("/config", 200, CypherUtil::Encrypt(first.ToJson()));
+    const AppRemotedConfigs second = Configs("Admob", {server.Url("/next")}, 60);
+    server.Set("/next", 200, CypherUtil::Encrypt(second.ToJson()));
+
+    EXPECT_EQ(LaunchAndGet(), first);
+    EXPECT_EQ(server.Requests("/missing"), 1);
+    EXPECT_EQ(server.Requests("/config"), 1);
+
+    NewHost();
+    EXPECT_EQ(LaunchAndGet(), second);
+    EXPECT_EQ(server.Requests("/next"), 1);
+    EXPECT_EQ(server.Requests("/config"), 1);
+}
+
+TEST_F(RemoteConfigsTest, FailedFetchesFallBackToTheCacheThenToTheInitialConfiguration)
+{
+    const AppRemotedConfigs cached = Configs("Zelvo", {server.Url("/config")}, 0);
+    const std::string cachedText = CypherUtil::Encrypt(cached.ToJson());
+    const AppRemotedConfigs good = Configs("Zelvo", {server.Url("/x")}, 0);
+    const std::string goodEnvelope = CypherUtil::Encrypt(good.ToJson());
+    std::vector<std::string> parts;
+    for (size_t start = 0, dash = 0; dash != std::string::npos; start = dash + 1) {
+        dash = goodEnvelope.find('-', start);
+        parts.push_back(goodEnvelope.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
+    }
+    ASSERT_EQ(parts.size(), 3u);
+    struct Case
+    {
+        const char* what;
+        std::string served;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"server error", goodEnvelope, 500},
+        {"cipher part changed", Flip(parts[0], parts[0].size() - 6) + "-" + parts[1] + "-" + parts[2], 200},
+        {"key part changed", parts[0] + "-" + Flip(parts[1], 7) + "-" + parts[2], 200},
+        {"vector part changed", parts[0] + "-" + parts[1] + "-" + Flip(parts[2], 7), 200},
+        {"four parts", goodEnvelope + "-AAAA", 200},
+        {"a part of 5 characters", parts[0] + "-" + parts[1] + "-AAAAA", 200},
+        {"plain JSON while enciphered", good.ToJson(), 200},
+        {"not JSON inside", CypherUtil::Encrypt("{broken"), 200},
+        {"no addresses", CypherUtil::Encrypt(Configs("Zelvo", {}, 0).ToJson()), 200},
+        {"an http address", CypherUtil::Encrypt(Configs("Zelvo", {server.Url("/a"), "http://127.0.0.1/b"}, 0).ToJson()), 200},
+        {"negative interval", CypherUtil::Encrypt(Configs("Zelvo", {server.Url("/a")}, -1).ToJson()), 200},
+        {"interval over 30 days", CypherUtil::Encrypt(Configs("Zelvo", {server.Url("/a")}, 30LL * 86400 + 1).ToJson()), 200},
+        {"marked but damaged", "$" + parts[0] + "-" + Flip(parts[1], 7) + "-" + parts[2], 200},
+    };
+    for (const Case& c : cases) {
+        server.Set("/config", c.status, c.served);
+        Cache(cachedText, 100);
+        NewHost();
+        EXPECT_EQ(LaunchAndGet(), cached) << c.what;
+        EXPECT_EQ(Store(LocalConfigsSaver::_configKeySaved), cachedText) << c.what;
+        EXPECT_EQ(Store(LocalConfigsSaver::_configTimeKeySaved), "100") << c.what;
+        EXPECT_FALSE(Engine::KeyValueStore::Default().HasKey(AssetUpdater::UpdateStateKey)) << c.what;
+    }
+    // Without a cache the scene's initial configuration stands.
+    Engine::KeyValueStore::Default().DeleteAll();
+    NewHost();
+    EXPECT_EQ(LaunchAndGet(), settings.initialConfiguration);
+}
+
+TEST_F(RemoteConfigsTest, PinMismatchIsRefused)
+{
+    server.Set("/config", 200, CypherUtil::Encrypt(Configs("Zelvo", {server.Url("/x")}, 0).ToJson()));
+    settings.pinnedCertificate = RemoteTests::ServerIdentity::Make().keyPin;
+    Engine::LogCapture log;
+    EXPECT_EQ(LaunchAndGet(), settings.initialConfiguration);
+    EXPECT_FALSE(Engine::KeyValueStore::Default().HasKey(LocalConfigsSaver::_configKeySaved));
+    EXPECT_TRUE(log.Contains("Remote configuration: " + server.Url("/config") + " failed"));
+}
+
+TEST_F(RemoteConfigsTest, PlainHttpAddressIsNeverRequested)
+{
+    const std::string plain = "http://127.0.0.1:" + std::to_string(server.Port()) + "/config";
+    settings.initialConfiguration = Configs("Admob", {plain}, 0);
+    Engine::LogCapture log;
+    EXPECT_EQ(LaunchAndGet(), settings.initialConfiguration);
+    EXPECT_EQ(server.Requests("/config"), 0);
+    EXPECT_TRUE(log.Contains("The Uri Is Invalid: " + plain));
+}
+
+TEST_F(RemoteConfigsTest, ServerThatNeverAnswersCannotHoldTheLoadingScreen)
+{
+    const AppRemotedConfigs cached = Configs("Zelvo", {server.Url("/hang")}, 0);
+    Cache(CypherUtil::Encrypt(cached.ToJson()), 100);
+    // Deadline of the whole fetch shorter than one request's timeout.
+    settings.fetchDeadlineSeconds = 0.5;
+    settings.requestTimeoutSeconds = 10;
+    EXPECT_EQ(LaunchAndGet(), cached);
+    EXPECT_EQ(server.Requests("/hang"), 1);
+
+    // Each request's own timeout, with the deadline far away.
+    settings.fetchDeadlineSeconds = 20;
+    settings.requestTimeoutSeconds = 0.3;
+    Cache(CypherUtil::Encrypt(Configs("Zelvo", {server.Url("/hang"), server.Url("/hang")}, 0).ToJson()), 100);
+    NewHost();
+    Engine::LogCapture log;
+    LaunchAndGet();
+    EXPECT_EQ(server.Requests("/hang"), 3);
+}
+
+TEST_F(RemoteConfigsTest, MarkerSwitchesThePicturesOnThisLaunchAndTheNext)
+{
+    const AppRemotedConfigs served = Configs("Zelvo", {server.Url("/config")}, 0);
+    const std::string envelope = CypherUtil::Encrypt(served.ToJson());
+    server.Set("/config", 200, "$" + envelope);
+
+    Launch l = Start();
+    auto* updater = l.host->GetComponentInChildren<AssetUpdater>();
+    ASSERT_NE(updater, nullptr);
+    std::vector<Engine::SpritePtr> alternative;
+    for (int i = 0; i < 30; ++i) alternative.push_back(PictureSet::StandIn(i, "alt"));
+    updater->_listSprites = alternative;
+    ASSERT_TRUE(RunLaunch(l));
+    EXPECT_TRUE(l.loader->HasSigned());
+    EXPECT_EQ(Engine::KeyValueStore::Default().GetInt(AssetUpdater::UpdateStateKey, -1), 1);
+    EXPECT_EQ(Store(LocalConfigsSaver::_configKeySaved), envelope);
+
+    // The play scene's pictures appear after the sequence and are switched as they register.
+    auto makePictures = [](int n) {
+        std::vector<Engine::SpritePtr> list;
+        for (int i = 0; i < n; ++i) list.push_back(PictureSet::StandIn(i, "game"));
+        return list;
+    };
+    for (int n : {40, 20}) {
+        auto* assets = Engine::SceneObject::Create("SpriteAssets")->AddComponent<SpriteAssets>();
+        const auto original = makePictures(n);
+        assets->listSprites = original;
+        AssetUpdater::ApplyStoredState(*assets);
+        ASSERT_EQ(assets->listSprites.size(), static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) EXPECT_EQ(assets->listSprites[i], i < 30 ? alternative[i] : original[i]) << n << " " << i;
+    }
+
+    // The next launch, without a marker (and without a fetch), still switches them.
+    server.Set("/config", 200, envelope);
+    NewHost();
+    Launch again = Start();
+    again.host->GetComponentInChildren<AssetUpdater>()->_listSprites = alternative;
+    ASSERT_TRUE(RunLaunch(again));
+    EXPECT_FALSE(again.loader->HasSigned());
+    auto* assets = Engine::SceneObject::Create("SpriteAssets")->AddComponent<SpriteAssets>();
+    assets->listSprites = makePictures(5);
+    AssetUpdater::ApplyStoredState(*assets);
+    EXPECT_EQ(assets->listSprites[0], alternative[0]);
+    EXPECT_EQ(Engine::KeyValueStore::Default().GetInt(AssetUpdater::UpdateStateKey, -1), 1);
+}
+
+TEST_F(RemoteConfigsTest, NoMarkerAndNoSwitchChangesNothing)
+{
+    server.Set("/config", 200, CypherUtil::Encrypt(Configs("Zelvo", {server.Url("/config")}, 0).ToJson()));
+    LaunchAndGet();
+    auto* assets = Engine::SceneObject::Create("SpriteAssets")->AddComponent<SpriteAssets>();
+    const auto picture = PictureSet::StandIn(1, "game");
+    assets->listSprites = {picture};
+    AssetUpdater::ApplyStoredState(*assets);
+    EXPECT_EQ(assets->listSprites[0], picture);
+    EXPECT_FALSE(Engine::KeyValueStore::Default().HasKey(AssetUpdater::UpdateStateKey));
+}
+
+TEST_F(RemoteConfigsTest, WithoutAKeyFileTheTextsArePlainJson)
+{
+    std::filesystem::remove(tmp.File("config-key.xml"));
+    const AppRemotedConfigs served = Configs("Zelvo", {server.Url("/config")}, 0);
+    server.Set("/config", 200, " " + served.ToJson() + "\n");
+    EXPECT_EQ(LaunchAndGet(), served);
+    EXPECT_EQ(Store(LocalConfigsSaver::_configKeySaved), served.ToJson());
+    // The cache reads back as plain JSON too.
+    server.Set("/config", 200, CypherUtil::Encrypt(Configs("Admob", {server.Url("/config")}, 0).ToJson()));
+    NewHost();
+    EXPECT_EQ(LaunchAndGet(), served);
+}
+
+TEST_F(RemoteConfigsTest, NoNetworkAndNoCacheStartsWithTheInitialConfiguration)
+{
+    Engine::Network::SetReachabilityOverride(Engine::NetworkReachability::NotReachable);
+    Engine::LogCapture log;
+    EXPECT_EQ(LaunchAndGet(), settings.initialConfiguration);
+    EXPECT_TRUE(log.Contains("Dont Have Internet Connection..."));
+    EXPECT_EQ(server.Requests("/config"), 0);
+}
+
+TEST_F(RemoteConfigsTest, EmptyAddressListSendsNothingAndIsDoneAtOnce)
+{
+    settings.initialConfiguration = Configs("Admob", {}, 0);
+    Launch l = Start();
+    engine->Step();
+    EXPECT_TRUE(l.loader->IsDone());
+    ASSERT_TRUE(RunLaunch(l));
+    EXPECT_EQ(l.listener->received.at(0), settings.initialConfiguration);
+    EXPECT_EQ(l.app->shownStatusLines(),
+              (std::vector<std::string>{"Load Configs...", "Load New Configs...", "Install Config...", "Load Game.."}));
+}
+
+TEST_F(RemoteConfigsTest, CacheThatDoesNotReadIsDeletedOneThatDoesNotOpenIsKept)
+{
+    Cache(CypherUtil::Encrypt("{not json"), 100);
+    settings.initialConfiguration = Configs("Admob", {}, 0);
+    LaunchAndGet();
+    EXPECT_FALSE(Engine::KeyValueStore::Default().HasKey(LocalConfigsSaver::_configKeySaved));
+    EXPECT_FALSE(Engine::KeyValueStore::Default().HasKey(LocalConfigsSaver::_configTimeKeySaved));
+
+    Cache("AAAA-BBBB-CCCC", 100);
+    NewHost();
+    LaunchAndGet();
+    EXPECT_EQ(Store(LocalConfigsSaver::_configKeySaved), "AAAA-BBBB-CCCC");
+}
+
+TEST_F(RemoteConfigsTest, FetchTimeThatIsNotANumberOrInTheFutureMakesTheFetchDue)
+{
+    const AppRemotedConfigs served = Configs("Zelvo", {server.Url("/config")}, 3600);
+    server.Set("/config", 200, CypherUtil::Encrypt(served.ToJson()));
+    for (const std::string& time : {std::string("soon"), std::to_string(Now() + 86400)}) {
+        Cache(CypherUtil::Encrypt(Configs("Admob", {server.Url("/config")}, 3600).ToJson()), 0);
+        Engine::KeyValueStore::Default().SetString(LocalConfigsSaver::_configTimeKeySaved, time);
+        NewHost();
+        EXPECT_EQ(LaunchAndGet(), served) << time;
+    }
+    EXPECT_EQ(server.Requests("/config"), 2);
+}
+
+TEST(RemotedConfigsLoaderTest, ShapeOfAFetchedText)
+{
+    using ZAdService::RemotedConfigsLoader;
+    struct Case
+    {
+        std::string text;
+        bool encrypted;
+        bool valid;
+    };
+    const std::string p = "QUJD", q(344, 'A');
+    for (const Case& c : {Case{p + "-" + q + "-" + q, true, true}, Case{" \n$" + p + "-" + q + "-" + q + "\t", true, true},
+                          Case{"$$" + p + "-" + q + "-" + q, true, false}, Case{"", true, false}, Case{"   ", true, false},
+                          Case{p + "-" + q, true, false}, Case{p + "-" + q + "-" + q + "-" + p, true, false},
+                          Case{"QUJDR-" + q + "-" + q, true, false}, Case{"QQ-" + q + "-" + q, true, false},
+                          Case{"QU=D-" + q + "-" + q, true, false}, Case{p + "--" + q, true, false},
+                          Case{R"({"AppVersion": 1})", false, true}, Case{R"($ {"AppVersion": 1} )", false, true},
+                          Case{"[1]", false, false}, Case{p + "-" + q + "-" + q, false, false}}) {
+        EXPECT_EQ(RemotedConfigsLoader::IsValid(c.text, c.encrypted), c.valid) << c.text.substr(0, 40) << " " << c.encrypted;
+    }
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#pragma once
+// A headless engine with the store in a temp folder and the games services configured with the
+// game's leaderboards and achievements, answering after a known latency.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "Engine/Base/Clock.h"
+#include "Engine/Runtime/Host.h"
+#include "Engine/Services/KeyValueStore.h"
+#include "Engine/Services/TempFolder.h"
+#include "Platform/GamesServices/GamesPlatform.h"
+
+namespace GamesServicesTest {
+
+inline GamesServices::Catalog GameCatalog() {
+    GamesServices::Catalog c;
+    c.leaderboards = {{"leaderboard_classic", "Classic"}, {"leaderboard_timing", "Timing"},
+                      {"leaderboard_quest", "Quest"}, {"leaderboard_total", "Total"}};
+    c.achievements = {{"achievement_good_job", "Good Job", 0},
+                      {"achievement_hurry_up_time_is_running_out", "Hurry Up, Time Is Running Out", 0},
+                      {"achievement_champion", "Champion", 0},
+                      {"achievement_to_begin_legend", "To Begin a Legend", 10},
+                      {"achievement_signs_to_become_a_legend", "Signs to Become a Legend", 0}};
+    return c;
+}
+
+class GamesServicesFixture : public ::testing::Test {
+protected:
+    static constexpr double kLatency = 0.5;
+
+    void SetUp() override {
+        Engine::KeyValueStore::UseFolderForDefault(folder.Path());
+        Engine::Clock::SetForTesting(1'800'000'000);
+        host = std::make_unique<Engine::Host>();
+        GamesServices::GamesPlatform::Reset();
+        GamesServices::Configuration c;
+        c.catalog = GameCatalog();
+        c.settings.latencySeconds = kLatency;
+        c.settings.loginName = "ada";
+        GamesServices::GamesPlatform::Configure(c);
+    }
+    void TearDown() override {
+        GamesServices::GamesPlatform::Reset();
+        host.reset();
+        Engine::Clock::UseSystemClock();
+        Engine::KeyValueStore::SetDefault(nullptr);
+    }
+
+    // Steps until done() or a limit of frames; the frames it took.
+    int StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
+        int frames = 0;
+        while (!done() && frames < maxFrames) {
+            host->Step();
+            ++frames;
+        }
+        return frames;
+    }
+    // Frames enough for every answer asked so far.
+    void Settle() { host->Run(static_cast<int>(kLatency * 60) + 3); }
+
+    void SetLogin(const std::string& login) {
+        auto s = GamesServices::GamesPlatform::settings();
+        s.loginName = login;
+        GamesServices::GamesPlatform::SetSettings(s);
+    }
+    void SetSignIn(GamesServices::SignInAnswer a) {
+        auto s = GamesServices::GamesPlatform::settings();
+        s.signIn = a;
+        GamesServices::GamesPlatform::SetSettings(s);
+    }
+
+    // Signs in as this login (a fresh sign-in, as after a restart of the game).
+    void SignInAs(const std::string& login) {
+        GamesServices::Configuration c{GamesServices::GamesPlatform::settings(), GamesServices::GamesPlatform::catalog()};
+        GamesServices::GamesPlatform::Reset();
+        GamesServices::GamesPlatform::Configure(c);
+        SetLogin(login);
+        GamesServices::GamesPlatform::Activate();
+        bool done = false;
+        GamesServices::GamesPlatform::Authenticate([&](GamesServices::SignInStatus s) {
+            ASSERT_EQ(s, GamesServices::SignInStatus::Success);
+            done = true;
+        });
+        StepUntil([&] { return done; });
+        ASSERT_TRUE(done);
+    }
+    // Reports and waits for the answer.
+    bool Report(std::int64_t score, const std::string& board) {
+        int answer = -1;
+        GamesServices::GamesPlatform::ReportScore(score, board, [&](bool ok) { answer = ok; });
+        StepUntil([&] { return answer >= 0; });
+        EXPECT_NE(answer, -1) << "no answer";
+        return answer == 1;
+    }
+
+    EngineTests::TempFolder folder;
+    std::unique_ptr<Engine::Host> host;
+};
+
+} // namespace GamesServicesTest

@@ -1,0 +1,218 @@
+// The services' own screens: shown only while signed in, the leaderboard per tab with the
+// player's row marked, the achievements with their state, closing, and names as plain text.
+#include "GamesServicesFixture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "Engine/Screen/Button.h"
+#include "Engine/Screen/Canvas.h"
+#include "Engine/Screen/GameWindow.h"
+#include "Engine/Screen/Input.h"
+#include "Engine/Screen/Screen.h"
+#include "Platform/GamesServices/ServicesScreens.h"
+
+using namespace GamesServices;
+using GamesServicesTest::GamesServicesFixture;
+
+namespace {
+
+class ServicesScreensTest : public GamesServicesFixture {
+protected:
+    void SetUp() override {
+        GamesServicesFixture::SetUp();
+        Engine::ScreenOptions o;
+        o.headless = true;
+        o.width = 1280;
+        o.height = 720;
+        window = std::make_unique<Engine::GameWindow>(o);
+    }
+    void TearDown() override {
+        GamesPlatform::CloseScreen();
+        host->Step();
+        window.reset();
+        GamesServicesFixture::TearDown();
+    }
+    static detail::ScreenContents Shown() { return detail::ReadScreen(GamesPlatform::screen()); }
+    // The centre of a named object of the screen, for a click.
+    static Engine::Vector2 CenterOf(const char* path) {
+        Engine::SceneObject* o = GamesPlatform::screen()->FindChild(path);
+        EXPECT_TRUE(o) << path;
+        const Engine::Rect& r = o->rectTransform().worldRect();
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+
+    std::unique_ptr<Engine::GameWindow> window;
+};
+
+TEST_F(ServicesScreensTest, NothingIsShownWhileSignedOut) {
+    Engine::LogCapture log;
+    GamesPlatform::ShowLeaderboardUI();
+    GamesPlatform::ShowAchievementsUI();
+    EXPECT_FALSE(GamesPlatform::IsScreenShown());
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "needs a signed-in player"));
+}
+
+TEST_F(ServicesScreensTest, TheLeaderboardMarksThePlayersRowAndTheirRankBelowTheBest) {
+    std::int64_t score = 1000;
+    for (const char* login : {"p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9"}) {
+        SignInAs(login);
+        Report(score, "leaderboard_timing");
+        score += 1000;
+    }
+    SignInAs("ada");
+    Report(500, "leaderboard_timing"); // tenth: below the eight best
+    GamesPlatform::ShowLeaderboardUI();
+    ASSERT_TRUE(GamesPlatform::IsScreenShown());
+    host->Step();
+    auto c = Shown();
+    EXPECT_EQ(c.title, "Leaderboards");
+    EXPECT_EQ(c.tab, "Timing"); // opens on the board reported to last
+    ASSERT_EQ(c.rows.size(), 9u);
+    EXPECT_EQ(c.rows[0].rank, "1");
+    EXPECT_EQ(c.rows[0].name, "p9");
+    EXPECT_EQ(c.rows[0].value, "9,000");
+    EXPECT_EQ(c.rows[8].rank, "10");
+    EXPECT_EQ(c.rows[8].name, "ada");
+    EXPECT_TRUE(c.rows[8].own);
+    for (int i = 0; i < 8; ++i) EXPECT_FALSE(c.rows[static_cast<size_t>(i)].own);
+
+    // A new best while the screen is up shows at once, in its place.
+    Report(9500, "leaderboard_timing");
+    c = Shown();
+    ASSERT_EQ(c.rows.size(), 8u);
+    EXPECT_EQ(c.rows[0].name, "ada");
+    EXPECT_EQ(c.rows[0].value, "9,500");
+    EXPECT_TRUE(c.rows[0].own);
+
+    // Another tab, by a click on it.
+    Engine::Input::InjectClick(CenterOf("Card/Tabs/Tab0"));
+    host->Step();
+    c = Shown();
+    EXPECT_EQ(c.tab, "Classic");
+    EXPECT_TRUE(c.rows.empty());
+}
+
+TEST_F(ServicesScreensTest, TheAchievementsListEveryAchievementWithItsState) {
+    SignInAs("ada");
+    bool done = false;
+    GamesPlatform::ReportProgress("achievement_champion", 100, [&](bool) {});
+    GamesPlatform::IncrementAchievement("achievement_to_begin_legend", 3, [&](bool) { done = true; });
+    StepUntil([&] { return done; });
+    GamesPlatform::ShowAchievementsUI();
+    host->Step();
+    auto c = Shown();
+    EXPECT_EQ(c.title, "Achievements");
+    ASSERT_EQ(c.rows.size(), 5u);
+    EXPECT_EQ(c.rows[0].name, "Good Job");
+    EXPECT_EQ(c.rows[0].value, "Locked");
+    EXPECT_EQ(c.rows[2].value, "Unlocked");
+    EXPECT_EQ(c.rows[3].value, "3 / 10");
+}
+
+TEST_F(ServicesScreensTest, TheCloseButtonAndTheBackKeyCloseIt) {
+    SignInAs("ada");
+    GamesPlatform::ShowLeaderboardUI();
+    host->Step();
+    Engine::Input::InjectClick(CenterOf("Card/Close"));
+    host->Step();
+    EXPECT_FALSE(GamesPlatform::IsScreenShown());
+
+    GamesPlatform::ShowAchievementsUI();
+    host->Step();
+    Engine::Input::InjectKey(SDLK_ESCAPE, true);
+    host->Step();
+    Engine::Input::InjectKey(SDLK_ESCAPE, false);
+    host->Step();
+    EXPECT_FALSE(GamesPlatform::IsScreenShown());
+}
+
+TEST_F(ServicesScreensTest, ItTakesTheTouchesOverTheGame) {
+    int gameClicks = 0;
+    Engine::SceneObject* below = Engine::SceneObject::Create("GameButton");
+    below->AddComponent<Engine::Canvas>();
+    Engine::SceneObject* b = Engine::SceneObject::Create("Button", below);
+    b->rectTransform().SetSizeDelta({2000, 2000});
+    b->AddComponent<Engine::Image>();
+    b->AddComponent<Engine::Button>()->onClick().AddListener([&] { ++gameClicks; });
+    SignInAs("ada");
+    GamesPlatform::ShowLeaderboardUI();
+    host->Step();
+    Engine::Input::InjectClick({20, 20}); // on the dimmed backdrop
+    host->Step();
+    EXPECT_EQ(gameClicks, 0);
+    GamesPlatform::CloseScreen();
+    host->Step();
+    Engine::Input::InjectClick({20, 20});
+    host->Step();
+    EXPECT_EQ(gameClicks, 1);
+}
+
+TEST_F(ServicesScreensTest, NamesAreShownAsPlainText) {
+    SignInAs("ada");
+    GamesPlatform::SetDisplayName("{0} %s <b>\x01\xFF Zo\xC3\xAB");
+    Report(10, "leaderboard_classic");
+    GamesPlatform::ShowLeaderboardUI();
+    host->Step();
+    auto c = Shown();
+    ASSERT_EQ(c.rows.size(), 1u);
+    EXPECT_EQ(c.rows[0].name, "{0} %s <b> \xEF\xBF\xBD Zo\xC3\xAB");
+}
+
+TEST(ServicesDisplayText, OneLineOfValidText) {
+    struct Case {
+        std::string in, out;
+        size_t max;
+    } cases[] = {
+        {"ada", "ada", 24},
+        {"line\nbreak\ttab", "line break tab", 24},
+        {"\xC3\x28", "\xEF\xBF\xBD(", 24},               // a lead byte without its follower
+        {"\xE0\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 24}, // overlong
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 24}, // a surrogate
+        {"\xF0\x9F\x98\x80 smile", "\xF0\x9F\x98\x80 smile", 24},
+        {"abcdef", "abc\xE2\x80\xA6", 3},
+        {"abc", "abc", 3},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xE2\x80\xA6", 2},
+        {"", "", 24},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DisplayText(c.in, c.max), c.out) << c.in;
+    EXPECT_EQ(GroupDigits(0), "0");
+    EXPECT_EQ(GroupDigits(999), "999");
+    EXPECT_EQ(GroupDigits(1000), "1,000");
+    EXPECT_EQ(GroupDigits(-1234567), "-1,234,567");
+    EXPECT_EQ(GroupDigits(9'223'372'036'854'775'807LL), "9,223,372,036,854,775,807");
+    EXPECT_EQ(GroupDigits(-9'223'372'036'854'775'807LL - 1), "-9,223,372,036,854,775,808");
+}
+
+// The look, at the sizes the game runs at: the card stays on screen and the rows fit in it.
+TEST_F(ServicesScreensTest, TheCardFitsEveryWindowSize) {
+    SignInAs("ada");
+    Report(123456, "leaderboard_classic");
+    GamesPlatform::ShowLeaderboardUI();
+    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {720, 1280}, {800, 600}, {480, 800}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        window->Resize(w, h);
+        host->Step();
+        host->Step();
+        Engine::SceneObject* card = GamesPlatform::screen()->FindChild("Card");
+        const Engine::Rect& r = card->rectTransform().worldRect();
+        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.x + r.w, w + 0.5f);
+        EXPECT_LE(r.y + r.h, h + 0.5f);
+        EXPECT_LE(r.w, 560.5f);
+        const Engine::Rect& last = card->FindChild("Row7")->rectTransform().worldRect();
+        const Engine::Rect& footer = card->FindChild("Footer")->rectTransform().worldRect();
+        EXPECT_GE(last.y, footer.y + footer.h - 0.5f); // the rows end above the footer
+        EXPECT_GE(footer.y, r.y);
+        if (const char* dir = std::getenv("VELK_SCREENSHOT_DIR")) {
+            auto frame = window->ReadFrame();
+            IMG_SavePNG(frame.get(), (std::string(dir) + "/leaderboard-" + std::to_string(w) + "x" + std::to_string(h) + ".png").c_str());
+        }
+    }
+}
+
+} // namespace
