@@ -131,8 +131,9 @@ TEST_F(BoardPlayTest, OneMatchFollowsTheFrameTable)
 TEST_F(BoardPlayTest, PairWithoutRouteUnlocksOneFrameLater)
 {
     UseLevels({PlainLevel(4, 4)});
-    // The two 7s sit diagonally in the middle, walled in.
-    StoreBoard(4, {{0, 1, 2, 3}, {4, 7, 5, 6}, {8, 9, 7, 10}, {11, 12, 13, 14}});
+    // The two 7s sit diagonally in the middle, walled in; the 0s on top keep the board playable,
+    // so the check of a shown stored board leaves it as it is.
+    StoreBoard(4, {{0, 0, 2, 3}, {4, 7, 5, 6}, {8, 9, 7, 10}, {11, 12, 13, 14}});
     StartGame();
     host->Step();
     Touch(Coord(1, 2));

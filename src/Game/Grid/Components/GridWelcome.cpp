@@ -10,11 +10,19 @@ void GridWelcome::Awake()
     events->AttachEvent(EventDefines::QuitGame, this, &GridWelcome::ShowRandomGame);
 }
 
-void GridWelcome::Start() { ShowRandomGame(); }
+void GridWelcome::Start()
+{
+    // A game started before the board's first frame keeps its board.
+    if (!_gameStarted) ShowRandomGame();
+}
 
 void GridWelcome::ShowRandomGame() { RestartRoutine(_rndGameInCurrentLevel, RandomGame()); }
 
-void GridWelcome::OnStartGame() { StopRoutine(_rndGameInCurrentLevel); }
+void GridWelcome::OnStartGame()
+{
+    _gameStarted = true;
+    StopRoutine(_rndGameInCurrentLevel);
+}
 
 Engine::Routine GridWelcome::RandomGame()
 {

@@ -19,4 +19,5 @@ private:
 
     // The pending demonstration-board request, so that a game started in that frame gets none.
     Engine::RoutineHandle _rndGameInCurrentLevel;
+    bool _gameStarted = false;
 };
