@@ -2,6 +2,7 @@
 // sound, the once-per-frame check for finished channels, a mixer group change reaching every
 // playing source, and loading a generated effect.
 #include "Engine/Audio/AudioClip.h"
+#include <SDL.h>
 #include "Engine/Audio/AudioDevice.h"
 #include "Engine/Audio/AudioMixerGroup.h"
 #include "Engine/Audio/AudioSource.h"

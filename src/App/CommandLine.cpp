@@ -1,5 +1,6 @@
 #include "App/CommandLine.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
@@ -37,6 +38,16 @@ bool IsDigits(const std::string& text) {
     return true;
 }
 
+} // namespace
+
+namespace {
+// Equal ignoring ASCII case.
+bool SameLetters(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
 } // namespace
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -101,6 +112,31 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (n < 1 || n > kMaxFrames)
                 return fail("--frames: " + value + " is out of range (1 to " + std::to_string(kMaxFrames) + ")");
             o.frames = static_cast<int>(n);
+            o.framesGiven = true;
+        } else if (arg == "--fps") {
+            if (!flag()) return result;
+            o.fps = true;
+        } else if (arg == "--autoplay") {
+            if (!flag()) return result;
+            o.autoplay = true;
+        } else if (arg == "--levels") {
+            if (!takeValue()) return result;
+            long long n = 0;
+            if (!ParseInt64(value, n)) return fail("--levels: '" + value + "' is not a whole number");
+            if (n < 1 || n > kMaxFrames) return fail("--levels: " + value + " is out of range (1 to " + std::to_string(kMaxFrames) + ")");
+            o.levels = static_cast<int>(n);
+        } else if (arg == "--style" || arg == "--mode") {
+            if (!takeValue()) return result;
+            const bool isStyle = arg == "--style";
+            const std::vector<std::string> names = isStyle ? std::vector<std::string>{"PCClassic", "Classic", "Timing", "Quest"}
+                                                           : std::vector<std::string>{"Easy", "Normal", "Hard", "Hardcore"};
+            std::string found;
+            for (const std::string& n : names)
+                if (SameLetters(n, value)) found = n == "Classic" ? "PCClassic" : n;
+            if (found.empty())
+                return fail(arg + ": '" + value + "' is not one of " +
+                            (isStyle ? "Classic, Timing, Quest" : "Easy, Normal, Hard, Hardcore"));
+            (isStyle ? o.style : o.mode) = found;
         } else if (arg == "--fixed-dt") {
             if (!takeValue()) return result;
             errno = 0;
@@ -166,6 +202,11 @@ std::string CommandLineUsage(const std::string& program) {
            "  --data-dir D      where stored games, the log and screenshots live\n"
            "  --assets D        the folder of game data (default: assets/ next to the executable)\n"
            "  --size WxH        window size (default 1280x720; taller than wide is the portrait layout)\n"
+           "  --fps             show the frame-time display\n"
+           "  --autoplay        the game plays itself (presses the buttons and tiles it would be shown)\n"
+           "  --levels N        autoplay: stop after N cleared levels (default: until closed)\n"
+           "  --style S         autoplay: Classic, Timing or Quest (default: the last played)\n"
+           "  --mode M          autoplay: Easy, Normal, Hard or Hardcore (default: the last played)\n"
            "  --help            this list\n";
 }
 

@@ -17,6 +17,12 @@ struct CommandLineOptions {
     int width = 1280;
     int height = 720;
     bool help = false;
+    bool framesGiven = false; // --frames was given (autoplay otherwise runs until it is done)
+    bool fps = false;         // draw the frame-time display
+    bool autoplay = false;    // the game plays itself through the real input path
+    int levels = 0;           // autoplay: stop after this many cleared levels; 0 = until closed
+    std::string style;        // autoplay: "PCClassic", "Timing" or "Quest"; empty = the last played
+    std::string mode;         // autoplay: "Easy", "Normal", "Hard" or "Hardcore"; empty = the last played
 };
 
 struct CommandLineResult {

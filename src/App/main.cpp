@@ -1,12 +1,11 @@
 // velk: parse the command line, then run the game.
 #include "App/CommandLine.h"
 #include "Engine/Runtime/Host.h"
-#include "App/DemoScene.h"
 #include "App/ScreenApp.h"
+#include "Engine/Runtime/SceneManager.h"
 #include "Engine/Screen/GameWindow.h"
 #include "Engine/Services/Services.h"
-#include "Game/Common/FPSDisplay.h"
-#include "Game/Common/ScreenShot.h"
+#include "Game/Scene/GameScenes.h"
 
 #include <cstdio>
 #include <string>
@@ -15,18 +14,19 @@ namespace {
 
 constexpr int kNoDisplayExit = 3;
 
-// What the window shows until the game's scenes take over.
-void BuildScene() {
-    App::DemoBoard* board = App::BuildDemoScene();
-    board->gameObject()->AddComponent<FPSDisplay>();
-    board->gameObject()->AddComponent<ScreenShot>();
+// The game's scenes: the start-up scene first, which loads the play scene.
+void BuildScene(const App::CommandLineOptions& options) {
+    GameScenesOptions scenes;
+    scenes.fpsDisplay = options.fps;
+    GameScenes::Register(scenes);
+    Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
 }
 
 // A window with a real-time loop, or with --headless a fixed frame step drawn offscreen for a
 // set number of frames.
 int RunApp(const App::CommandLineOptions& options) {
     App::ScreenApp app(options);
-    BuildScene();
+    BuildScene(options);
     return app.Run();
 }
 

@@ -83,4 +83,15 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// Whole pixels: picture regions (x, y from the picture's top-left, as pictures are stored).
+struct RectInt {
+    int x = 0, y = 0, w = 0, h = 0;
+    constexpr bool operator==(const RectInt&) const = default;
+};
+
+struct Vector2Int {
+    int x = 0, y = 0;
+    constexpr bool operator==(const Vector2Int&) const = default;
+};
+
 } // namespace Engine

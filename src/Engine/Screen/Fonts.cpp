@@ -1,5 +1,9 @@
 #include "Engine/Screen/Fonts.h"
 
+#include <SDL_ttf.h>
+
+#include <SDL.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -239,7 +243,10 @@ std::shared_ptr<Texture> Fonts::RenderText(FontKind kind, const std::string& utf
     return tex;
 }
 
-SDL_Point Fonts::MeasureText(FontKind kind, const std::string& utf8, int pixelSize) {
+static_assert(Fonts::AlignLeft == TTF_WRAPPED_ALIGN_LEFT && Fonts::AlignCenter == TTF_WRAPPED_ALIGN_CENTER &&
+              Fonts::AlignRight == TTF_WRAPPED_ALIGN_RIGHT);
+
+Vector2Int Fonts::MeasureText(FontKind kind, const std::string& utf8, int pixelSize) {
     auto tex = RenderText(kind, utf8, pixelSize);
     if (!tex) return {0, 0};
     if (kind == FontKind::Emoji) {

@@ -1,12 +1,13 @@
 #pragma once
 // Fonts found on the machine (a path setting first, then fontconfig, then the Debian paths):
 // DejaVu Sans for text, Noto Color Emoji for tile pictures. Rendered strings are cached textures.
-#include <SDL_ttf.h>
-
 #include <memory>
 #include <string>
 
+#include "Engine/Runtime/Math.h"
 #include "Engine/Screen/Texture.h"
+
+typedef struct _TTF_Font TTF_Font;
 
 namespace Engine {
 
@@ -14,6 +15,8 @@ enum class FontKind { Text, Emoji };
 
 class Fonts {
 public:
+    static constexpr int AlignLeft = 0, AlignCenter = 1, AlignRight = 2;
+
     // A file to use instead of discovery (empty = discover). Closes fonts already open.
     static void SetPath(FontKind kind, const std::string& path);
     // The family that discovery asks fontconfig for ("DejaVu Sans", "Noto Color Emoji").
@@ -26,12 +29,12 @@ public:
     static TTF_Font* Get(FontKind kind, int pixelSize);
 
     // White text (tinted when drawn); nullptr for an empty string or a missing font. '\n' breaks
-    // lines, aligned within the block by lineAlign (TTF_WRAPPED_ALIGN_LEFT, _CENTER or _RIGHT).
+    // lines, aligned within the block by lineAlign (AlignLeft, AlignCenter or AlignRight).
     // wrapWidth > 0 also breaks lines that would be wider than that many pixels.
     static std::shared_ptr<Texture> RenderText(FontKind kind, const std::string& utf8, int pixelSize,
-                                               int lineAlign = TTF_WRAPPED_ALIGN_LEFT, int wrapWidth = 0);
+                                               int lineAlign = AlignLeft, int wrapWidth = 0);
     // Width and height the text would take.
-    static SDL_Point MeasureText(FontKind kind, const std::string& utf8, int pixelSize);
+    static Vector2Int MeasureText(FontKind kind, const std::string& utf8, int pixelSize);
     // How tall an emoji string is drawn at a given font size (its bitmaps come in one strike size).
     static float EmojiScale(int pixelSize);
 

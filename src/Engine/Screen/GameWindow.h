@@ -9,6 +9,8 @@
 
 #include "Engine/Screen/Renderer.h"
 
+union SDL_Event;
+
 namespace Engine {
 
 class Host;

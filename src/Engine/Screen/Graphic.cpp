@@ -36,7 +36,7 @@ void Image::Draw(DrawContext& c) {
     if (color.a <= 0 || c.rect.w <= 0 || c.rect.h <= 0) return;
     const SpritePtr& sprite = activeSprite();
     Texture* tex = sprite ? sprite->GetTexture().get() : nullptr;
-    SDL_Rect src = sprite ? sprite->Rect() : SDL_Rect{0, 0, 1, 1};
+    RectInt src = sprite ? sprite->Rect() : RectInt{0, 0, 1, 1};
     Rect dst = c.rect;
     if (_preserveAspect && sprite) dst = FitAspect(dst, static_cast<float>(src.w), static_cast<float>(src.h));
 
@@ -87,7 +87,7 @@ void Image::Draw(DrawContext& c) {
 }
 
 void Image::DrawSliced(DrawContext& c, const Rect& dst, Texture* tex, const Sprite& sprite, Color color) {
-    const SDL_Rect& r = sprite.Rect();
+    const RectInt& r = sprite.Rect();
     const Sprite::Border& b = sprite.border();
     // Source columns and rows of the nine parts (texture rows run downwards: top first).
     int sx[4] = {r.x, r.x + b.left, r.x + r.w - b.right, r.x + r.w};
@@ -109,14 +109,14 @@ void Image::DrawSliced(DrawContext& c, const Rect& dst, Texture* tex, const Spri
     float dy[4] = {dst.yMax(), dst.yMax() - top, dst.y + bottom, dst.y}; // world y, top first
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
-            SDL_Rect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            RectInt s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
             Rect d(dx[col], dy[row + 1], dx[col + 1] - dx[col], dy[row] - dy[row + 1]);
             if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
             c.renderer.DrawTexture(*tex, &s, d, color);
         }
 }
 
-void Image::DrawRadial(DrawContext& c, const Rect& dst, Texture* tex, SDL_Rect src, Color color) {
+void Image::DrawRadial(DrawContext& c, const Rect& dst, Texture* tex, RectInt src, Color color) {
     constexpr float kPi = 3.14159265358979f;
     float start = (_origin == 0 ? -0.5f : _origin == 1 ? 0.0f : _origin == 2 ? 0.5f : 1.0f) * kPi;
     float sweep = _fill * 2 * kPi * (_clockwise ? -1.0f : 1.0f);
@@ -155,7 +155,7 @@ void Text::Draw(DrawContext& c) {
     int px = std::max(1, static_cast<int>(std::lround(_fontSize * c.units)));
     int col = static_cast<int>(_alignment) % 3;
     int row = static_cast<int>(_alignment) / 3;
-    int lineAlign = col == 0 ? TTF_WRAPPED_ALIGN_LEFT : col == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
+    int lineAlign = col == 0 ? Fonts::AlignLeft : col == 1 ? Fonts::AlignCenter : Fonts::AlignRight;
     int wrap = 0;
     if (_overflow == HorizontalOverflow::Wrap && _font == FontKind::Text && c.scaleX > 0)
         wrap = std::max(1, static_cast<int>(c.rect.w / c.scaleX));

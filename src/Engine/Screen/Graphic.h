@@ -84,7 +84,7 @@ public:
 
 private:
     void DrawSliced(DrawContext& c, const Rect& dst, Texture* tex, const Sprite& sprite, Color color);
-    void DrawRadial(DrawContext& c, const Rect& dst, Texture* tex, SDL_Rect src, Color color);
+    void DrawRadial(DrawContext& c, const Rect& dst, Texture* tex, RectInt src, Color color);
 
     SpritePtr _sprite, _override;
     Type _type = Type::Simple;

@@ -1,5 +1,7 @@
 #include "Engine/Screen/Input.h"
 
+#include <SDL.h>
+
 #include <exception>
 #include <string>
 #include <vector>
@@ -138,7 +140,7 @@ void Input::HandleEvent(const SDL_Event& e) {
 
 void Input::Inject(const SDL_Event& e) { S().queue.push_back(e); }
 
-void Input::InjectKey(SDL_Keycode key, bool down) {
+void Input::InjectKey(std::int32_t key, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;

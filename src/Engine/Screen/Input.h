@@ -1,9 +1,11 @@
 #pragma once
 // Keys, pointer and touches as the game reads them. The window's event pump and the tests feed
 // the same entry point (HandleEvent / Inject), so tests exercise the real path.
-#include <SDL.h>
+#include <cstdint>
 
 #include "Engine/Runtime/Math.h"
+
+union SDL_Event;
 
 namespace Engine {
 
@@ -36,7 +38,7 @@ public:
     static void HandleEventGuarded(const SDL_Event& event);
     // Queued and handled at the start of the next frame, exactly like a polled event.
     static void Inject(const SDL_Event& event);
-    static void InjectKey(SDL_Keycode key, bool down);
+    static void InjectKey(std::int32_t sdlKeycode, bool down);
     // Pointer events at a screen position (pixels, origin bottom-left).
     static void InjectPointer(Vector2 position, bool down);
     static void InjectMove(Vector2 position);

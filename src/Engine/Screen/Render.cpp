@@ -143,7 +143,7 @@ void GUI::Label(const Rect& r, const std::string& text, const GUIStyle& style) {
     if (text.empty()) return;
     int px = style.fontSize > 0 ? style.fontSize : 14;
     int col = static_cast<int>(style.alignment) % 3, row = static_cast<int>(style.alignment) / 3;
-    int lineAlign = col == 0 ? TTF_WRAPPED_ALIGN_LEFT : col == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT;
+    int lineAlign = col == 0 ? Fonts::AlignLeft : col == 1 ? Fonts::AlignCenter : Fonts::AlignRight;
     auto tex = Fonts::RenderText(FontKind::Text, text, px, lineAlign);
     if (!tex) return;
     float w = static_cast<float>(tex->width()), h = static_cast<float>(tex->height());

@@ -33,6 +33,8 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options)
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The window surface of the software renderer, without SDL loading GL to present it.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     Uint32 flags = SDL_WINDOW_SHOWN | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           std::max(1, options.width), std::max(1, options.height), flags);
@@ -40,7 +42,11 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options)
         Log::Error(std::string("Screen: cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    // The 2D software renderer draws these screens well within a frame and starts in about a
+    // millisecond, where loading Mesa's GL takes ~100 ms and costs CPU on every frame without a
+    // GPU. SDL_RENDER_DRIVER still picks another renderer.
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    Uint32 rflags = (chosen ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rflags);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
@@ -132,8 +138,16 @@ void Renderer::FillRect(const Rect& rect, Color color) {
     SDL_RenderFillRectF(_renderer, &r);
 }
 
-void Renderer::DrawTexture(Texture& texture, const SDL_Rect* src, const Rect& dst, Color tint) {
+SDL_FRect Renderer::ToNative(const Rect& r) const { return {r.x, _height - r.y - r.h, r.w, r.h}; }
+
+void Renderer::DrawTexture(Texture& texture, const RectInt* region, const Rect& dst, Color tint) {
     if (ClipIsEmpty() || tint.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    SDL_Rect srcRect{};
+    const SDL_Rect* src = nullptr;
+    if (region) {
+        srcRect = {region->x, region->y, region->w, region->h};
+        src = &srcRect;
+    }
     SDL_Texture* t = texture.Get(*this);
     if (!t) return;
     SDL_SetTextureColorMod(t, ColorByte(tint.r), ColorByte(tint.g), ColorByte(tint.b));

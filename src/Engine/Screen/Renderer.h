@@ -1,8 +1,6 @@
 #pragma once
 // The drawing surface: a real window with its SDL renderer, or an offscreen software target of the
 // same size. Drawing calls take world coordinates: screen pixels with the origin at the bottom-left.
-#include <SDL.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +8,11 @@
 
 #include "Engine/Screen/Color.h"
 #include "Engine/Screen/Texture.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_FRect;
+struct SDL_Vertex;
 
 namespace Engine {
 
@@ -57,7 +60,7 @@ public:
     void Clear(Color color);
     void FillRect(const Rect& rect, Color color);
     // src in texture pixels (nullptr = whole), dst in world coordinates.
-    void DrawTexture(Texture& texture, const SDL_Rect* src, const Rect& dst, Color tint);
+    void DrawTexture(Texture& texture, const RectInt* src, const Rect& dst, Color tint);
     // Triangles in world coordinates, textured when a texture is given.
     void DrawTriangles(const std::vector<Vertex>& vertices, Texture* texture = nullptr);
 
@@ -72,7 +75,7 @@ public:
     void Present();
 
     // World rectangle to SDL's top-left pixel rectangle.
-    SDL_FRect ToNative(const Rect& r) const { return {r.x, _height - r.y - r.h, r.w, r.h}; }
+    SDL_FRect ToNative(const Rect& r) const;
 
 private:
     Renderer() = default;

@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "Engine/Base/Log.h"
 #include "Engine/Screen/Renderer.h"
@@ -42,6 +44,20 @@ float RoundedCoverage(float px, float py, float x, float y, float w, float h, fl
     return std::clamp(inside + 0.5f, 0.0f, 1.0f);
 }
 } // namespace
+
+void SurfaceDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+
+int Texture::width() const { return _surface->w; }
+int Texture::height() const { return _surface->h; }
+size_t Texture::ByteSize() const { return static_cast<size_t>(_surface->pitch) * static_cast<size_t>(_surface->h); }
+
+std::shared_ptr<Texture> Texture::LoadFromMemory(const void* data, std::size_t size) {
+    if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    SurfacePtr s(rw ? IMG_Load_RW(rw, 1) : nullptr);
+    if (!s) return nullptr;
+    return std::make_shared<Texture>(std::move(s));
+}
 
 Texture::Texture(SurfacePtr surface) : _surface(ToArgb(std::move(surface))) { MeasureAlpha(); }
 
@@ -188,7 +204,7 @@ SurfacePtr Pixmap::ToSurface() const {
 
 // ---- Sprite ----
 
-Sprite::Sprite(std::shared_ptr<Texture> texture, SDL_Rect region, std::string name)
+Sprite::Sprite(std::shared_ptr<Texture> texture, RectInt region, std::string name)
     : _texture(texture ? std::move(texture) : std::make_shared<Texture>(nullptr)), _region(region),
       _name(std::move(name)) {
     // Keep the region inside the texture.
@@ -203,7 +219,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
     if (!tex) return nullptr;
     std::string name = path.substr(path.find_last_of('/') + 1);
     if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-    SDL_Rect r{0, 0, tex->width(), tex->height()};
+    RectInt r{0, 0, tex->width(), tex->height()};
     return std::make_shared<Sprite>(std::move(tex), r, std::move(name));
 }
 
@@ -215,7 +231,17 @@ std::shared_ptr<Sprite> Sprite::LoadResource(const std::string& name) {
 
 std::shared_ptr<Sprite> Sprite::FromSurface(SurfacePtr surface, std::string name) {
     auto tex = std::make_shared<Texture>(std::move(surface));
-    SDL_Rect r{0, 0, tex->width(), tex->height()};
+    RectInt r{0, 0, tex->width(), tex->height()};
+    return std::make_shared<Sprite>(std::move(tex), r, std::move(name));
+}
+
+std::shared_ptr<Sprite> Sprite::FromMemory(const void* data, std::size_t size, std::string name) {
+    auto tex = Texture::LoadFromMemory(data, size);
+    if (!tex) {
+        Log::Error("Screen: the picture " + name + " cannot be decoded: " + IMG_GetError());
+        return nullptr;
+    }
+    RectInt r{0, 0, tex->width(), tex->height()};
     return std::make_shared<Sprite>(std::move(tex), r, std::move(name));
 }
 
@@ -241,7 +267,7 @@ std::shared_ptr<Texture> Sprite::Scaled(int width, int height) const {
         }
     SurfacePtr dst(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!dst) return nullptr;
-    SDL_Rect src = _region;
+    SDL_Rect src{_region.x, _region.y, _region.w, _region.h};
     if (SDL_SoftStretchLinear(_texture->Surface(), &src, dst.get(), nullptr) != 0) return nullptr;
     ScaledCopy copy{width, height, _uses, std::make_shared<Texture>(std::move(dst))};
     if (_scaled.size() < kSizes) {
@@ -254,7 +280,7 @@ std::shared_ptr<Texture> Sprite::Scaled(int width, int height) const {
     return copy.texture;
 }
 
-std::shared_ptr<Sprite> Sprite::Region(SDL_Rect region, std::string name) const {
+std::shared_ptr<Sprite> Sprite::Region(RectInt region, std::string name) const {
     return std::make_shared<Sprite>(_texture, region, std::move(name));
 }
 

@@ -1,22 +1,26 @@
 #pragma once
 // Pictures in memory: a Texture owns the pixels (an SDL surface) and uploads them lazily to the
 // renderer that draws them; a Sprite is a region of a texture, loaded from a PNG or drawn by code.
-#include <SDL.h>
-
+// SDL's types appear only as opaque pointers, so the game sees no SDL.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Engine/Runtime/Math.h"
 #include "Engine/Screen/Color.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
 
 namespace Engine {
 
 class Renderer;
 
 struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    void operator()(SDL_Surface* s) const;
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
@@ -30,11 +34,13 @@ public:
 
     // nullptr (and one log line) when the file is missing or not a picture.
     static std::shared_ptr<Texture> LoadPNG(const std::string& path);
+    // A PNG (or other picture format SDL_image reads) held in memory; nullptr when it is not one.
+    static std::shared_ptr<Texture> LoadFromMemory(const void* data, std::size_t size);
 
-    int width() const { return _surface->w; }
-    int height() const { return _surface->h; }
+    int width() const;
+    int height() const;
     SDL_Surface* Surface() const { return _surface.get(); }
-    size_t ByteSize() const { return static_cast<size_t>(_surface->pitch) * _surface->h; }
+    size_t ByteSize() const;
     // No pixel has any transparency: drawn without blending.
     bool IsOpaque() const { return _opaque; }
     // Inset (pixels from every edge) inside which the picture is fully opaque; 0 when there is
@@ -89,23 +95,25 @@ private:
 
 class Sprite {
 public:
-    Sprite(std::shared_ptr<Texture> texture, SDL_Rect region, std::string name);
+    Sprite(std::shared_ptr<Texture> texture, RectInt region, std::string name);
 
     // nullptr (with a log line) when the file cannot be read.
     static std::shared_ptr<Sprite> Load(const std::string& path);
     // A picture among the app's resources ("themes/tile.png"); nullptr with a log line if missing.
     static std::shared_ptr<Sprite> LoadResource(const std::string& name);
     static std::shared_ptr<Sprite> FromSurface(SurfacePtr surface, std::string name);
+    // An encoded picture (PNG) in memory; nullptr with a log line when it cannot be decoded.
+    static std::shared_ptr<Sprite> FromMemory(const void* data, std::size_t size, std::string name);
     static std::shared_ptr<Sprite> FromPixmap(const Pixmap& pixmap, std::string name);
     static std::shared_ptr<Sprite> Draw(int width, int height, const std::function<void(Pixmap&)>& painter,
                                         std::string name);
     // Another region of the same texture (atlas cells).
-    std::shared_ptr<Sprite> Region(SDL_Rect region, std::string name) const;
+    std::shared_ptr<Sprite> Region(RectInt region, std::string name) const;
 
     const std::string& Name() const { return _name; }
     int width() const { return _region.w; }
     int height() const { return _region.h; }
-    const SDL_Rect& Rect() const { return _region; }
+    const RectInt& Rect() const { return _region; }
     // Edges (pixels) kept unscaled when drawn sliced: left, bottom, right, top.
     struct Border {
         int left = 0, bottom = 0, right = 0, top = 0;
@@ -126,7 +134,7 @@ private:
         std::shared_ptr<Texture> texture;
     };
     std::shared_ptr<Texture> _texture;
-    SDL_Rect _region;
+    RectInt _region;
     Border _border;
     std::string _name;
     mutable std::vector<ScaledCopy> _scaled;

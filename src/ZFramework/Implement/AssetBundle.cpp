@@ -3,7 +3,6 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Services/JsonText.h"
 
-#include <SDL_image.h>
 
 #include <cstring>
 #include <iterator>
@@ -136,9 +135,7 @@ std::shared_ptr<void> AssetBundle::LoadTyped(const std::string& name, const std:
     } else if (type == "audio") {
         asset = Engine::AudioClip::LoadFromMemory(name, b.data(), b.size());
     } else if (type == "sprite") {
-        SDL_RWops* rw = SDL_RWFromConstMem(b.data(), static_cast<int>(b.size()));
-        Engine::SurfacePtr surface(rw ? IMG_Load_RW(rw, 1) : nullptr);
-        if (surface) asset = Engine::Sprite::FromSurface(std::move(surface), name);
+        asset = Engine::Sprite::FromMemory(b.data(), b.size(), name);
     }
     if (!asset) {
         Engine::Log::Error("Asset bundle: asset \"" + name + "\" of type " + type + " could not be decoded");

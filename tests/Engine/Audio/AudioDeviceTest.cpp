@@ -1,4 +1,5 @@
 #include "AudioTestSupport.h"
+#include <SDL.h>
 
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Base/Log.h"

@@ -66,6 +66,7 @@ TEST(AppState, ListenersGoWithTheirHost) {
 }
 
 TEST(AppState, GameTimeStandsStillInTheBackgroundRealTimeGoesOn) {
+    Journal j; // outlives the host, whose end still reaches the probe
     Host host; // fixed step 1/60
     int gameWaits = 0, realWaits = 0, updates = 0;
     struct Runner : Behaviour {};
@@ -79,7 +80,6 @@ TEST(AppState, GameTimeStandsStillInTheBackgroundRealTimeGoesOn) {
         co_await WaitSecondsRealtime{0.1f};
         ++realWaits;
     });
-    Journal j;
     auto* p = SceneObject::Create("p")->AddComponent<Probe>(j, "p");
     p->logUpdates = false;
     p->onUpdate = [&] {

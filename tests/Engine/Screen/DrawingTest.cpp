@@ -1,5 +1,6 @@
 // Offscreen drawing: coordinates, clipping, thick lines, pictures from files and from fonts.
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -98,7 +99,7 @@ TEST(Sprites, PngRoundTripAndRegionsSurviveARendererChange) {
     auto sprite = Sprite::Load(path);
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->Name(), "shot");
-    auto right = sprite->Region(SDL_Rect{20, 0, 20, 20}, "right");
+    auto right = sprite->Region(RectInt{20, 0, 20, 20}, "right");
     r->Resize(10, 10); // a new target: textures upload again
     r->Clear(kBg);
     r->DrawTexture(*right->GetTexture(), &right->Rect(), Rect(0, 0, 10, 10), Color::white());
@@ -194,7 +195,7 @@ TEST(Fonts, TextRendersWhiteForTintingAndMeasures) {
     Fonts::Reset();
     auto tex = Fonts::RenderText(FontKind::Text, "Hello", 20);
     ASSERT_TRUE(tex);
-    SDL_Point size = Fonts::MeasureText(FontKind::Text, "Hello", 20);
+    Vector2Int size = Fonts::MeasureText(FontKind::Text, "Hello", 20);
     EXPECT_EQ(size.x, tex->width());
     EXPECT_GT(size.x, 30);
     EXPECT_GE(size.y, 20);

@@ -1,5 +1,6 @@
 // Keys, window events and touch routing through masks, groups, blockers and sibling order.
 #include <functional>
+#include <SDL.h>
 #include <stdexcept>
 
 #include "Engine/Base/Log.h"

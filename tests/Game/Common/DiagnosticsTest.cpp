@@ -1,5 +1,6 @@
 // The frame-time display and the screenshot key, driven through headless frames.
 #include <filesystem>
+#include <SDL.h>
 
 #include "Engine/Screen/ScreenFixture.h"
 #include "Engine/Services/DataFolder.h"

@@ -1,5 +1,6 @@
 // Damaged or missing data files: a clear line naming the fault, and a game that still starts.
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include <filesystem>
 #include <fstream>

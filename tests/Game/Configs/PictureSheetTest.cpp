@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include "Engine/Screen/Fonts.h"
 #include "Engine/Screen/Renderer.h"
@@ -54,7 +55,7 @@ Thumb Reduce(const Engine::Sprite& sprite)
 {
     Thumb t{};
     SDL_Surface* s = sprite.GetTexture()->Surface();
-    const SDL_Rect& rect = sprite.Rect();
+    const Engine::RectInt& rect = sprite.Rect();
     const int side = std::max(rect.w, rect.h); // centred in a square, as on a tile
     const int offsetX = (side - rect.w) / 2, offsetY = (side - rect.h) / 2;
     float count[Thumb::N * Thumb::N] = {};

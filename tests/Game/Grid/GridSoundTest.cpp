@@ -1,5 +1,6 @@
 // The sound cues of play, over the media configuration the game ships with.
 #include "Game/Grid/Components/GridSound.h"
+#include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>

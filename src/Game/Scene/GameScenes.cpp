@@ -1,0 +1,87 @@
+#include "Game/Scene/GameScenes.h"
+
+#include "Engine/Runtime/SceneManager.h"
+#include "Engine/Runtime/SceneObject.h"
+#include "Engine/Screen/Canvas.h"
+#include "Engine/Screen/UIKit.h"
+#include "Game/Common/FPSDisplay.h"
+#include "Game/Common/ScreenShot.h"
+#include "Game/Configs/AppConfigs.h"
+#include "Game/Configs/ConfigurationHost.h"
+#include "Game/Configs/GameSetting.h"
+#include "Game/Configs/LevelConfig.h"
+#include "Game/Configs/SpriteAssets.h"
+#include "Game/Level/LevelFile.h"
+#include "Game/Scene/PlayScene.h"
+#include "Game/Scene/StartupScene.h"
+#include "Game/Scene/StartupSceneUI.h"
+#include "Game/UI/DialogUI.h"
+#include "Game/UI/Look.h"
+#include "Game/UI/PlaySceneUI.h"
+#include "Game/UI/PlayScreen.h"
+#include "Game/UI/RandomChar.h"
+
+namespace UIKit = Engine::UIKit;
+
+void GameScenes::Register(const GameScenesOptions& options)
+{
+    Engine::SceneManager::SetBuildList({
+        {"Startup", [] { BuildStartupScene(); }},
+        {"Play", [options] { BuildPlayScene(options); }},
+    });
+}
+
+void GameScenes::BuildStartupScene()
+{
+    // Settings and the level list live on for the play scene (they ask for it as they register).
+    Engine::SceneObject* game = Engine::SceneObject::Create("GameSettings");
+    GameSetting* setting = game->AddComponent<GameSetting>();
+    setting->Load();
+    game->AddComponent<LevelConfig>(LevelFile::Load());
+
+    StartupSceneUI* loading = StartupSceneUI::Build();
+    loading->loadingTextObj->SetText("Load Configs...");
+    // The configuration host runs the start-up sequence, which ends in the loader's Load().
+    Engine::SceneObject* host = Engine::SceneObject::Create("ConfigurationHost");
+    host->AddComponent<StartupScene>();
+    ZAdService::AppConfigs* configs = ConfigurationHost::Build(host);
+    configs->_loadinStatusText = loading->loadingTextObj;
+}
+
+void GameScenes::BuildPlayScene(const GameScenesOptions& options)
+{
+    Engine::SceneObject* pictures = Engine::SceneObject::Create("SpriteAssets");
+    pictures->AddComponent<SpriteAssets>()->LoadFromResources();
+
+    Engine::SceneObject* canvasObject = Engine::SceneObject::Create("PlayCanvas");
+    auto* canvas = canvasObject->AddComponent<Engine::Canvas>();
+    canvas->SetScaleMode(Engine::Canvas::ScaleMode::ConstantPixelSize);
+    Engine::SceneObject* bg = UIKit::Node("Background", canvasObject);
+    UIKit::Fill(bg);
+    bg->AddComponent<Engine::Image>()->SetSprite(UIKit::GradientSprite(Look::BackgroundTop, Look::BackgroundBottom));
+
+    // The dialog has a canvas of its own, drawn and touched over the board.
+    Engine::SceneObject* dialogCanvas = Engine::SceneObject::Create("DialogCanvas");
+    auto* over = dialogCanvas->AddComponent<Engine::Canvas>();
+    over->SetScaleMode(Engine::Canvas::ScaleMode::ConstantPixelSize);
+    over->SetSortingOrder(10);
+    DialogUI* dialog = DialogUI::Build(dialogCanvas);
+
+    Engine::SceneObject* controller = Engine::SceneObject::Create("PlayController");
+    auto* scene = controller->AddComponent<PlayScene>();
+    scene->_boardParent = canvasObject;
+    std::function<void(PlayScreen&, DialogUI&)> built = options.onPlaySceneBuilt;
+    Engine::Ref<DialogUI> dialogRef = dialog;
+    scene->_gridComponent = Engine::Prefab("Board", [built, dialogRef](Engine::SceneObject& root) {
+        UIKit::Fill(&root);
+        PlayScreen* screen = PlayScreen::Build(&root);
+        if (built && dialogRef.get())
+            built(*screen, *dialogRef.get());
+    });
+    controller->AddComponent<PlaySceneUI>();
+
+    Engine::SceneObject* tools = Engine::SceneObject::Create("Diagnostics");
+    tools->AddComponent<ScreenShot>();
+    if (options.fpsDisplay)
+        tools->AddComponent<FPSDisplay>();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+namespace Engine
+{
+class SceneObject;
+}
+class PlayScreen;
+class DialogUI;
+
+// The game's two scenes, built in code from the data under assets/: the start-up scene (index 0:
+// settings, level list, loading screen, loader) and the play scene (index 1: pictures, play
+// screen, dialog, scene controller, board template).
+struct GameScenesOptions
+{
+    bool fpsDisplay = false; // the frame-time display over everything
+    // Called when the board and its screen are made, a frame after the play scene starts.
+    std::function<void(PlayScreen&, DialogUI&)> onPlaySceneBuilt;
+};
+
+class GameScenes
+{
+public:
+    static constexpr int StartupIndex = 0;
+    static constexpr int PlayIndex = 1;
+
+    // Makes the two scenes the engine's build list.
+    static void Register(const GameScenesOptions& options);
+
+    static void BuildStartupScene();
+    static void BuildPlayScene(const GameScenesOptions& options);
+};

@@ -1,0 +1,862 @@
+#include "Game/UI/DialogUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Screen/Canvas.h"
+#include "Engine/Screen/Screen.h"
+#include "Game/Common/EventDefines.h"
+#include "Game/Common/GameData.h"
+#include "Game/Configs/GameSetting.h"
+#include "Game/Configs/LevelConfig.h"
+#include "Game/Configs/SpriteAssets.h"
+#include "Game/UI/Look.h"
+#include "Game/UI/UIButtonEvent.h"
+#include "ZFramework/Core/CompositeFormat.h"
+#include "ZFramework/Implement/ZF.h"
+
+using Engine::Color;
+using Engine::SceneObject;
+using Engine::TextAnchor;
+using Engine::Vector2;
+namespace UIKit = Engine::UIKit;
+
+namespace
+{
+void SetShown(const Engine::Ref<Engine::Button>& b, bool on)
+{
+    if (Engine::Button* p = b.get())
+        p->gameObject()->SetActive(on);
+}
+
+void SetShown(const Engine::Ref<SceneObject>& o, bool on)
+{
+    if (SceneObject* p = o.get())
+        p->SetActive(on);
+}
+
+void SetTouchable(const Engine::Ref<Engine::Button>& b, bool on)
+{
+    if (Engine::Button* p = b.get())
+        p->SetInteractable(on);
+}
+
+std::string Grouped(std::int64_t v) { return ZFramework::Format("{0:N0}", v); }
+
+// The names on the tabs; the stored keys keep the enumeration's names.
+const char* StyleLabel(GameStyle s)
+{
+    switch (s)
+    {
+    case GameStyle::Timing: return "Timing";
+    case GameStyle::Quest: return "Quest";
+    default: return "Classic";
+    }
+}
+} // namespace
+
+// ---- Sprite state ----
+
+void DialogUI::UISpriteState::TurnOn()
+{
+    if (Engine::Image* i = state.get())
+        i->SetSprite(on);
+    if (Engine::Mask* m = mask.get())
+        m->SetShowMaskGraphic(false);
+}
+
+void DialogUI::UISpriteState::TurnOff()
+{
+    if (Engine::Image* i = state.get())
+        i->SetSprite(off);
+    if (Engine::Mask* m = mask.get())
+        m->SetShowMaskGraphic(true);
+}
+
+// ---- Life cycle ----
+
+void DialogUI::Awake()
+{
+    ZF::GC()->Attach<DialogUI>(this, false);
+    _animator = GetComponent<Engine::Animator>();
+    if (!_animator.get() && _card.get())
+        _animator = _card->GetComponent<Engine::Animator>();
+}
+
+void DialogUI::Start()
+{
+    ClearHighScore();
+}
+
+void DialogUI::LateUpdate()
+{
+    if (Engine::Screen::width() != _laidOutW || Engine::Screen::height() != _laidOutH)
+        Relayout();
+    Arrange();
+}
+
+void DialogUI::Arrange()
+{
+    // Inner lists first, so the card takes their new heights in the same frame.
+    for (SceneObject* part : {_list.get(), mainContent.get(), mainButtons.get(), rewardContent.get(), _card.get()})
+        if (part)
+            if (auto* vl = part->GetComponent<Engine::VerticalList>())
+                vl->Arrange();
+    SceneObject* card = _card.get();
+    if (!card)
+        return;
+    const Vector2 size = card->rectTransform().sizeDelta();
+    if (SceneObject* sh = _shadow.get())
+    {
+        const float blur = static_cast<float>(_blur);
+        UIKit::Place(sh, UIKit::Anchor::Center, {size.x + 2 * blur, size.y + 2 * blur}, {0, -blur * 0.6f});
+    }
+    if (SceneObject* fit = _fit.get())
+    {
+        const float room = 0.94f * static_cast<float>(Engine::Screen::height());
+        const float k = size.y > room && size.y > 0 ? room / size.y : 1.0f;
+        if (fit->rectTransform().localScale() != Vector2{k, k})
+            fit->rectTransform().SetLocalScale({k, k});
+    }
+}
+
+// ---- What the dialog shows ----
+
+void DialogUI::UpdateToggleSound()
+{
+    GameSetting* setting = GameData::GameSetting();
+    if (!setting)
+        return;
+    if (setting->MusicState().Value())
+        music.TurnOn();
+    else
+        music.TurnOff();
+    if (setting->SoundState().Value())
+        sound.TurnOn();
+    else
+        sound.TurnOff();
+}
+
+void DialogUI::UpdateTab(GameStyle style)
+{
+    _style = style;
+    classicTab.TurnOn();
+    timingTab.TurnOn();
+    questTab.TurnOn();
+    if (style == GameStyle::Quest)
+        questTab.TurnOff();
+    else if (style == GameStyle::Timing)
+        timingTab.TurnOff();
+    else
+        classicTab.TurnOff();
+    // The selected tab is filled with the accent; its label turns dark to stay readable.
+    const std::pair<Engine::Ref<Engine::Button>, GameStyle> tabs[] = {
+        {buttons.classic, GameStyle::PCClassic}, {buttons.timing, GameStyle::Timing}, {buttons.quest, GameStyle::Quest}};
+    for (const auto& [b, s] : tabs)
+        if (Engine::Button* p = b.get())
+            if (auto* pb = p->GetComponent<Engine::PushButton>())
+            {
+                Engine::PushButtonColors c = pb->colors();
+                c.label = s == style ? Look::Primary().label : Look::Text;
+                pb->SetColors(c);
+                pb->ApplyLook();
+            }
+}
+
+void DialogUI::UpdateMode(GameMode mode)
+{
+    _mode = mode;
+    const std::pair<Engine::Ref<Engine::Button>, GameMode> all[] = {
+        {buttons.easy, GameMode::Easy}, {buttons.normal, GameMode::Normal}, {buttons.hard, GameMode::Hard},
+        {buttons.hardcore, GameMode::Hardcore}};
+    for (const auto& [b, m] : all)
+    {
+        Engine::Button* p = b.get();
+        if (!p)
+            continue;
+        bool active = m == mode;
+        if (SceneObject* focus = p->gameObject()->FindChild("Focus"))
+            focus->SetActive(active);
+        p->SetInteractable(!active);
+        if (auto* pb = p->GetComponent<Engine::PushButton>())
+        {
+            Engine::PushButtonColors c = pb->colors();
+            c.label = active ? Look::Primary().label : Look::Text;
+            c.disabledLabel = active ? Look::Primary().label : Look::DisabledText;
+            pb->SetColors(c);
+            pb->ApplyLook();
+        }
+    }
+}
+
+void DialogUI::UpdateView()
+{
+    GameSetting* setting = GameData::GameSetting();
+    LevelConfig* config = GameData::LevelConfig();
+    if (!setting)
+        return;
+    const auto data = setting->LevelData();
+    if (Engine::Text* t = views.score.get())
+        t->SetText(Grouped(data->Score().Value()));
+    if (Engine::Text* t = views.bestScore.get())
+        t->SetText(Grouped(data->BestScore().Value()));
+    const int levelCount = config ? static_cast<int>(config->levels.size()) : 0;
+    const int total = levelCount * (setting->maxTurn + 1);
+    if (Engine::Text* t = views.levels.get())
+        t->SetText(ZFramework::Format("{0:00}/{1:000}", data->LevelIndex().Value() + 1, total));
+    if (Engine::Slider* s = views.levelBar.get())
+        s->SetValue(total > 0 ? static_cast<float>(data->LevelIndex().Value() + 1) / static_cast<float>(total) : 0.0f);
+    const SpriteAssets* assets = GameData::SpriteAsset();
+    const int extendSprite = assets ? assets->ExtendSprite() : 0;
+    if (extendSprite > 0)
+        if (Engine::Slider* s = views.extendBar.get())
+            s->SetValue(static_cast<float>(data->Extends().Value()) / static_cast<float>(extendSprite));
+    if (Engine::Text* t = views.extendText.get())
+        t->SetText(ZFramework::Format("{0:00}/{1:00}", data->Extends().Value(), extendSprite));
+}
+
+void DialogUI::UpdateResume(bool hasResume)
+{
+    SetShown(buttons.playGame, hasResume);
+    // The first button of the stack is the primary one.
+    SetPrimary(buttons.newGame.get(), !hasResume);
+}
+
+void DialogUI::SetPrimary(Engine::Button* b, bool primary)
+{
+    if (!b)
+        return;
+    if (auto* pb = b->GetComponent<Engine::PushButton>())
+    {
+        pb->SetColors(primary ? Look::Primary() : Look::Secondary());
+        pb->ApplyLook();
+    }
+}
+
+void DialogUI::SetRewardUI(bool visibility)
+{
+    SetShown(mainContent, !visibility);
+    SetShown(mainButtons, !visibility);
+    SetShown(rewardContent, visibility);
+    UpdateView();
+    Open();
+}
+
+void DialogUI::ShowStyleButtons(bool all)
+{
+    const std::pair<Engine::Ref<Engine::Button>, GameStyle> tabs[] = {
+        {buttons.classic, GameStyle::PCClassic}, {buttons.timing, GameStyle::Timing}, {buttons.quest, GameStyle::Quest}};
+    for (const auto& [b, s] : tabs)
+    {
+        SetShown(b, all || s == _style);
+        SetTouchable(b, all);
+        if (Engine::Button* p = b.get())
+            if (auto* pb = p->GetComponent<Engine::PushButton>())
+                pb->showsDisabledLook = false;
+    }
+}
+
+void DialogUI::SetModesTouchable(bool on)
+{
+    if (on)
+    {
+        UpdateMode(_mode);
+        return;
+    }
+    for (const auto& b : {buttons.easy, buttons.normal, buttons.hard, buttons.hardcore})
+        SetTouchable(b, false);
+}
+
+void DialogUI::ShowNotInPlaying(bool hasResume)
+{
+    ShowStyleButtons(true);
+    SetShown(buttons.newGame, true);
+    UpdateResume(hasResume);
+    SetShown(buttons.retryGame, false);
+    SetShown(buttons.nextLevel, false);
+    SetShown(buttons.exitGame, false);
+    SetShown(buttons.resumeGame, false);
+    SetModesTouchable(true);
+    _listWanted = true;
+    UpdateListShown();
+    if (Engine::Text* t = views.title.get())
+    {
+        t->SetText("velk");
+        t->SetColor(Look::Text);
+    }
+    if (Engine::Text* t = views.facts.get())
+        t->SetText("Join matching tiles with at most two turns");
+    SetRewardUI(false);
+}
+
+void DialogUI::ShowPaused()
+{
+    ShowStyleButtons(false);
+    SetShown(buttons.resumeGame, true);
+    SetShown(buttons.exitGame, true);
+    SetShown(buttons.playGame, false);
+    SetShown(buttons.newGame, false);
+    SetShown(buttons.retryGame, false);
+    SetShown(buttons.nextLevel, false);
+    SetModesTouchable(false);
+    _listWanted = false;
+    UpdateListShown();
+    SetPrimary(buttons.exitGame.get(), false);
+    if (Engine::Text* t = views.title.get())
+    {
+        t->SetText("Paused");
+        t->SetColor(Look::Text);
+    }
+    if (Engine::Text* t = views.facts.get())
+        t->SetText("The clock stops until you come back");
+    SetRewardUI(false);
+}
+
+void DialogUI::ShowFinished(bool isWin, bool hasRetry)
+{
+    ShowStyleButtons(false);
+    SetShown(buttons.exitGame, true);
+    SetShown(buttons.retryGame, hasRetry);
+    SetShown(buttons.nextLevel, isWin);
+    SetShown(buttons.playGame, false);
+    SetShown(buttons.newGame, false);
+    SetShown(buttons.resumeGame, false);
+    _listWanted = false;
+    UpdateListShown();
+    // Exit leads when nothing else is offered (a lost Hardcore game).
+    SetPrimary(buttons.exitGame.get(), !isWin && !hasRetry);
+    if (Engine::Text* t = views.title.get())
+    {
+        t->SetText(isWin ? "Level cleared!" : "Game over");
+        t->SetColor(isWin ? Look::Good : Look::Bad);
+    }
+    if (Engine::Text* t = views.facts.get())
+        t->SetText(isWin ? "Well played: the next level is ready"
+                         : hasRetry ? "Try the level again from its start" : "Hardcore: a new game starts at level 1");
+    SetRewardUI(false);
+}
+
+void DialogUI::Show()
+{
+    UpdateView();
+    Open();
+}
+
+void DialogUI::Open()
+{
+    // A show cancels a close still under way, so a dialog opened right after a hide stays up.
+    StopClosing();
+    SceneObject* root = dialogRoot.get();
+    if (!root)
+        return;
+    bool wasOpen = root->activeSelf();
+    root->SetActive(true);
+    Engine::Animator* a = _animator.get();
+    if (a && (!wasOpen || a->currentState() == "Close"))
+    {
+        a->Play("Open");
+        if (SceneObject* b = _backdrop.get())
+            Engine::UITween::FadeTo(b, 1.0f, 0.2f);
+    }
+}
+
+void DialogUI::StopClosing()
+{
+    StopRoutine(_closeRoutine);
+}
+
+void DialogUI::Hide()
+{
+    if (Engine::Animator* a = _animator.get())
+        if (a->GetCurrentAnimatorStateInfo(0).IsName("Open"))
+        {
+            a->Play("Close");
+            if (SceneObject* b = _backdrop.get())
+                Engine::UITween::FadeTo(b, 0.0f, 0.2f);
+        }
+    StopRoutine(_closeRoutine);
+    _closeRoutine = StartRoutine(CloseRoutine());
+}
+
+Engine::Routine DialogUI::CloseRoutine()
+{
+    co_await Engine::WaitSeconds{CloseDelay};
+    if (SceneObject* root = dialogRoot.get())
+        root->SetActive(false);
+}
+
+bool DialogUI::IsOpen() const
+{
+    const SceneObject* root = dialogRoot.get();
+    return root && root->activeSelf() && !IsRunning(_closeRoutine);
+}
+
+bool DialogUI::IsShowingReward() const
+{
+    const SceneObject* r = rewardContent.get();
+    return IsOpen() && r && r->activeSelf();
+}
+
+// ---- Leaderboard ----
+
+void DialogUI::ClearHighScore()
+{
+    for (const auto& row : views.listHighScore)
+        SetShown(row, false);
+    UpdateListShown();
+}
+
+void DialogUI::UpdateListShown()
+{
+    // The list shows on the main dialog once the games service has filled a row.
+    bool any = false;
+    for (const auto& row : views.listHighScore)
+        any = any || (row.get() && row->activeSelf());
+    SetShown(_list, any && _listWanted);
+}
+
+void DialogUI::UpdateHighScore(int rank, const std::string& name, std::int64_t score)
+{
+    const int index = rank - 1;
+    if (index < 0 || index >= static_cast<int>(views.listHighScore.size()))
+        return;
+    SceneObject* row = views.listHighScore[static_cast<size_t>(index)].get();
+    if (!row)
+        return;
+    if (SceneObject* n = row->FindChild("Name"))
+        if (auto* t = n->GetComponent<Engine::Text>())
+            t->SetText(name);
+    if (SceneObject* s = row->FindChild("Score"))
+        if (auto* t = s->GetComponent<Engine::Text>())
+            t->SetText(ZFramework::Format("{0:N0}", score));
+    row->SetActive(true);
+    UpdateListShown();
+}
+
+void DialogUI::SetHighScores(const std::vector<HighScoreRow>& rows)
+{
+    ClearHighScore();
+    for (size_t i = 0; i < rows.size(); ++i)
+        UpdateHighScore(static_cast<int>(i) + 1, rows[i].name, rows[i].score);
+}
+
+// ---- Building ----
+
+Engine::Text* DialogUI::Label(SceneObject* parent, const std::string& name, const std::string& text, Size size,
+                              Color color, TextAnchor align, float width)
+{
+    SceneObject* o = UIKit::Node(name, parent);
+    UIKit::Fill(o);
+    Engine::Text* t = UIKit::AddLabel(o, text, 16, color, align);
+    _texts.push_back({t, size, width});
+    return t;
+}
+
+SceneObject* DialogUI::Row(const std::string& name, SceneObject* parent, float height)
+{
+    SceneObject* o = UIKit::Node(name, parent);
+    _rows.push_back({o, height});
+    return o;
+}
+
+Engine::PushButton* DialogUI::MakeButton(const std::string& name, SceneObject* parent, const std::string& label,
+                                         const char* eventName, bool primary)
+{
+    Engine::PushButton* pb =
+        Engine::PushButton::Create(name, parent, label, primary ? Look::Primary() : Look::Secondary(), 12);
+    auto* ev = pb->gameObject()->AddComponent<UIButtonEvent>();
+    ev->eventName = eventName;
+    _pushButtons.push_back(pb);
+    if (pb->label())
+        _texts.push_back({pb->label(), Size::Button, 0.9f});
+    _rows.push_back({pb->gameObject(), 0.085f});
+    return pb;
+}
+
+namespace
+{
+// A segmented control: a raised track with equal segments side by side.
+SceneObject* SegmentRow(SceneObject* row)
+{
+    UIKit::AddRounded(row, Look::Hex(0x1B2033), 12);
+    return row;
+}
+
+void PlaceSegment(SceneObject* o, int index, int count)
+{
+    Engine::RectTransform& t = o->rectTransform();
+    t.SetAnchors({static_cast<float>(index) / count, 0}, {static_cast<float>(index + 1) / count, 1});
+    t.SetPivot({0.5f, 0.5f});
+    t.SetOffsetMin({3, 3});
+    t.SetOffsetMax({-3, -3});
+}
+} // namespace
+
+void DialogUI::BuildMain(SceneObject* content)
+{
+    SceneObject* titleRow = Row("Title", content, 0.085f);
+    views.title = Label(titleRow, "Text", "velk", Size::Title, Look::Text, TextAnchor::MiddleCenter, 1.0f);
+    SceneObject* factsRow = Row("Facts", content, 0.04f);
+    views.facts = Label(factsRow, "Text", "", Size::Small, Look::TextSecondary, TextAnchor::MiddleCenter, 1.0f);
+
+    // Style tabs.
+    SceneObject* styles = SegmentRow(Row("Styles", content, 0.07f));
+    const std::pair<GameStyle, Engine::Ref<Engine::Button>*> styleButtons[] = {
+        {GameStyle::PCClassic, &buttons.classic}, {GameStyle::Timing, &buttons.timing}, {GameStyle::Quest, &buttons.quest}};
+    UISpriteState* tabs[] = {&classicTab, &timingTab, &questTab};
+    for (int i = 0; i < 3; ++i)
+    {
+        GameStyle style = styleButtons[i].first;
+        Engine::PushButton* pb = Engine::PushButton::Create(std::string(StyleLabel(style)) + "Tab", styles,
+                                                            StyleLabel(style), Look::Segment(), 10);
+        PlaceSegment(pb->gameObject(), i, 3);
+        // The face shows one of two pictures: clear (not selected) or accent-filled (selected).
+        pb->SetColors({Color::white(), Color(0.9f, 0.9f, 0.9f, 1), Color::white(), Look::Text, Look::DisabledText});
+        tabs[i]->on = UIKit::RoundedSprite(10, Color(1, 1, 1, 0));
+        tabs[i]->off = UIKit::RoundedSprite(10, Look::Accent);
+        tabs[i]->state = pb->face();
+        auto* ev = pb->gameObject()->AddComponent<StyleUIButtonEvent>();
+        ev->eventName = EventDefines::DidTouchStyleGame;
+        ev->style = style;
+        *styleButtons[i].second = pb->button();
+        _pushButtons.push_back(pb);
+        _texts.push_back({pb->label(), Size::Button, 0.3f});
+    }
+
+    // Mode segments: the selected one shows its "Focus" fill and takes no touch.
+    SceneObject* modes = SegmentRow(Row("Modes", content, 0.065f));
+    const std::pair<GameMode, Engine::Ref<Engine::Button>*> modeButtons[] = {{GameMode::Easy, &buttons.easy},
+                                                                            {GameMode::Normal, &buttons.normal},
+                                                                            {GameMode::Hard, &buttons.hard},
+                                                                            {GameMode::Hardcore, &buttons.hardcore}};
+    for (int i = 0; i < 4; ++i)
+    {
+        GameMode mode = modeButtons[i].first;
+        Engine::PushButton* pb = Engine::PushButton::Create(ToString(mode), modes, ToString(mode), Look::Segment(), 10);
+        pb->showsDisabledLook = false;
+        PlaceSegment(pb->gameObject(), i, 4);
+        SceneObject* focus = UIKit::Node("Focus", pb->gameObject());
+        UIKit::Fill(focus);
+        UIKit::AddRounded(focus, Look::Accent, 10);
+        focus->SetSiblingIndex(0);
+        focus->SetActive(false);
+        auto* ev = pb->gameObject()->AddComponent<ModeUIButtonEvent>();
+        ev->eventName = EventDefines::DidTouchModeGame;
+        ev->mode = mode;
+        *modeButtons[i].second = pb->button();
+        _pushButtons.push_back(pb);
+        _texts.push_back({pb->label(), Size::Small, 0.23f});
+    }
+
+    // Score, best score and level, side by side.
+    SceneObject* stats = Row("Stats", content, 0.1f);
+    const char* captions[] = {"Score", "Best", "Level"};
+    Engine::Ref<Engine::Text>* values[] = {&views.score, &views.bestScore, &views.levels};
+    for (int i = 0; i < 3; ++i)
+    {
+        SceneObject* cell = UIKit::Node(captions[i], stats);
+        PlaceSegment(cell, i, 3);
+        SceneObject* cap = UIKit::Node("Caption", cell);
+        Engine::RectTransform& ct = cap->rectTransform();
+        ct.SetAnchors({0, 0.55f}, {1, 1});
+        ct.SetOffsetMin({0, 0});
+        ct.SetOffsetMax({0, 0});
+        Engine::Text* c = UIKit::AddLabel(cap, captions[i], 12, Look::TextSecondary, TextAnchor::MiddleCenter);
+        _texts.push_back({c, Size::Small, 0.3f});
+        SceneObject* val = UIKit::Node("Value", cell);
+        Engine::RectTransform& vt = val->rectTransform();
+        vt.SetAnchors({0, 0}, {1, 0.6f});
+        vt.SetOffsetMin({0, 0});
+        vt.SetOffsetMax({0, 0});
+        Engine::Text* v = UIKit::AddLabel(val, "0", 16, Look::Text, TextAnchor::MiddleCenter);
+        _texts.push_back({v, Size::Counter, 0.3f});
+        *values[i] = v;
+    }
+
+    // Progress through the level list.
+    SceneObject* levelBar = Row("LevelBar", content, 0.014f);
+    levelBar->AddComponent<Engine::Image>()->SetColor(Look::Track);
+    SceneObject* levelFill = UIKit::Node("Fill", levelBar);
+    levelFill->AddComponent<Engine::Image>()->SetColor(Look::Accent);
+    levelFill->rectTransform().SetOffsetMin({0, 0});
+    levelFill->rectTransform().SetOffsetMax({0, 0});
+    auto* lb = levelBar->AddComponent<Engine::Slider>();
+    lb->SetFillRect(levelFill);
+    views.levelBar = lb;
+
+    // Pictures beyond the base set: a caption, a thin bar and the count.
+    SceneObject* extend = Row("Extend", content, 0.04f);
+    Engine::Button* extendButton = extend->AddComponent<Engine::Button>();
+    extendButton->SetTransition(Engine::Button::Transition::None);
+    extendButton->SetInteractable(false);
+    buttons.extendButton = extendButton;
+    SceneObject* extCap = UIKit::Node("Caption", extend);
+    extCap->rectTransform().SetAnchors({0, 0}, {0.42f, 1});
+    extCap->rectTransform().SetOffsetMin({0, 0});
+    extCap->rectTransform().SetOffsetMax({0, 0});
+    _texts.push_back({UIKit::AddLabel(extCap, "New pictures", 12, Look::TextSecondary, TextAnchor::MiddleLeft), Size::Small, 0.4f});
+    SceneObject* extBar = UIKit::Node("Bar", extend);
+    extBar->rectTransform().SetAnchors({0.44f, 0.38f}, {0.8f, 0.62f});
+    extBar->rectTransform().SetOffsetMin({0, 0});
+    extBar->rectTransform().SetOffsetMax({0, 0});
+    extBar->AddComponent<Engine::Image>()->SetColor(Look::Track);
+    SceneObject* extFill = UIKit::Node("Fill", extBar);
+    extFill->AddComponent<Engine::Image>()->SetColor(Look::Good);
+    extFill->rectTransform().SetOffsetMin({0, 0});
+    extFill->rectTransform().SetOffsetMax({0, 0});
+    auto* eb = extBar->AddComponent<Engine::Slider>();
+    eb->SetFillRect(extFill);
+    views.extendBar = eb;
+    SceneObject* extText = UIKit::Node("Count", extend);
+    extText->rectTransform().SetAnchors({0.82f, 0}, {1, 1});
+    extText->rectTransform().SetOffsetMin({0, 0});
+    extText->rectTransform().SetOffsetMax({0, 0});
+    Engine::Text* et = UIKit::AddLabel(extText, "00/00", 12, Look::TextSecondary, TextAnchor::MiddleRight);
+    _texts.push_back({et, Size::Small, 0.18f});
+    views.extendText = et;
+
+    // The leaderboard list: a caption and five rows, each hidden until filled.
+    SceneObject* list = UIKit::Node("Leaderboard", content);
+    _list = list;
+    auto* vl = list->AddComponent<Engine::VerticalList>();
+    vl->spacing = 2;
+    SceneObject* head = Row("Header", list, 0.04f);
+    _texts.push_back({UIKit::AddLabel(head, "Top scores", 12, Look::TextSecondary, TextAnchor::MiddleLeft), Size::Small, 1.0f});
+    for (int i = 0; i < 5; ++i)
+    {
+        SceneObject* row = Row("Row" + std::to_string(i + 1), list, 0.042f);
+        UIKit::AddRounded(row, Look::Hex(0x1B2033), 8);
+        SceneObject* rank = UIKit::Node("Rank", row);
+        rank->rectTransform().SetAnchors({0, 0}, {0.12f, 1});
+        rank->rectTransform().SetOffsetMin({0, 0});
+        rank->rectTransform().SetOffsetMax({0, 0});
+        _texts.push_back({UIKit::AddLabel(rank, std::to_string(i + 1), 12, Look::Accent), Size::Small, 0.12f});
+        SceneObject* name = UIKit::Node("Name", row);
+        name->rectTransform().SetAnchors({0.12f, 0}, {0.66f, 1});
+        name->rectTransform().SetOffsetMin({0, 0});
+        name->rectTransform().SetOffsetMax({0, 0});
+        _texts.push_back({UIKit::AddLabel(name, "", 12, Look::Text, TextAnchor::MiddleLeft), Size::Small, 0.54f});
+        SceneObject* score = UIKit::Node("Score", row);
+        score->rectTransform().SetAnchors({0.66f, 0}, {1, 1});
+        score->rectTransform().SetOffsetMin({0, 0});
+        score->rectTransform().SetOffsetMax({-10, 0});
+        _texts.push_back({UIKit::AddLabel(score, "", 12, Look::Text, TextAnchor::MiddleRight), Size::Small, 0.32f});
+        views.listHighScore.push_back(row);
+        row->SetActive(false);
+    }
+}
+
+void DialogUI::BuildButtons(SceneObject* column)
+{
+    buttons.playGame = MakeButton("Continue", column, "Continue", EventDefines::DidTouchContinueGame, true)->button();
+    buttons.resumeGame = MakeButton("Resume", column, "Resume", EventDefines::DidTouchResumeGame, true)->button();
+    buttons.nextLevel = MakeButton("NextLevel", column, "Next level", EventDefines::DidTouchNextLevel, true)->button();
+    buttons.retryGame = MakeButton("Retry", column, "Retry level", EventDefines::DidTouchRetryGame, true)->button();
+    buttons.newGame = MakeButton("NewGame", column, "New game", EventDefines::DidTouchNewGame, false)->button();
+    buttons.exitGame = MakeButton("Exit", column, "Exit to menu", EventDefines::DidTouchQuitGame, false)->button();
+
+    // Round icon buttons: music, sound, leaderboard, achievements.
+    SceneObject* icons = Row("Icons", column, 0.085f);
+    _iconRow = icons;
+    struct IconSpec
+    {
+        const char* name;
+        Engine::SpritePtr icon;
+        const char* eventName;
+        UISpriteState* state;
+        Engine::Ref<Engine::Button>* slot;
+    };
+    IconSpec specs[] = {
+        {"Music", Look::MusicIcon(), EventDefines::DidTouchToggleMusic, &music, &buttons.toggleMusic},
+        {"Sound", Look::SoundIcon(), EventDefines::DidTouchToggleSound, &sound, &buttons.toggleSound},
+        {"Leaderboard", Look::TrophyIcon(), EventDefines::DidTouchShowLeaderboard, nullptr, &buttons.showLeaderboard},
+        {"Achievements", Look::MedalIcon(), EventDefines::DidTouchShowAchievements, nullptr, &buttons.showAchievements},
+    };
+    for (IconSpec& spec : specs)
+    {
+        Engine::PushButton* pb = Engine::PushButton::Create(spec.name, icons, "", Look::Secondary(), 32, spec.icon);
+        auto* ev = pb->gameObject()->AddComponent<UIButtonEvent>();
+        ev->eventName = spec.eventName;
+        *spec.slot = pb->button();
+        _pushButtons.push_back(pb);
+        _iconButtons.push_back(pb->gameObject());
+        if (Engine::Image* icon = pb->icon())
+        {
+            Engine::RectTransform& it = icon->rectTransform();
+            it.SetAnchors({0.22f, 0.22f}, {0.78f, 0.78f});
+            it.SetOffsetMin({0, 0});
+            it.SetOffsetMax({0, 0});
+        }
+        if (spec.state)
+        {
+            // On: the picture as it is; off: the same picture, dimmed, under a red slash (the mask).
+            spec.state->state = pb->icon();
+            spec.state->on = spec.icon;
+            spec.state->off = spec.icon;
+            SceneObject* slash = UIKit::Node("Slash", pb->gameObject());
+            UIKit::Fill(slash, UIKit::Insets::All(6));
+            slash->AddComponent<Engine::Image>()->SetSprite(Look::SlashIcon());
+            auto* mask = slash->AddComponent<Engine::Mask>();
+            mask->SetShowMaskGraphic(false);
+            spec.state->mask = mask;
+        }
+    }
+}
+
+void DialogUI::BuildReward(SceneObject* content)
+{
+    SceneObject* titleRow = Row("Title", content, 0.085f);
+    Label(titleRow, "Text", "Keep playing?", Size::Title, Look::Accent, TextAnchor::MiddleCenter, 1.0f);
+    SceneObject* text = Row("Offer", content, 0.11f);
+    Engine::Text* t = Label(text, "Text", "Watch a short video to get 60 more seconds\nor a free shuffle.", Size::Button,
+                            Look::Text, TextAnchor::MiddleCenter, 1.0f);
+    t->SetHorizontalOverflow(Engine::Text::HorizontalOverflow::Wrap);
+    buttons.watchReward = MakeButton("Watch", content, "Watch video", EventDefines::ShowRewardVideo, true)->button();
+    buttons.declineReward = MakeButton("Decline", content, "No thanks", EventDefines::CloseRewardVideo, false)->button();
+}
+
+DialogUI* DialogUI::Build(SceneObject* canvas)
+{
+    // The behaviour sits on an object that stays active, so that it keeps its layout and its
+    // close routine while the dialog itself is hidden.
+    SceneObject* holder = UIKit::Node("DialogUI", canvas);
+    UIKit::Fill(holder);
+    DialogUI* ui = holder->AddComponent<DialogUI>();
+    SceneObject* root = UIKit::Node("Dialog", holder);
+    UIKit::Fill(root);
+    ui->dialogRoot = root;
+
+    // Dimmed backdrop that takes every touch outside the card.
+    SceneObject* backdrop = UIKit::Node("Backdrop", root);
+    UIKit::Fill(backdrop);
+    Engine::Image* dim = backdrop->AddComponent<Engine::Image>();
+    dim->SetColor(Look::Backdrop);
+    dim->SetRaycastTarget(true);
+    ui->_backdrop = backdrop;
+
+    // Fit scales the card down when a small window cannot hold it; Pop carries the animator, so
+    // the shadow opens and closes with the card.
+    SceneObject* fit = UIKit::Node("Fit", root);
+    UIKit::Place(fit, UIKit::Anchor::Center, {0, 0});
+    ui->_fit = fit;
+    SceneObject* pop = UIKit::Node("Pop", fit);
+    UIKit::Place(pop, UIKit::Anchor::Center, {0, 0});
+    SceneObject* shadow = UIKit::Node("Shadow", pop);
+    ui->_shadow = shadow;
+    shadow->AddComponent<Engine::Image>()->SetType(Engine::Image::Type::Sliced);
+    SceneObject* card = UIKit::Node("Card", pop);
+    UIKit::Place(card, UIKit::Anchor::Center, {560, 400});
+    ui->_card = card;
+    UIKit::AddRounded(card, Look::Surface, 16)->SetRaycastTarget(true);
+    card->AddComponent<Engine::VerticalList>();
+
+    Engine::Animator* animator = pop->AddComponent<Engine::Animator>();
+    animator->AddState("Idle", Engine::AnimationClip{{{0, {1, 1}, 1}}, true, ""});
+    // Ease-out from 0.9 and transparent, 0.2 s; closing runs it backwards.
+    animator->AddState("Open", Engine::AnimationClip{{{0, {0.9f, 0.9f}, 0},
+                                                      {0.05f, {0.958f, 0.958f}, 0.58f},
+                                                      {0.1f, {0.988f, 0.988f}, 0.875f},
+                                                      {0.2f, {1, 1}, 1}},
+                                                     true, ""});
+    animator->AddState("Close", Engine::AnimationClip{{{0, {1, 1}, 1},
+                                                       {0.1f, {0.988f, 0.988f}, 0.875f},
+                                                       {0.15f, {0.958f, 0.958f}, 0.58f},
+                                                       {0.2f, {0.9f, 0.9f}, 0}},
+                                                      true, ""});
+    for (const char* t : {"Idle", "Open", "Close"})
+        animator->AddTrigger(t, t);
+    animator->SetDefaultState("Idle");
+    ui->_animator = animator;
+
+    SceneObject* main = UIKit::Node("MainContent", card);
+    main->AddComponent<Engine::VerticalList>();
+    ui->mainContent = main;
+    ui->BuildMain(main);
+    SceneObject* mainButtons = UIKit::Node("MainButtons", card);
+    mainButtons->AddComponent<Engine::VerticalList>();
+    ui->mainButtons = mainButtons;
+    ui->BuildButtons(mainButtons);
+    SceneObject* reward = UIKit::Node("RewardContent", card);
+    reward->AddComponent<Engine::VerticalList>();
+    ui->rewardContent = reward;
+    ui->BuildReward(reward);
+    reward->SetActive(false);
+    ui->Relayout();
+    root->SetActive(false);
+    return ui;
+}
+
+// ---- Layout ----
+
+void DialogUI::Relayout()
+{
+    const int w = Engine::Screen::width(), h = Engine::Screen::height();
+    _laidOutW = w;
+    _laidOutH = h;
+    const float s = static_cast<float>(std::min(w, h));
+    // The card is 560 px wide on a 720 px side, growing with the window, never over 90 % of it.
+    const float cardW = std::floor(std::min(560.0f * s / 720.0f, 0.9f * w));
+    const float pad = std::round(0.035f * s);
+    const float gap = std::round(0.016f * s);
+    const float innerW = cardW - 2 * pad;
+    const int radius = std::max(6, static_cast<int>(std::lround(0.3f * 0.085f * s)));
+
+    for (const SizedRow& r : _rows)
+        if (SceneObject* o = r.row.get())
+        {
+            Engine::RectTransform& t = o->rectTransform();
+            t.SetSizeDelta({t.sizeDelta().x, std::round(r.height * s)});
+        }
+    for (const SizedText& st : _texts)
+    {
+        Engine::Text* t = st.text.get();
+        if (!t)
+            continue;
+        int size = st.size == Size::Title ? Look::TitleSize(s)
+                 : st.size == Size::Counter ? Look::CounterSize(s)
+                 : st.size == Size::Button ? Look::ButtonSize(s)
+                                           : Look::SmallSize(s);
+        // Shrink a label that would not fit its room, down to the 12 px floor.
+        if (st.width > 0 && t->horizontalOverflow() == Engine::Text::HorizontalOverflow::Overflow)
+            size = UIKit::FitFontSize(st.size == Size::Counter ? std::string("00,000,000") : t->text(), size, st.width * innerW * 0.92f);
+        t->SetFontSize(size);
+    }
+    for (const auto& pb : _pushButtons)
+        if (Engine::PushButton* p = pb.get())
+            p->SetRadius(p->gameObject()->parent() == _iconRow.get() ? static_cast<int>(0.085f * s / 2) : radius);
+
+    // Icon buttons: round, centred in their row.
+    const float icon = std::round(0.085f * s);
+    const float iconGap = std::round(0.03f * s);
+    const int n = static_cast<int>(_iconButtons.size());
+    const float total = n * icon + (n - 1) * iconGap;
+    for (int i = 0; i < n; ++i)
+        if (SceneObject* o = _iconButtons[static_cast<size_t>(i)].get())
+            UIKit::Place(o, UIKit::Anchor::Center, {icon, icon}, {-total / 2 + icon / 2 + i * (icon + iconGap), 0});
+
+    for (SceneObject* part : {mainContent.get(), mainButtons.get(), rewardContent.get()})
+        if (part)
+            if (auto* vl = part->GetComponent<Engine::VerticalList>())
+                vl->spacing = gap;
+    if (SceneObject* list = _list.get())
+        if (auto* vl = list->GetComponent<Engine::VerticalList>())
+            vl->spacing = std::round(0.006f * s);
+
+    SceneObject* card = _card.get();
+    if (!card)
+        return;
+    if (auto* vl = card->GetComponent<Engine::VerticalList>())
+    {
+        vl->padding = UIKit::Insets::All(pad);
+        vl->spacing = gap * 1.5f;
+    }
+    if (auto* img = card->GetComponent<Engine::Image>())
+        img->SetSprite(UIKit::RoundedSprite(std::max(8, static_cast<int>(0.04f * s))));
+    card->rectTransform().SetSizeDelta({cardW, card->rectTransform().sizeDelta().y});
+    // The card's height follows its content; the shadow lies a little below it.
+    _blur = std::max(6, static_cast<int>(0.03f * s));
+    if (SceneObject* sh = _shadow.get())
+        if (auto* img = sh->GetComponent<Engine::Image>())
+            img->SetSprite(UIKit::ShadowSprite(std::max(8, static_cast<int>(0.04f * s)), _blur));
+    Arrange();
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Engine/Runtime/Behaviour.h"
+#include "Engine/Screen/Animation.h"
+#include "Engine/Screen/Button.h"
+#include "Engine/Screen/Graphic.h"
+#include "Engine/Screen/UIKit.h"
+#include "Game/Level/GameMode.h"
+#include "Game/Level/GameStyle.h"
+
+// The one dialog over the play screen, in four shapes: main (styles, modes, new game,
+// continue), pause (resume, exit), finished (next level or retry, exit) and the reward offer.
+// It shows the stored game's progress, the music and sound switches and a leaderboard list.
+// Registers itself in the component registry; Build() makes the whole dialog under a canvas.
+class DialogUI : public Engine::Behaviour
+{
+public:
+    static constexpr float CloseDelay = 0.5f;
+
+    struct UISpriteState
+    {
+        Engine::SpritePtr on, off;
+        Engine::Ref<Engine::Image> state;
+        Engine::Ref<Engine::Mask> mask;
+        void TurnOn();
+        void TurnOff();
+    };
+
+    struct UIButton
+    {
+        Engine::Ref<Engine::Button> playGame, newGame, resumeGame, retryGame, nextLevel, exitGame;
+        Engine::Ref<Engine::Button> classic, timing, quest;
+        Engine::Ref<Engine::Button> easy, normal, hard, hardcore; // each with a child "Focus"
+        Engine::Ref<Engine::Button> toggleMusic, toggleSound, extendButton;
+        // Touch buttons of the offer and the games services.
+        Engine::Ref<Engine::Button> watchReward, declineReward, showLeaderboard, showAchievements;
+    };
+
+    struct UIView
+    {
+        Engine::Ref<Engine::Text> score, bestScore, levels;
+        Engine::Ref<Engine::Slider> levelBar, extendBar;
+        Engine::Ref<Engine::Text> extendText;
+        std::vector<Engine::Ref<Engine::SceneObject>> listHighScore; // children "Rank", "Name", "Score"
+        Engine::Ref<Engine::Text> title, facts;
+    };
+
+    UISpriteState music, sound;
+    UISpriteState classicTab, timingTab, questTab;
+    Engine::Ref<Engine::SceneObject> mainContent, mainButtons, rewardContent;
+    UIButton buttons;
+    UIView views;
+    Engine::Ref<Engine::SceneObject> dialogRoot;
+
+    // The dialog under the canvas, closed, with every button wired to its touch event.
+    static DialogUI* Build(Engine::SceneObject* canvas);
+
+    void UpdateToggleSound();
+    void SetRewardUI(bool visibility);
+    void UpdateView();
+    void ShowPaused();
+    void ShowFinished(bool isWin, bool hasRetry);
+    void ShowNotInPlaying(bool hasResume);
+    void UpdateResume(bool hasResume);
+    void ClearHighScore();
+    void UpdateHighScore(int rank, const std::string& name, std::int64_t score);
+    // Fills the leaderboard list from the top: rows beyond the given ones are hidden.
+    struct HighScoreRow
+    {
+        std::string name;
+        std::int64_t score = 0;
+    };
+    void SetHighScores(const std::vector<HighScoreRow>& rows);
+    void Show();
+    void Hide();
+    void UpdateTab(GameStyle style);
+    void UpdateMode(GameMode mode);
+
+    bool IsOpen() const;
+    // The offer's content is up.
+    bool IsShowingReward() const;
+    Engine::Animator* animator() const { return _animator.get(); }
+
+    // Lays the dialog out for the screen size now (done by itself when the size changes).
+    void Relayout();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    void Open();
+    void Arrange();
+    void UpdateListShown();
+    void StopClosing();
+    void ShowStyleButtons(bool all);
+    void SetModesTouchable(bool on);
+    void SetPrimary(Engine::Button* b, bool primary);
+    Engine::Routine CloseRoutine();
+
+    enum class Size { Title, Counter, Button, Small };
+    struct SizedText
+    {
+        Engine::Ref<Engine::Text> text;
+        Size size;
+        float width; // the label's room as a fraction of the card's inner width; 0 = no limit
+    };
+    struct SizedRow
+    {
+        Engine::Ref<Engine::SceneObject> row;
+        float height; // fraction of the shorter window side
+    };
+    Engine::Text* Label(Engine::SceneObject* parent, const std::string& name, const std::string& text, Size size,
+                        Engine::Color color, Engine::TextAnchor align, float width);
+    Engine::SceneObject* Row(const std::string& name, Engine::SceneObject* parent, float height);
+    Engine::PushButton* MakeButton(const std::string& name, Engine::SceneObject* parent, const std::string& label,
+                                   const char* eventName, bool primary);
+    void BuildMain(Engine::SceneObject* content);
+    void BuildButtons(Engine::SceneObject* column);
+    void BuildReward(Engine::SceneObject* content);
+
+    std::vector<SizedText> _texts;
+    std::vector<SizedRow> _rows;
+    std::vector<Engine::Ref<Engine::PushButton>> _pushButtons;
+    std::vector<Engine::Ref<Engine::SceneObject>> _iconButtons;
+    Engine::Ref<Engine::SceneObject> _iconRow, _shadow;
+    Engine::Ref<Engine::Animator> _animator;
+    Engine::Ref<Engine::SceneObject> _card, _fit, _backdrop, _list;
+    Engine::RoutineHandle _closeRoutine;
+    GameStyle _style = GameStyle::PCClassic;
+    GameMode _mode = GameMode::Easy;
+    int _laidOutW = 0, _laidOutH = 0;
+    int _blur = 8;
+    bool _listWanted = true;
+};

@@ -1,0 +1,242 @@
+#include "Game/UI/PlaySceneUI.h"
+
+#include "Engine/Runtime/Application.h"
+#include "Engine/Screen/Input.h"
+#include "Game/Common/EventDefines.h"
+#include "Game/Common/GameData.h"
+#include "Game/Configs/GameSetting.h"
+#include "Game/Grid/Common/GridData.h"
+#include "Game/Scene/PlayScene.h"
+#include "Game/UI/DialogUI.h"
+#include "Game/UI/PlayBoardUILayout.h"
+#include "Game/UI/UIButtonEvent.h"
+#include "ZFramework/Implement/ZF.h"
+
+void PlaySceneUI::Awake()
+{
+    const auto& ge = ZF::GE();
+    ge->AttachEvent(EventDefines::DidTouchContinueGame, this, &PlaySceneUI::OnContinuteGame);
+    ge->AttachEvent(EventDefines::DidTouchNextLevel, this, &PlaySceneUI::OnContinuteGame);
+    ge->AttachEvent(EventDefines::DidTouchNewGame, this, &PlaySceneUI::OnNewGame);
+    ge->AttachEvent(EventDefines::DidTouchRetryGame, this, &PlaySceneUI::OnRetryGame);
+    ge->AttachEvent(EventDefines::DidTouchSearchPath, this, &PlaySceneUI::OnSearchPath);
+    ge->AttachEvent(EventDefines::DidTouchModeGame, this, &PlaySceneUI::OnSelectMode);
+    ge->AttachEvent(EventDefines::DidTouchStyleGame, this, &PlaySceneUI::OnSelectStyle);
+    ge->AttachEvent(EventDefines::DidTouchToggleMusic, this, &PlaySceneUI::OnToggleMusic);
+    ge->AttachEvent(EventDefines::DidTouchToggleSound, this, &PlaySceneUI::OnToggleSound);
+    ge->AttachEvent(EventDefines::DidTouchPauseGame, this, &PlaySceneUI::OnPauseGame);
+    ge->AttachEvent(EventDefines::DidTouchResumeGame, this, &PlaySceneUI::OnResumeGame);
+    ge->AttachEvent(EventDefines::DidTouchQuitGame, this, &PlaySceneUI::OnQuitGame);
+    ge->AttachEvent(EventDefines::GameOverVictory, this, &PlaySceneUI::OnGameVictory);
+    // After the board's own loss handlers (priority 0), so that the dialog shows the stored game
+    // as it is after the roll-back, not before.
+    ge->AttachEvent(EventDefines::GameOverOutOfSwap, 99, this, &PlaySceneUI::OnGameOver);
+    ge->AttachEvent(EventDefines::GameOverTimeOut, 99, this, &PlaySceneUI::OnGameOver);
+}
+
+void PlaySceneUI::Start()
+{
+    _playScene = GetComponent<PlayScene>();
+    _dialogUI = ZF::GC()->Find<DialogUI>();
+    if (GameSetting* setting = GameData::GameSetting())
+    {
+        _style = setting->LevelData()->Style();
+        _mode = setting->LevelData()->Mode();
+    }
+    if (DialogUI* d = Dialog())
+    {
+        d->UpdateToggleSound();
+        d->ShowNotInPlaying(HasResume());
+    }
+    UpdateDialogView();
+}
+
+DialogUI* PlaySceneUI::Dialog() const
+{
+    if (DialogUI* d = _dialogUI.get())
+        return d;
+    return ZF::GC()->Find<DialogUI>();
+}
+
+bool PlaySceneUI::HasResume() const
+{
+    GameSetting* setting = GameData::GameSetting();
+    if (!setting)
+        return false;
+    const auto data = setting->LevelData();
+    return !data->MatrixSavedData().Value().empty() || data->LevelIndex().Value() > 0 || data->Turn().Value() > 0 ||
+           data->Score().Value() > 0;
+}
+
+void PlaySceneUI::UpdateDialogView()
+{
+    DialogUI* d = Dialog();
+    if (!d)
+        return;
+    d->UpdateTab(_style);
+    d->UpdateMode(_mode);
+    d->UpdateResume(HasResume());
+    d->UpdateView();
+}
+
+void PlaySceneUI::ShowBoard(bool shown)
+{
+    // The board is made a frame after the scene starts, so its layout is found when first needed.
+    if (!_playBoardUI.get())
+        if (auto* layout = ZF::GC()->Find<PlayBoardUILayout>())
+            _playBoardUI = layout->gameObject();
+    if (Engine::SceneObject* board = _playBoardUI.get())
+        board->SetActive(shown);
+}
+
+void PlaySceneUI::SelectCurrent()
+{
+    if (GameSetting* setting = GameData::GameSetting())
+        setting->ChangeCurrentData(_style, _mode);
+    UpdateDialogView();
+}
+
+void PlaySceneUI::OnContinuteGame(const EventArgPtr&)
+{
+    if (DialogUI* d = Dialog())
+        d->Hide();
+    ShowBoard(true);
+    GameSetting* setting = GameData::GameSetting();
+    const bool isNew = !setting || setting->LevelData()->Score().Value() == 0;
+    if (PlayScene* scene = _playScene.get())
+        scene->PlayGame(isNew);
+    _isPlayingGame = true;
+}
+
+void PlaySceneUI::OnNewGame(const EventArgPtr&)
+{
+    if (DialogUI* d = Dialog())
+        d->Hide();
+    if (PlayScene* scene = _playScene.get())
+        scene->PlayGame(true);
+    _isPlayingGame = true;
+}
+
+void PlaySceneUI::OnRetryGame(const EventArgPtr&)
+{
+    if (GameSetting* setting = GameData::GameSetting())
+        setting->RestoreLevelData();
+    if (DialogUI* d = Dialog())
+        d->Hide();
+    ShowBoard(true);
+    if (PlayScene* scene = _playScene.get())
+        scene->PlayGame(false);
+    _isPlayingGame = true;
+}
+
+void PlaySceneUI::OnSearchPath(const EventArgPtr&)
+{
+    if (PlayScene* scene = _playScene.get())
+        scene->RemindGame();
+}
+
+void PlaySceneUI::OnSelectMode(const EventArgPtr& arg)
+{
+    if (auto* button = EventSender<ModeUIButtonEvent>(arg))
+        _mode = button->mode;
+    SelectCurrent();
+}
+
+void PlaySceneUI::OnSelectStyle(const EventArgPtr& arg)
+{
+    if (auto* button = EventSender<StyleUIButtonEvent>(arg))
+        _style = button->style;
+    SelectCurrent();
+}
+
+void PlaySceneUI::OnToggleMusic(const EventArgPtr&)
+{
+    if (GameSetting* setting = GameData::GameSetting())
+        setting->MusicState().SetValue(!setting->MusicState().Value());
+    if (DialogUI* d = Dialog())
+        d->UpdateToggleSound();
+    ZF::GE()->RaiseEvent(EventDefines::DidMutedMusic);
+}
+
+void PlaySceneUI::OnToggleSound(const EventArgPtr&)
+{
+    if (GameSetting* setting = GameData::GameSetting())
+        setting->SoundState().SetValue(!setting->SoundState().Value());
+    if (DialogUI* d = Dialog())
+        d->UpdateToggleSound();
+    ZF::GE()->RaiseEvent(EventDefines::DidMutedSound);
+}
+
+void PlaySceneUI::OnPauseGame(const EventArgPtr&)
+{
+    if (PlayScene* scene = _playScene.get())
+        scene->PauseGame();
+    ShowBoard(false);
+    if (DialogUI* d = Dialog())
+        d->ShowPaused();
+}
+
+void PlaySceneUI::OnResumeGame(const EventArgPtr&)
+{
+    if (DialogUI* d = Dialog())
+        d->Hide();
+    if (PlayScene* scene = _playScene.get())
+        scene->ResumeGame();
+    ShowBoard(true);
+}
+
+void PlaySceneUI::OnQuitGame(const EventArgPtr&)
+{
+    if (DialogUI* d = Dialog())
+        d->ShowNotInPlaying(HasResume());
+    ShowBoard(true);
+    if (PlayScene* scene = _playScene.get())
+        scene->QuitGame();
+    _isPlayingGame = false;
+}
+
+void PlaySceneUI::OnGameVictory(const EventArgPtr&)
+{
+    ShowBoard(false);
+    if (DialogUI* d = Dialog())
+        d->ShowFinished(true, false);
+    _isPlayingGame = false;
+}
+
+void PlaySceneUI::OnGameOver(const EventArgPtr&)
+{
+    ShowBoard(false);
+    GameSetting* setting = GameData::GameSetting();
+    if (DialogUI* d = Dialog())
+        d->ShowFinished(false, setting && setting->IsKeepLevelData());
+    _isPlayingGame = false;
+}
+
+void PlaySceneUI::Update()
+{
+    // The press, not the hold: a long press must not pause, quit and close in turn.
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape))
+        OnBackKey();
+}
+
+void PlaySceneUI::OnBackKey()
+{
+    DialogUI* d = Dialog();
+    if (d && d->IsShowingReward())
+    {
+        // Backing out of the offer declines it; the loss and its dialog follow.
+        ZF::GE()->RaiseEvent(EventDefines::CloseRewardVideo, this, {});
+        return;
+    }
+    if (_isPlayingGame)
+    {
+        if (GridData::Instance().IsPaused())
+            OnQuitGame({});
+        else
+            OnPauseGame({});
+        SetEnabled(false);
+        Invoke([this] { SetEnabled(true); }, BackKeyRest);
+        return;
+    }
+    Engine::Application::Quit();
+}

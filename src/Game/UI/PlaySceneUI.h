@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Engine/Runtime/Behaviour.h"
+#include "Game/Level/GameMode.h"
+#include "Game/Level/GameStyle.h"
+#include "ZFramework/Core/IEventArg.h"
+
+class DialogUI;
+class PlayScene;
+
+// The play screen's handler of the touch events: switches the stored game when a style or mode
+// is picked, starts, continues, retries, pauses, resumes and quits games through PlayScene,
+// toggles music and sound, shows the right dialog at the end of a game, and reads the back key.
+class PlaySceneUI : public Engine::Behaviour
+{
+public:
+    static constexpr float BackKeyRest = 0.5f;
+
+    // The board area: the board layout's object, found through the registry when not set.
+    Engine::Ref<Engine::SceneObject> _playBoardUI;
+
+    // A stored game to continue: a saved board, a level past the first, or a turn or score
+    // carried over from an earlier pass through the levels.
+    bool HasResume() const;
+    bool isPlayingGame() const { return _isPlayingGame; }
+    GameStyle style() const { return _style; }
+    GameMode mode() const { return _mode; }
+
+    void OnContinuteGame(const EventArgPtr&);
+    void OnNewGame(const EventArgPtr&);
+    void OnRetryGame(const EventArgPtr&);
+    void OnSearchPath(const EventArgPtr&);
+    void OnSelectMode(const EventArgPtr&);
+    void OnSelectStyle(const EventArgPtr&);
+    void OnToggleMusic(const EventArgPtr&);
+    void OnToggleSound(const EventArgPtr&);
+    void OnPauseGame(const EventArgPtr&);
+    void OnResumeGame(const EventArgPtr&);
+    void OnQuitGame(const EventArgPtr&);
+    void OnGameVictory(const EventArgPtr&);
+    void OnGameOver(const EventArgPtr&);
+
+    // What the back key does: decline an offer, pause, quit to the main dialog, or close the app.
+    void OnBackKey();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void UpdateDialogView();
+    void SelectCurrent();
+    void ShowBoard(bool shown);
+    DialogUI* Dialog() const;
+
+    Engine::Ref<DialogUI> _dialogUI;
+    Engine::Ref<PlayScene> _playScene;
+    GameMode _mode = GameMode::Easy;
+    GameStyle _style = GameStyle::PCClassic;
+    bool _isPlayingGame = false;
+};

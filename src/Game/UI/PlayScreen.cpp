@@ -1,0 +1,284 @@
+#include "Game/UI/PlayScreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Screen/Animation.h"
+#include "Engine/Screen/Screen.h"
+#include "Game/Common/EventDefines.h"
+#include "Game/Grid/GridBoard.h"
+#include "Game/UI/PlayBoardUILayout.h"
+#include "Game/UI/Look.h"
+#include "Game/UI/PlaySceneUIObject.h"
+#include "Game/UI/TimeBarColor.h"
+#include "Game/UI/UIButtonEvent.h"
+
+using Engine::SceneObject;
+using Engine::TextAnchor;
+using Engine::Vector2;
+namespace UIKit = Engine::UIKit;
+
+namespace
+{
+// A pill button with an icon on the left and a count on the right (the count is the button's
+// first text label, which the board's counters write to).
+Engine::PushButton* CountButton(const char* name, SceneObject* parent, Engine::SpritePtr icon, const char* eventName,
+                                Engine::Ref<Engine::Text>& count)
+{
+    Engine::PushButton* pb = Engine::PushButton::Create(name, parent, "", Look::Secondary(), 12, std::move(icon));
+    SceneObject* c = UIKit::Node("Count", pb->gameObject());
+    count = UIKit::AddLabel(c, "0", 16, Look::Text, TextAnchor::MiddleCenter);
+    c->SetSiblingIndex(0);
+    auto* ev = pb->gameObject()->AddComponent<UIButtonEvent>();
+    ev->eventName = eventName;
+    return pb;
+}
+
+void Span(SceneObject* o, float x0, float x1, float y0, float y1)
+{
+    Engine::RectTransform& t = o->rectTransform();
+    t.SetAnchors({x0, y0}, {x1, y1});
+    t.SetPivot({0.5f, 0.5f});
+    t.SetOffsetMin({0, 0});
+    t.SetOffsetMax({0, 0});
+}
+} // namespace
+
+PlayScreen* PlayScreen::Build(SceneObject* parent)
+{
+    // The board assembles the board area with its three rectangles; the screen dresses them.
+    SceneObject* area = GridBoard::Build(parent);
+    auto* screen = area->AddComponent<PlayScreen>();
+    auto* ui = area->AddComponent<PlaySceneUIObject>();
+    screen->boardArea = area;
+    screen->uiObject = ui;
+    screen->gridContainer = GridBoard::GridContainer(area);
+    screen->bottomStrip = GridBoard::BottomAd(area);
+    SceneObject* top = GridBoard::TopUI(area);
+    screen->topBar = top;
+    if (PlayBoardUILayout* layout = GridBoard::Layout(area))
+    {
+        // The board keeps to the screen's margin on every side.
+        layout->spacePadding = 12;
+        screen->layOutGrid = false;
+    }
+    SceneObject* surface = UIKit::Node("Surface", top);
+    UIKit::AddRounded(surface, Look::Surface, 12);
+    screen->_surface = surface;
+
+    SceneObject* title = UIKit::Node("Title", surface);
+    ui->gameTitleText = UIKit::AddLabel(title, "velk", 16, Look::TextSecondary, TextAnchor::MiddleLeft);
+    title->SetActive(false);
+    SceneObject* level = UIKit::Node("Level", surface);
+    ui->levelText = UIKit::AddLabel(level, "", 16, Look::Text, TextAnchor::MiddleLeft);
+    SceneObject* score = UIKit::Node("Score", surface);
+    ui->scoreText = UIKit::AddLabel(score, "0", 24, Look::Text, TextAnchor::MiddleCenter);
+
+    Engine::PushButton* shuffle =
+        CountButton("Shuffle", surface, Look::ShuffleIcon(), EventDefines::DidTouchSwapMatrix, screen->_shuffleCount);
+    ui->shuffleButton = shuffle->button();
+    ui->liveText = screen->_shuffleCount;
+    screen->_shuffle = shuffle;
+    Engine::PushButton* hint =
+        CountButton("Hint", surface, Look::HintIcon(), EventDefines::DidTouchSearchPath, screen->_hintCount);
+    ui->findButton = hint->button();
+    screen->_hint = hint;
+    Engine::PushButton* pause = Engine::PushButton::Create("Pause", surface, "", Look::Primary(), 12, Look::PauseIcon());
+    if (Engine::Image* icon = pause->icon())
+        icon->SetColor(Look::Primary().label);
+    pause->gameObject()->AddComponent<UIButtonEvent>()->eventName = EventDefines::DidTouchPauseGame;
+    ui->pauseButton = pause->button();
+    screen->_pause = pause;
+
+    // The countdown: a track with the fill the clock drives; coral in its last fifth.
+    SceneObject* timeBar = UIKit::Node("TimeBar", top);
+    UIKit::AddRounded(timeBar, Look::Track, 4);
+    SceneObject* timeFill = UIKit::Node("Fill", timeBar);
+    UIKit::Fill(timeFill);
+    Engine::Image* fill = timeFill->AddComponent<Engine::Image>();
+    fill->SetColor(Look::Accent);
+    fill->SetType(Engine::Image::Type::Filled);
+    fill->SetFillMethod(Engine::Image::FillMethod::Horizontal);
+    fill->SetFillAmount(1);
+    timeFill->AddComponent<TimeBarColor>();
+    ui->timeImage = fill;
+    screen->_timeBar = timeBar;
+
+    // The combo panel of the timed style: the window bar and the "+N seconds." label ("Combo").
+    SceneObject* combo = UIKit::Node("ComboPanel", top);
+    SceneObject* comboTrack = UIKit::Node("Track", combo);
+    UIKit::AddRounded(comboTrack, Look::Track, 2);
+    SceneObject* comboFill = UIKit::Node("Window", comboTrack);
+    UIKit::Fill(comboFill);
+    Engine::Image* window = comboFill->AddComponent<Engine::Image>();
+    window->SetColor(Look::Good);
+    window->SetType(Engine::Image::Type::Filled);
+    window->SetFillMethod(Engine::Image::FillMethod::Horizontal);
+    // The window bar's parent must be the panel itself.
+    comboFill->SetParent(combo);
+    comboTrack->SetSiblingIndex(0);
+    ui->timingImage = window;
+    SceneObject* comboLabel = UIKit::Node("Combo", combo);
+    UIKit::AddLabel(comboLabel, "", 16, Look::Good, TextAnchor::MiddleRight);
+    auto* pulse = comboLabel->AddComponent<Engine::TweenAnimation>();
+    pulse->property = Engine::TweenAnimation::Property::Scale;
+    pulse->from = 1.0f;
+    pulse->to = 1.12f;
+    pulse->duration = 0.35f;
+    screen->_combo = combo;
+    screen->_comboLabel = comboLabel;
+    combo->SetActive(false);
+
+    screen->Relayout();
+    return screen;
+}
+
+void PlayScreen::LateUpdate()
+{
+    if (Engine::Screen::width() != _w || Engine::Screen::height() != _h)
+        Relayout();
+}
+
+void PlayScreen::Relayout()
+{
+    _w = Engine::Screen::width();
+    _h = Engine::Screen::height();
+    const float w = static_cast<float>(_w);
+    const float s = static_cast<float>(std::min(_w, _h));
+    const float m = std::round(0.018f * s);       // outer margin
+    const float pad = std::round(0.02f * s);      // inside the surface
+    const float rowH = std::round(0.085f * s);    // one row of counters
+    const float btnH = std::round(0.064f * s);
+    const float gap = std::round(0.014f * s);
+    const int counter = Look::CounterSize(s);
+    const int small = Look::ButtonSize(s);
+    const float countW = std::round(btnH * 1.9f);
+    const float buttonsW = 2 * countW + btnH + 2 * gap;
+    const float surfaceW = w - 2 * m;
+    const float inner = surfaceW - 2 * pad;
+
+    // One row when the level label, the score and the buttons fit side by side.
+    Engine::Text* levelText = uiObject.get() ? uiObject->levelText.get() : nullptr;
+    Engine::Text* scoreText = uiObject.get() ? uiObject->scoreText.get() : nullptr;
+    const float levelRoom = std::round(0.46f * s);
+    const float scoreRoom = std::round(0.3f * s);
+    _twoRows = levelRoom + scoreRoom + buttonsW + 2 * gap > inner;
+    const float surfaceH = _twoRows ? 2 * rowH : rowH;
+    const float barH = std::max(6.0f, std::round(0.014f * s));
+    const float comboH = std::max(4.0f, std::round(0.008f * s));
+    const float comboLabelH = std::round(0.04f * s);
+    _topHeight = m + surfaceH + gap + barH + gap / 2 + comboLabelH;
+
+    if (SceneObject* top = topBar.get())
+        UIKit::TopStrip(top, _topHeight);
+    if (SceneObject* surface = _surface.get())
+    {
+        UIKit::TopStrip(surface, surfaceH, {m, 0, m, m});
+        if (auto* img = surface->GetComponent<Engine::Image>())
+            img->SetSprite(UIKit::RoundedSprite(static_cast<int>(0.3f * btnH)));
+    }
+
+    const int levelSize = levelText ? UIKit::FitFontSize(levelText->text().empty() ? "00 / 00  PCClassic - Hardcore"
+                                                                                    : levelText->text(),
+                                                         small, (_twoRows ? inner - scoreRoom - gap : levelRoom))
+                                    : small;
+    if (levelText)
+    {
+        levelText->SetFontSize(levelSize);
+        SceneObject* o = levelText->gameObject();
+        if (_twoRows)
+            UIKit::Place(o, UIKit::Anchor::TopLeft, {inner - scoreRoom - gap, rowH}, {pad, 0});
+        else
+            UIKit::Place(o, UIKit::Anchor::Left, {levelRoom, rowH}, {pad, 0});
+    }
+    if (scoreText)
+    {
+        scoreText->SetFontSize(UIKit::FitFontSize("00,000,000", static_cast<int>(counter * 1.25f), scoreRoom));
+        SceneObject* o = scoreText->gameObject();
+        if (_twoRows)
+        {
+            scoreText->SetAlignment(TextAnchor::MiddleRight);
+            UIKit::Place(o, UIKit::Anchor::TopRight, {scoreRoom, rowH}, {-pad, 0});
+        }
+        else
+        {
+            scoreText->SetAlignment(TextAnchor::MiddleCenter);
+            // Centred on the bar unless the buttons would cover it.
+            const float centre = std::min(0.0f, (inner / 2 - buttonsW - gap) - scoreRoom / 2);
+            UIKit::Place(o, UIKit::Anchor::Center, {scoreRoom, rowH}, {centre, 0});
+        }
+    }
+    // The buttons, right-aligned in the (last) row: shuffle, hint, pause.
+    const UIKit::Anchor anchor = _twoRows ? UIKit::Anchor::BottomRight : UIKit::Anchor::Right;
+    const float y = _twoRows ? (rowH - btnH) / 2 : 0;
+    float x = -pad;
+    const int radius = static_cast<int>(0.3f * btnH);
+    if (Engine::PushButton* p = _pause.get())
+    {
+        UIKit::Place(p->gameObject(), anchor, {btnH, btnH}, {x, y});
+        p->SetRadius(radius);
+        if (Engine::Image* icon = p->icon())
+            UIKit::Fill(icon->gameObject(), UIKit::Insets::All(btnH * 0.24f));
+        x -= btnH + gap;
+    }
+    for (auto [button, count] : {std::make_pair(_hint.get(), _hintCount.get()), std::make_pair(_shuffle.get(), _shuffleCount.get())})
+    {
+        if (!button)
+            continue;
+        UIKit::Place(button->gameObject(), anchor, {countW, btnH}, {x, y});
+        button->SetRadius(radius);
+        if (Engine::Image* icon = button->icon())
+        {
+            Span(icon->gameObject(), 0.06f, 0.52f, 0.16f, 0.84f);
+        }
+        if (count)
+        {
+            Span(count->gameObject(), 0.5f, 0.95f, 0, 1);
+            count->SetFontSize(small);
+        }
+        x -= countW + gap;
+    }
+
+    if (SceneObject* bar = _timeBar.get())
+    {
+        Engine::RectTransform& t = bar->rectTransform();
+        t.SetAnchors({0, 1}, {1, 1});
+        t.SetPivot({0.5f, 1});
+        t.SetOffsetMin({m, -(m + surfaceH + gap + barH)});
+        t.SetOffsetMax({-m, -(m + surfaceH + gap)});
+        if (auto* img = bar->GetComponent<Engine::Image>())
+            img->SetSprite(UIKit::RoundedSprite(static_cast<int>(barH / 2)));
+    }
+    if (SceneObject* combo = _combo.get())
+    {
+        Engine::RectTransform& t = combo->rectTransform();
+        t.SetAnchors({0, 1}, {1, 1});
+        t.SetPivot({0.5f, 1});
+        const float top = m + surfaceH + gap + barH + gap / 2;
+        t.SetOffsetMin({m, -(top + comboLabelH)});
+        t.SetOffsetMax({-m, -top});
+        // The window bar runs under the left part of the panel, the label sits at its right.
+        for (int i = 0; i < combo->childCount(); ++i)
+        {
+            SceneObject* c = combo->GetChild(i);
+            if (c->name() == "Combo")
+            {
+                Span(c, 0.6f, 1, 0, 1);
+                if (auto* label = c->GetComponent<Engine::Text>())
+                    label->SetFontSize(Look::SmallSize(s));
+            }
+            else
+            {
+                Engine::RectTransform& ct = c->rectTransform();
+                ct.SetAnchors({0, 0.5f}, {0.58f, 0.5f});
+                ct.SetPivot({0.5f, 0.5f});
+                ct.SetOffsetMin({0, -comboH / 2});
+                ct.SetOffsetMax({0, comboH / 2});
+            }
+        }
+    }
+    // Without a board layout the board fills what is left between the bars.
+    if (layOutGrid)
+        if (SceneObject* grid = gridContainer.get())
+            UIKit::Fill(grid, {m, 2 + m, m, _topHeight + m});
+}

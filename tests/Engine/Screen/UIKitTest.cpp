@@ -1,0 +1,172 @@
+// The screen-building kit: anchoring, the vertical list, the push button's looks and press
+// animation, text that shrinks to fit, and tweens on game and real time.
+#include "Engine/Runtime/Time.h"
+#include "Engine/Screen/Fonts.h"
+#include "Engine/Screen/UIKit.h"
+#include "ScreenFixture.h"
+
+using namespace Engine;
+using ScreenTest::ScreenFixture;
+
+namespace {
+
+using UIKitTest = ScreenFixture;
+
+TEST_F(UIKitTest, PlacePinsABoxToEachPointOfItsParent) {
+    struct Case {
+        UIKit::Anchor anchor;
+        float x, y; // expected lower-left corner on a 1280x720 screen for a 100x50 box at offset (10, -10)
+    } cases[] = {
+        {UIKit::Anchor::TopLeft, 10, 660},   {UIKit::Anchor::Top, 600, 660},   {UIKit::Anchor::TopRight, 1190, 660},
+        {UIKit::Anchor::Center, 600, 325},   {UIKit::Anchor::BottomLeft, 10, -10}, {UIKit::Anchor::BottomRight, 1190, -10},
+    };
+    for (const Case& c : cases) {
+        SceneObject* o = UIKit::Node("box", canvas);
+        UIKit::Place(o, c.anchor, {100, 50}, {10, -10});
+        host->Step();
+        const Rect r = o->rectTransform().worldRect();
+        EXPECT_FLOAT_EQ(r.x, c.x) << static_cast<int>(c.anchor);
+        EXPECT_FLOAT_EQ(r.y, c.y) << static_cast<int>(c.anchor);
+        EXPECT_FLOAT_EQ(r.w, 100);
+        EXPECT_FLOAT_EQ(r.h, 50);
+    }
+}
+
+TEST_F(UIKitTest, FillAndStripsFollowTheParentWhenTheScreenChanges) {
+    SceneObject* fill = UIKit::Node("fill", canvas);
+    UIKit::Fill(fill, {10, 20, 30, 40});
+    SceneObject* top = UIKit::Node("top", canvas);
+    UIKit::TopStrip(top, 60, {5, 0, 5, 8});
+    SceneObject* bottom = UIKit::Node("bottom", canvas);
+    UIKit::BottomStrip(bottom, 12);
+    window->Resize(720, 1280);
+    host->Step();
+    EXPECT_EQ(fill->rectTransform().worldRect(), Rect(10, 20, 680, 1220));
+    EXPECT_EQ(top->rectTransform().worldRect(), Rect(5, 1280 - 8 - 60, 710, 60));
+    EXPECT_EQ(bottom->rectTransform().worldRect(), Rect(0, 0, 720, 12));
+}
+
+TEST_F(UIKitTest, VerticalListStacksActiveChildrenAndClosesUpHiddenOnes) {
+    SceneObject* list = UIKit::Node("list", canvas);
+    UIKit::Place(list, UIKit::Anchor::Center, {300, 10});
+    auto* vl = list->AddComponent<VerticalList>();
+    vl->spacing = 10;
+    vl->padding = UIKit::Insets::All(5);
+    SceneObject* rows[3];
+    for (int i = 0; i < 3; ++i) {
+        rows[i] = UIKit::Node("row", list);
+        rows[i]->rectTransform().SetSizeDelta({0, 20.0f + 10 * i});
+    }
+    EXPECT_FLOAT_EQ(vl->Arrange(), 5 + 20 + 10 + 30 + 10 + 40 + 5);
+    host->Step();
+    const Rect l = list->rectTransform().worldRect();
+    EXPECT_FLOAT_EQ(l.h, 120);
+    EXPECT_FLOAT_EQ(rows[0]->rectTransform().worldRect().yMax(), l.yMax() - 5);
+    EXPECT_FLOAT_EQ(rows[1]->rectTransform().worldRect().yMax(), l.yMax() - 35);
+    EXPECT_FLOAT_EQ(rows[2]->rectTransform().worldRect().w, 290);
+
+    rows[1]->SetActive(false);
+    host->Step();
+    EXPECT_FLOAT_EQ(vl->contentHeight(), 5 + 20 + 10 + 40 + 5);
+    EXPECT_FLOAT_EQ(rows[2]->rectTransform().worldRect().yMax(), list->rectTransform().worldRect().yMax() - 35);
+}
+
+TEST_F(UIKitTest, PushButtonShowsPressedAndDisabledLooksAndSqueezesWhenPressed) {
+    PushButtonColors colors;
+    colors.face = Color(1, 0, 0, 1);
+    colors.pressed = Color(0, 1, 0, 1);
+    colors.disabled = Color(0, 0, 1, 1);
+    colors.label = Color(1, 1, 1, 1);
+    colors.disabledLabel = Color(0.5f, 0.5f, 0.5f, 1);
+    PushButton* pb = PushButton::Create("b", canvas, "Go", colors, 8);
+    UIKit::Place(pb->gameObject(), UIKit::Anchor::Center, {200, 60});
+    int clicks = 0;
+    pb->button()->onClick().AddListener([&] { ++clicks; });
+    host->Step();
+    EXPECT_EQ(pb->face()->color(), colors.face);
+    ASSERT_NE(pb->label(), nullptr);
+    EXPECT_EQ(pb->label()->text(), "Go");
+
+    Input::InjectPointer({640, 360}, true);
+    host->Step();
+    EXPECT_EQ(pb->face()->color(), colors.pressed);
+    Input::InjectPointer({640, 360}, false);
+    host->Step();
+    EXPECT_EQ(clicks, 1);
+
+    pb->animator()->SetTrigger("Pressed");
+    host->Step(); // the trigger is taken
+    float smallest = 1;
+    for (int i = 0; i < 10; ++i) {
+        host->Step();
+        smallest = std::min(smallest, pb->gameObject()->rectTransform().localScale().x);
+    }
+    EXPECT_NEAR(smallest, 0.94f, 0.02f);
+    EXPECT_FLOAT_EQ(pb->gameObject()->rectTransform().localScale().x, 1);
+
+    pb->button()->SetInteractable(false);
+    host->Step();
+    EXPECT_EQ(pb->face()->color(), colors.disabled);
+    EXPECT_EQ(pb->label()->color(), colors.disabledLabel);
+    pb->showsDisabledLook = false;
+    host->Step();
+    EXPECT_EQ(pb->face()->color(), colors.face);
+}
+
+TEST_F(UIKitTest, FilledBarClampsItsValue) {
+    FilledBar* bar = FilledBar::Create("bar", canvas, Color::black(), Color::white());
+    for (auto [given, shown] : {std::pair{0.25f, 0.25f}, {-1.0f, 0.0f}, {3.0f, 1.0f}}) {
+        bar->SetValue(given);
+        EXPECT_FLOAT_EQ(bar->value(), shown);
+        EXPECT_FLOAT_EQ(bar->fill()->fillAmount(), shown);
+    }
+}
+
+TEST_F(UIKitTest, FitFontSizeShrinksALabelToItsRoomButNotBelowTheFloor) {
+    const std::string text = "Hardcore";
+    const int wide = UIKit::FitFontSize(text, 40, 2000);
+    EXPECT_EQ(wide, 40);
+    const int fitted = UIKit::FitFontSize(text, 40, 80);
+    EXPECT_LT(fitted, 40);
+    EXPECT_LE(Fonts::MeasureText(FontKind::Text, text, fitted).x, 80);
+    EXPECT_GT(Fonts::MeasureText(FontKind::Text, text, fitted + 1).x, 80);
+    EXPECT_EQ(UIKit::FitFontSize(text, 40, 5), 12);
+}
+
+TEST_F(UIKitTest, TweensEaseOutOnGameTimeOrRealTime) {
+    SceneObject* game = UIKit::Node("game", canvas);
+    SceneObject* real = UIKit::Node("real", canvas);
+    int done = 0;
+    UITween::MoveTo(game, {100, 0}, 0.5f, TweenClock::Game, [&] { ++done; });
+    const int realId = UITween::FadeTo(real, 0.0f, 0.5f, TweenClock::Realtime, [&] { done += 10; });
+    host->Step();
+    // Ease-out: past the linear share after the first frame.
+    EXPECT_GT(game->rectTransform().anchoredPosition().x, 100.0f / 30);
+    Time::SetTimeScale(0);
+    for (int i = 0; i < 40; ++i) host->Step();
+    EXPECT_LT(game->rectTransform().anchoredPosition().x, 100);
+    EXPECT_FLOAT_EQ(real->GetComponent<CanvasGroup>()->alpha(), 0);
+    EXPECT_EQ(done, 10);
+    EXPECT_FALSE(UITween::IsRunning(realId));
+    Time::SetTimeScale(1);
+    for (int i = 0; i < 40; ++i) host->Step();
+    EXPECT_FLOAT_EQ(game->rectTransform().anchoredPosition().x, 100);
+    EXPECT_EQ(done, 11);
+}
+
+TEST_F(UIKitTest, ANewTweenOfTheSameKindReplacesTheOldOneWithoutCompletingIt) {
+    SceneObject* o = UIKit::Node("o", canvas);
+    int first = 0, second = 0;
+    const int a = UITween::ScaleTo(o, {2, 2}, 1.0f, TweenClock::Game, [&] { ++first; });
+    host->Step();
+    const int b = UITween::ScaleTo(o, {0.5f, 0.5f}, 0.1f, TweenClock::Game, [&] { ++second; });
+    EXPECT_FALSE(UITween::IsRunning(a));
+    EXPECT_TRUE(UITween::IsRunning(b));
+    for (int i = 0; i < 70; ++i) host->Step();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_FLOAT_EQ(o->rectTransform().localScale().x, 0.5f);
+    EXPECT_FALSE(UITween::Kill(b));
+}
+
+} // namespace

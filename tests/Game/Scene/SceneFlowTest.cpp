@@ -1,0 +1,110 @@
+// The game's scenes from the shipped data: the start-up scene waits three seconds of real time
+// and loads the play scene, whose settings and level list came along from the start-up scene.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Engine/Runtime/Host.h"
+#include "Engine/Runtime/SceneManager.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Screen/GameWindow.h"
+#include "Engine/Services/KeyValueStore.h"
+#include "Engine/Services/Resources.h"
+#include "Game/Common/GameData.h"
+#include "Game/Configs/GameSetting.h"
+#include "Game/Configs/LevelConfig.h"
+#include "Game/Configs/SpriteAssets.h"
+#include "Game/Grid/Common/GridData.h"
+#include "Game/Scene/GameScenes.h"
+#include "Game/Scene/PlayScene.h"
+#include "Game/Scene/StartupSceneUI.h"
+#include "Game/UI/DialogUI.h"
+#include "Game/UI/PlaySceneUIObject.h"
+#include "ZFramework/Implement/ZF.h"
+
+namespace
+{
+
+class SceneFlowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/velk-sceneflow-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        _folder = pattern;
+        Engine::KeyValueStore::UseFolderForDefault(_folder);
+        Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+        ZF::Reset();
+        GridData::Instance().Clear();
+        host = std::make_unique<Engine::Host>();
+        Engine::ScreenOptions o;
+        o.headless = true;
+        window = std::make_unique<Engine::GameWindow>(o);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        host.reset();
+        ZF::Reset();
+        GridData::Instance().Clear();
+        Engine::KeyValueStore::SetDefault(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(_folder, ignored);
+    }
+
+    std::unique_ptr<Engine::Host> host;
+    std::unique_ptr<Engine::GameWindow> window;
+
+private:
+    std::string _folder;
+};
+
+TEST_F(SceneFlowTest, StartupWaitsThreeSecondsThenPlaysWithTheLastPlayedGame)
+{
+    Engine::KeyValueStore::Default().SetString("LastStylePlayed", "Quest");
+    Engine::KeyValueStore::Default().SetString("LastModePlayed", "Hard");
+    GameScenes::Register({});
+    Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
+    ASSERT_EQ(Engine::SceneManager::activeSceneIndex(), GameScenes::StartupIndex);
+    host->Step();
+    ASSERT_NE(ZF::GC()->Find<StartupSceneUI>(), nullptr);
+    // The configuration sequence (no server to ask) ends in the loader within a few frames.
+    StartupSceneUI* loading = ZF::GC()->Find<StartupSceneUI>();
+    ASSERT_TRUE(host->RunUntil([&] { return loading->loadingTextObj->text() == "Load Game.."; }, 30));
+    // The last played style and mode are current before the play scene is built.
+    EXPECT_EQ(GameData::GameSetting()->LevelData()->Style(), GameStyle::Quest);
+    EXPECT_EQ(GameData::GameSetting()->LevelData()->Mode(), GameMode::Hard);
+
+    // Three seconds of real time (180 frames of the fixed step) before the play scene comes.
+    int frames = 0;
+    while (Engine::SceneManager::activeSceneIndex() == GameScenes::StartupIndex && frames < 400)
+    {
+        host->Step();
+        ++frames;
+    }
+    EXPECT_GE(frames, 180);
+    EXPECT_LE(frames, 184);
+    ASSERT_EQ(Engine::SceneManager::activeSceneIndex(), GameScenes::PlayIndex);
+    EXPECT_EQ(ZF::GC()->Find<StartupSceneUI>(), nullptr);
+    ASSERT_NE(GameData::GameSetting(), nullptr);
+    ASSERT_NE(GameData::LevelConfig(), nullptr);
+    EXPECT_FALSE(GameData::LevelConfig()->levels.empty());
+    ASSERT_NE(GameData::SpriteAsset(), nullptr);
+    EXPECT_GE(GameData::SpriteAsset()->listSprites.size(), 36u);
+    ASSERT_NE(ZF::GC()->Find<PlayScene>(), nullptr);
+    DialogUI* dialog = ZF::GC()->Find<DialogUI>();
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < 3; ++i)
+        host->Step();
+    // The board and its screen come a frame after the scene's first.
+    ASSERT_NE(ZF::GC()->Find<PlaySceneUIObject>(), nullptr);
+    EXPECT_NE(ZF::GC()->Find<PlayScene>()->board(), nullptr);
+    EXPECT_TRUE(dialog->IsOpen());
+    EXPECT_EQ(dialog->views.levels->text(), "01/" + std::to_string(GameData::LevelConfig()->levels.size() * 10));
+}
+
+} // namespace
