@@ -56,7 +56,7 @@ protected:
         char pattern[] = "/tmp/velk-board-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         _folder = pattern;
-        Engine::KeyValueStore::UseFolderForDefault(_folder);
+        OpenStore();
         ZF::Reset();
         GridData::Instance().Clear();
         Engine::Random::InitState(7);
@@ -104,6 +104,15 @@ protected:
         Engine::KeyValueStore::SetDefault(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(_folder, ignored);
+    }
+
+    // The real store in the temp folder; commits are not synced (a kill keeps them, a power
+    // loss need not), so that the many board writes of a test stay quick.
+    void OpenStore()
+    {
+        Engine::SqliteStoreOptions options;
+        options.durability = Engine::StoreDurability::Normal;
+        Engine::KeyValueStore::SetDefault(std::make_unique<Engine::SqliteStore>(_folder, options));
     }
 
     static std::shared_ptr<const Level> PlainLevel(int columns, int rows, std::vector<MovingDirection> directions = {})

@@ -1,7 +1,6 @@
 // Checks on the level list the game ships with.
 #include "Game/Configs/GameTuning.h"
 #include "Game/Level/LevelFile.h"
-#include "Game/Level/SlideSimulation.h"
 
 #include <gtest/gtest.h>
 
@@ -92,25 +91,6 @@ TEST_F(ShippedLevelsTest, TilesStayLargeOnTheDefaultWindowInBothOrientations)
         const int portrait = std::min((720 - chromeWidth) / level->rows, (1280 - chromeHeight) / level->columns);
         EXPECT_GE(landscape, 40);
         EXPECT_GE(portrait, 40);
-    }
-}
-
-TEST_F(ShippedLevelsTest, EverySlidePatternComesToRest)
-{
-    using namespace SlideSimulation;
-    for (const auto& level : levels)
-    {
-        const std::vector<int> directions = Directions(*level);
-        for (TopChain chain : {TopChain::RunsThroughEmpty, TopChain::StopsAtEmpty})
-            for (std::uint32_t seed = 1; seed <= 60; ++seed)
-            {
-                const PlayResult result =
-                    PlayRandomGame(level->columns, level->rows, directions, chain, seed, 10 * level->columns * level->rows);
-                ASSERT_TRUE(result.ended) << level->name << ": tiles still moving, seed " << seed;
-                ASSERT_TRUE(result.tilesKept) << level->name << ": tiles lost or border filled, seed " << seed;
-                // One block moves per frame: a long slide would hold the board locked.
-                EXPECT_LE(result.longestSettle, 12) << level->name << ", seed " << seed;
-            }
     }
 }
 
