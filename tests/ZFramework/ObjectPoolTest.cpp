@@ -2,6 +2,7 @@
 
 #include "ZFramework/Implement/ObjectManager.h"
 
+#include "Engine/Base/Log.h"
 #include "Engine/Runtime/Behaviour.h"
 #include "Engine/Runtime/Prefab.h"
 #include "Engine/Screen/Canvas.h"
@@ -48,11 +49,12 @@ TEST_F(PoolTest, APoolIsMadeOnceWithInactiveMembersUnderItsHolder) {
 TEST_F(PoolTest, StrictRotationHandsOutTheMemberUsedLongestAgo) {
     ZF::GO()->CreatePool(tile, 1, holder);
     Engine::SceneObject* a = ZF::GO()->ReuseObject(tile, {10, 20}, 0);
+    Engine::LogCapture log;
     Engine::SceneObject* b = ZF::GO()->ReuseObject(tile, {30, 40}, 90);
     EXPECT_EQ(a, b);
     EXPECT_TRUE(b->activeSelf());
     EXPECT_EQ(Engine::Layout::WorldPosition(b), (Engine::Vector2{30, 40}));
-    EXPECT_FLOAT_EQ(b->rectTransform().localRotation(), 90.0f);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "not drawn")) << "screen elements are never rotated";
     EXPECT_EQ(b->GetComponent<PoolCounter>()->reused, 2);
 
     Engine::Prefab lines{"line", [](Engine::SceneObject&) {}};

@@ -2,7 +2,7 @@
 // Layout data carried by every scene object. The screen layer computes worldRect from these
 // values; here the data stays consistent the way a Unity RectTransform does: anchoredPosition
 // and sizeDelta are stored, offsetMin/offsetMax are derived from them (and setting an offset
-// moves the other two accordingly).
+// moves the other two accordingly). Screen elements are never rotated: nothing in the game is.
 #include "Engine/Runtime/Math.h"
 
 namespace Engine {
@@ -15,8 +15,6 @@ public:
     Vector2 anchoredPosition() const { return _anchoredPosition; }
     Vector2 sizeDelta() const { return _sizeDelta; }
     Vector2 localScale() const { return _localScale; }
-    // Degrees, counter-clockwise, around the pivot.
-    float localRotation() const { return _localRotation; }
 
     // Corner offsets from the anchors: offsetMin = anchoredPosition - sizeDelta * pivot,
     // offsetMax = anchoredPosition + sizeDelta * (1 - pivot).
@@ -30,7 +28,6 @@ public:
     void SetAnchoredPosition(Vector2 v) { _anchoredPosition = v; Touch(); }
     void SetSizeDelta(Vector2 v) { _sizeDelta = v; Touch(); }
     void SetLocalScale(Vector2 v) { _localScale = v; Touch(); }
-    void SetLocalRotation(float degrees) { _localRotation = degrees; Touch(); }
     void SetOffsetMin(Vector2 v);
     void SetOffsetMax(Vector2 v);
 
@@ -57,7 +54,6 @@ private:
     Vector2 _anchoredPosition{0.0f, 0.0f};
     Vector2 _sizeDelta{100.0f, 100.0f};
     Vector2 _localScale{1.0f, 1.0f};
-    float _localRotation = 0.0f;
     Rect _worldRect{};
     unsigned _version = 0;
 };

@@ -1,8 +1,10 @@
 #include "ZFramework/Implement/ObjectManager.h"
 
+#include "Engine/Base/Log.h"
 #include "Engine/Screen/Canvas.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace ZFramework::Implement {
 
@@ -25,7 +27,8 @@ void ObjectInstance::Reuse(Engine::Vector2 position, float rotation) {
     Engine::SceneObject* object = _sceneObject.operator->();  // a destroyed member fails here
     object->SetActive(true);
     Engine::Layout::SetWorldPosition(object, position);
-    object->rectTransform().SetLocalRotation(rotation);
+    // Screen elements are not rotated; the game always asks for none.
+    if (rotation != 0.0f) Engine::Log::Warning("ObjectManager: a rotation of " + std::to_string(rotation) + " degrees is not drawn; ignored");
     if (IPoolObject* script = PoolScript()) script->OnObjectReuse();
 }
 

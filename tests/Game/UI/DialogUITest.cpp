@@ -153,7 +153,7 @@ TEST_F(DialogUITest, TheDialogFitsEveryWindowSize)
                               dialog->buttons.newGame, dialog->buttons.playGame})
         {
             const auto* label = b->gameObject()->FindChild("Label")->GetComponent<Engine::Text>();
-            const SDL_Point size = Engine::Fonts::MeasureText(Engine::FontKind::Text, label->text(), label->fontSize());
+            const Engine::Vector2Int size = Engine::Fonts::MeasureText(Engine::FontKind::Text, label->text(), label->fontSize());
             EXPECT_LE(static_cast<float>(size.x) * b->gameObject()->rectTransform().localScale().x,
                       b->gameObject()->rectTransform().worldRect().w)
                 << label->text() << " at " << w << "x" << h;

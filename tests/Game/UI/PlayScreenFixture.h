@@ -2,7 +2,9 @@
 // The play scene as the game builds it, minus the board: a headless host with an offscreen
 // screen, a store in a temp folder, a fresh framework, the settings and level list, the play
 // screen, the dialog and the scene controller. Presses go through the real input path.
+#include <SDL_keycode.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -95,9 +97,9 @@ protected:
     }
     void PressBack()
     {
-        Engine::Input::InjectKey(SDLK_ESCAPE, true);
+        Engine::Input::InjectKey(Engine::KeyCode::Escape, true);
         host->Step();
-        Engine::Input::InjectKey(SDLK_ESCAPE, false);
+        Engine::Input::InjectKey(Engine::KeyCode::Escape, false);
         host->Step();
     }
 

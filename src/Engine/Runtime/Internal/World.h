@@ -1,6 +1,14 @@
 #pragma once
-// The state behind Host: object lists, the frame loop, routines, delayed calls, hooks, time and
-// scene loads. Internal to the runtime library.
+// The state behind Host, internal to the runtime library. Its work is spread over files by job:
+//   WorldFrame.cpp        the frame in its order, the clocks, start and end of the host
+//   WorldObjects.cpp      creation, waking, enabling, activation, parents, sibling order
+//   WorldDestroy.cpp      deferred and immediate destroys
+//   WorldRoutines.cpp     stepwise routines and their waits
+//   WorldInvokes.cpp      behaviours' delayed and repeating calls
+//   WorldTimers.cpp       the host's own timers
+//   WorldHooks.cpp        frame hooks of the other layers
+//   WorldApplication.cpp  foreground and background
+//   WorldScenes.cpp       scene loads
 #include "Engine/Base/Log.h"
 #include "Engine/Runtime/Application.h"
 #include "Engine/Runtime/Behaviour.h"
