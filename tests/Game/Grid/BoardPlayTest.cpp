@@ -84,7 +84,9 @@ TEST_F(BoardPlayTest, BoardOutOfMovesSpendsTheShufflesThenReportsTheEnd)
     EXPECT_FALSE(grid().IsLocked());
 
     // The same position again with no shuffle left: the end is reported and the board stays locked.
+    // (With no rewarded ad the loss follows and rolls back to the level's start, taken here.)
     StoreBoard(4, stuckAfterOneMove);
+    setting->BackupLevelData();
     raised.clear();
     StartGame();
     host->Step();
