@@ -148,6 +148,10 @@ void Input::InjectKey(std::int32_t key, bool down) {
     Inject(e);
 }
 
+void Input::InjectKey(KeyCode key, bool down) {
+    InjectKey(key == KeyCode::Escape ? SDLK_ESCAPE : SDLK_SPACE, down);
+}
+
 void Input::InjectPointer(Vector2 p, bool down) {
     const State& s = S();
     SDL_Event e{};

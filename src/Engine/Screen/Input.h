@@ -39,6 +39,7 @@ public:
     // Queued and handled at the start of the next frame, exactly like a polled event.
     static void Inject(const SDL_Event& event);
     static void InjectKey(std::int32_t sdlKeycode, bool down);
+    static void InjectKey(KeyCode key, bool down);
     // Pointer events at a screen position (pixels, origin bottom-left).
     static void InjectPointer(Vector2 position, bool down);
     static void InjectMove(Vector2 position);

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cmath>
 #include <exception>
-#include <regex>
 
 namespace ZAdService {
 
@@ -35,6 +34,17 @@ std::vector<std::string> SplitDash(const std::string& s) {
         if (dash == std::string::npos) return parts;
         start = dash + 1;
     }
+}
+
+// ^[a-zA-Z0-9\+/]*={0,2}$
+bool IsBase64Text(const std::string& s) {
+    size_t end = s.size();
+    for (int i = 0; i < 2 && end > 0 && s[end - 1] == '='; ++i) --end;
+    for (size_t i = 0; i < end; ++i) {
+        const char c = s[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/')) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -119,9 +129,8 @@ bool RemotedConfigsLoader::IsValid(const std::string& text, bool encrypted) {
     if (t.find('-') == std::string::npos) return false;
     const std::vector<std::string> parts = SplitDash(t);
     if (parts.size() != 3) return false;
-    static const std::regex base64("^[a-zA-Z0-9\\+/]*={0,2}$");
     for (const std::string& p : parts)
-        if (p.size() < 4 || p.size() % 4 != 0 || !std::regex_match(p, base64)) return false;
+        if (p.size() < 4 || p.size() % 4 != 0 || !IsBase64Text(p)) return false;
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The start-up scene's loader: called once by the start-up sequence when the configuration is
-// installed, it loads the next scene.
+// Loads the scene that follows the start-up scene; the start-up sequence calls it once, when the
+// configuration is installed and the last played style and mode are selected.
 class INextSceneLoader
 {
 public:

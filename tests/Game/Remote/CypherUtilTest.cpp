@@ -2,7 +2,6 @@
 // and the format checked against velk-config and the openssl command-line tool.
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "Engine/Base/Log.h"
 #include "Game/RSA/Base64.h"
@@ -34,6 +33,30 @@ std::string Join(const std::vector<std::string>& parts)
     return s;
 }
 
+bool IsBase64Text(const std::string& s)
+{
+    std::vector<unsigned char> bytes;
+    return Cryptography::FromBase64(s, bytes);
+}
+
+// The text with the element's whole <name>...</name> replaced (removed when with is empty).
+std::string ReplaceElement(const std::string& xml, const std::string& name, const std::string& with)
+{
+    const size_t a = xml.find("<" + name + ">");
+    const std::string close = "</" + name + ">";
+    const size_t b = xml.find(close, a);
+    if (a == std::string::npos || b == std::string::npos) return xml;
+    return xml.substr(0, a) + with + xml.substr(b + close.size());
+}
+
+std::string Element(const std::string& xml, const std::string& name)
+{
+    const size_t a = xml.find("<" + name + ">");
+    const std::string close = "</" + name + ">";
+    const size_t b = xml.find(close, a);
+    return xml.substr(a, b + close.size() - a);
+}
+
 // Changes one Base64 character into another valid one.
 std::string Flip(std::string part, size_t index)
 {
@@ -63,9 +86,8 @@ TEST_F(CypherUtilTest, EnvelopeOpensToTheSameTextAndHasTheFixedShape)
     const std::string envelope = CypherUtil::Encrypt(Json);
     const auto parts = Split(envelope);
     ASSERT_EQ(parts.size(), 3u);
-    const std::regex base64("^[a-zA-Z0-9\\+/]*={0,2}$");
     for (const auto& p : parts) {
-        EXPECT_TRUE(std::regex_match(p, base64)) << p;
+        EXPECT_TRUE(IsBase64Text(p)) << p;
         EXPECT_EQ(p.size() % 4, 0u);
     }
     EXPECT_EQ(parts[1].size(), 344u);
@@ -149,8 +171,10 @@ TEST_F(CypherUtilTest, KeyXmlHasTheEightParametersAndReadsBack)
     EXPECT_EQ(privateXml.rfind("<RSAParameters>", 0), 0u);
     const std::string envelope = CypherUtil::Encrypt(Json);
     // Indented, with line breaks inside the values, as hand-edited key files are.
-    std::string pretty = std::regex_replace(privateXml, std::regex("><"), ">\n  <");
-    pretty = std::regex_replace(pretty, std::regex("(<D>[A-Za-z0-9+/]{20})"), "$1\n    ");
+    std::string pretty;
+    for (char c : privateXml) pretty += c == '<' ? std::string("\n  <") : std::string(1, c);
+    const size_t d = pretty.find("<D>") + 23;
+    pretty.insert(d, "\n    ");
     ASSERT_TRUE(RSAUtils::ImportKeyFromString(pretty));
     EXPECT_EQ(CypherUtil::Decrypt(envelope), Json);
 }
@@ -164,11 +188,10 @@ TEST_F(CypherUtilTest, UnreadableKeyTextKeepsThePreviousKey)
     }();
     ASSERT_TRUE(RSAUtils::ImportKeyFromString(privateXml));
     // Parts of two different keys do not make a key.
-    const std::string mixed = std::regex_replace(privateXml, std::regex("<P>[^<]*</P>"),
-                                                 std::regex_replace(otherKey, std::regex(".*(<P>[^<]*</P>).*"), "$1"));
+    const std::string mixed = ReplaceElement(privateXml, "P", Element(otherKey, "P"));
     for (const std::string& bad : {std::string(""), std::string("<RSAParameters/>"), std::string("<Other><Modulus>AQAB</Modulus></Other>"),
                                    std::string("not xml at all"), mixed,
-                                   std::regex_replace(privateXml, std::regex("<Modulus>[^<]*</Modulus>"), "")}) {
+                                   ReplaceElement(privateXml, "Modulus", "")}) {
         EXPECT_FALSE(RSAUtils::ImportKeyFromString(bad)) << bad.substr(0, 60);
         EXPECT_EQ(CypherUtil::Decrypt(envelope), Json);
     }

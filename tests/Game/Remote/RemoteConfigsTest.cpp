@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 
@@ -24,6 +29,7 @@
 #include "Game/Remote/HttpsTestServer.h"
 #include "Engine/Services/TempFolder.h"
 #include "Game/Configs/PictureSet.h"
+#include "Game/Remote/RemoteTestSupport.h"
 #include "Game/Scene/INextSceneLoader.h"
 #include "ZFramework/Implement/ZF.h"
 
@@ -416,6 +422,89 @@ TEST_F(RemoteConfigsTest, FetchTimeThatIsNotANumberOrInTheFutureMakesTheFetchDue
         EXPECT_EQ(LaunchAndGet(), served) << time;
     }
     EXPECT_EQ(server.Requests("/config"), 2);
+}
+
+// `velk-config serve` as the configuration server: the game fetches from the address it prints,
+// pinned to the key pin it prints.
+class ServeProcess
+{
+public:
+    explicit ServeProcess(const std::string& envelopeFile)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const std::string tool = Engine::Resources::ExecutableFolder() + "/velk-config";
+        std::vector<std::string> args = {tool, "serve", "--envelope", envelopeFile};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&_pid, tool.c_str(), &actions, nullptr, argv.data(), environ) != 0) _pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        _out = ::fdopen(fds[0], "r");
+        char line[4096];
+        while (_out && (address.empty() || pin.empty() || certificatePin.empty()) && std::fgets(line, sizeof line, _out)) {
+            std::string l(line);
+            while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+            auto take = [&](const std::string& label, std::string& into) {
+                if (l.rfind(label, 0) == 0) into = l.substr(label.size());
+            };
+            take("address: ", address);
+            take("pin: ", pin);
+            take("certificate pin: ", certificatePin);
+        }
+    }
+    ~ServeProcess()
+    {
+        if (_pid > 0) {
+            ::kill(_pid, SIGTERM);
+            int status = 0;
+            ::waitpid(_pid, &status, 0);
+        }
+        if (_out) std::fclose(_out);
+    }
+    ServeProcess(const ServeProcess&) = delete;
+    ServeProcess& operator=(const ServeProcess&) = delete;
+
+    std::string address, pin, certificatePin;
+
+private:
+    pid_t _pid = -1;
+    std::FILE* _out = nullptr;
+};
+
+TEST_F(RemoteConfigsTest, VelkConfigServeIsAConfigurationServer)
+{
+    const AppRemotedConfigs served = Configs("Zelvo", {server.Url("/config")}, 3600);
+    const std::string publicPem = [] { return Cryptography::RSAUtils::ExportPublicKeyPem(); }();
+    EngineTests::WriteWholeFile(tmp.File("public-key.pem"), publicPem);
+    const auto sealed = RemoteTests::Run(tmp, RemoteTests::VelkConfig() + " seal --mark --key " + RemoteTests::Quote(tmp.File("public-key.pem")),
+                                         served.ToJson());
+    ASSERT_EQ(sealed.exitCode, 0) << sealed.err;
+    EngineTests::WriteWholeFile(tmp.File("envelope.txt"), sealed.out);
+
+    ServeProcess serve(tmp.File("envelope.txt"));
+    ASSERT_EQ(serve.address.rfind("https://127.0.0.1:", 0), 0u) << serve.address;
+    ASSERT_FALSE(serve.pin.empty());
+    for (const std::string& pin : {serve.pin, serve.certificatePin}) {
+        settings.initialConfiguration = Configs("Admob", {serve.address}, 0);
+        settings.pinnedCertificate = pin;
+        Engine::KeyValueStore::Default().DeleteAll();
+        NewHost();
+        Launch l = Start();
+        ASSERT_TRUE(RunLaunch(l));
+        EXPECT_EQ(l.listener->received.at(0), served) << pin;
+        EXPECT_TRUE(l.loader->HasSigned());
+    }
+    // Without the pin its certificate is not trusted.
+    settings.pinnedCertificate = "";
+    Engine::KeyValueStore::Default().DeleteAll();
+    NewHost();
+    EXPECT_EQ(LaunchAndGet(), settings.initialConfiguration);
 }
 
 TEST(RemotedConfigsLoaderTest, ShapeOfAFetchedText)

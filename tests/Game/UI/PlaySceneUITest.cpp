@@ -166,13 +166,13 @@ TEST_F(PlaySceneUITest, TheBackKeyActsOnThePressNotForAsLongAsItIsHeld)
     Press(dialog->buttons.newGame.get());
     Wait(0.6f);
     // Held for two seconds: one pause, no quit, the app stays.
-    Engine::Input::InjectKey(SDLK_ESCAPE, true);
+    Engine::Input::InjectKey(Engine::KeyCode::Escape, true);
     for (int i = 0; i < 120; ++i)
     {
-        Engine::Input::InjectKey(SDLK_ESCAPE, true);
+        Engine::Input::InjectKey(Engine::KeyCode::Escape, true);
         host->Step();
     }
-    Engine::Input::InjectKey(SDLK_ESCAPE, false);
+    Engine::Input::InjectKey(Engine::KeyCode::Escape, false);
     host->Step();
     EXPECT_EQ(raised[EventDefines::PauseGame], 1);
     EXPECT_EQ(raised[EventDefines::QuitGame], 0);

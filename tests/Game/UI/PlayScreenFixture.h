@@ -97,9 +97,9 @@ protected:
     }
     void PressBack()
     {
-        Engine::Input::InjectKey(SDLK_ESCAPE, true);
+        Engine::Input::InjectKey(Engine::KeyCode::Escape, true);
         host->Step();
-        Engine::Input::InjectKey(SDLK_ESCAPE, false);
+        Engine::Input::InjectKey(Engine::KeyCode::Escape, false);
         host->Step();
     }
 
