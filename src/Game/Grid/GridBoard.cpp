@@ -3,6 +3,8 @@
 #include "Engine/Screen/Animation.h"
 #include "Engine/Screen/Button.h"
 #include "Engine/Screen/Graphic.h"
+#include "Game/Grid/Components/GridAd.h"
+#include "Game/Grid/Components/GridAdReward.h"
 #include "Game/Grid/Components/GridCell.h"
 #include "Game/Grid/Components/GridIndex.h"
 #include "Game/Grid/Components/GridLine.h"
@@ -159,6 +161,8 @@ Engine::SceneObject* GridBoard::Build(Engine::SceneObject* parent)
     layout->gridLayout.bootomAd = bottom;
 
     // ---- ads: GridAd, GridAdReward (their priorities order them against the rest) ----
+    board->AddComponent<GridAd>();
+    board->AddComponent<GridAdReward>();
 
     return board;
 }
