@@ -85,6 +85,12 @@ struct RowView {
     bool own = false;
 };
 
+struct KeyView {
+    SceneObject* object = nullptr;
+    Engine::Text* text = nullptr;
+    std::string key; // a character, or "shift", "back", "space"
+};
+
 struct TabView {
     SceneObject* object = nullptr;
     Engine::Image* fill = nullptr;
@@ -180,8 +186,29 @@ public:
     SceneObject* gap = nullptr;
     Engine::Text* empty = nullptr;
     Engine::Text* footer = nullptr;
+    SceneObject* renameButton = nullptr;
+    Engine::Text* renameText = nullptr;
+
+    // The name editor: a field, an on-screen keyboard, save and cancel.
+    SceneObject* editor = nullptr;
+    SceneObject* field = nullptr;
+    Engine::Text* fieldText = nullptr;
+    Engine::Text* hint = nullptr;
+    std::vector<KeyView> keys;
+    SceneObject* save = nullptr;
+    SceneObject* cancel = nullptr;
+    std::string draft;
+    bool editing = false;
+    bool shift = false;
 
     void Build();
+    void BuildEditor();
+    void StartEditing();
+    void StopEditing();
+    void Type(const std::string& key);
+    void SaveName();
+    void ShowEditor();
+    void LayoutEditor(float cw, float top, float bottom, float pad, float textSize);
     void Fill();
     void Relayout();
     void Select(int index) {
@@ -191,7 +218,9 @@ public:
 
 protected:
     void Update() override {
-        if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape)) GamesPlatform::CloseScreen();
+        if (!Engine::Input::GetKeyDown(Engine::KeyCode::Escape)) return;
+        if (editing) StopEditing();
+        else GamesPlatform::CloseScreen();
     }
     void LateUpdate() override {
         if (Engine::Screen::width() != _w || Engine::Screen::height() != _h) Relayout();
@@ -298,11 +327,126 @@ void ServicesScreen::Build() {
     gap->SetActive(false);
     empty = Label(Make("Empty", card), kSecondary, Engine::TextAnchor::MiddleCenter);
     footer = Label(Make("Footer", card), kSecondary, Engine::TextAnchor::MiddleLeft);
+    renameButton = Make("Rename", card);
+    Rounded(renameButton, kSunken);
+    auto* rb = renameButton->AddComponent<Engine::Button>();
+    rb->SetTransition(Engine::Button::Transition::ColorTint);
+    rb->onClick().AddListener([this] { StartEditing(); });
+    renameText = Label(Make("Text", renameButton), kText, Engine::TextAnchor::MiddleCenter);
+    renameText->gameObject()->rectTransform().Stretch();
+    renameText->SetText("Change name");
+    renameButton->SetActive(static_cast<bool>(source.rename));
+    BuildEditor();
     Fill();
     Relayout();
 }
 
+void ServicesScreen::BuildEditor() {
+    editor = Make("Editor", card);
+    editor->rectTransform().Stretch();
+    field = Make("Field", editor);
+    Rounded(field, kSunken);
+    fieldText = Label(Make("Text", field), kText, Engine::TextAnchor::MiddleLeft);
+    hint = Label(Make("Hint", editor), kSecondary, Engine::TextAnchor::MiddleLeft);
+    auto addKey = [this](const std::string& key, const std::string& label) {
+        KeyView k;
+        k.key = key;
+        k.object = Make(("Key " + key).c_str(), editor);
+        Rounded(k.object, Hex(0x343D5C));
+        auto* b = k.object->AddComponent<Engine::Button>();
+        b->SetTransition(Engine::Button::Transition::ColorTint);
+        b->onClick().AddListener([this, key] { Type(key); });
+        k.text = Label(Make("Text", k.object), kText, Engine::TextAnchor::MiddleCenter);
+        k.text->gameObject()->rectTransform().Stretch();
+        k.text->SetText(label);
+        keys.push_back(k);
+    };
+    for (const char* row : {"1234567890", "qwertyuiop", "asdfghjkl-", "zxcvbnm._"})
+        for (const char* c = row; *c; ++c) addKey(std::string(1, *c), std::string(1, *c));
+    addKey("shift", "Aa");
+    addKey("space", "space");
+    addKey("back", "\xE2\x86\x90");
+    auto addAction = [this](const char* name, const char* label, bool primary, std::function<void()> fn) {
+        SceneObject* o = Make(name, editor);
+        Rounded(o, primary ? kAccent : kSunken);
+        auto* b = o->AddComponent<Engine::Button>();
+        b->SetTransition(Engine::Button::Transition::ColorTint);
+        b->onClick().AddListener(std::move(fn));
+        auto* t = Label(Make("Text", o), primary ? kOnAccent : kText, Engine::TextAnchor::MiddleCenter);
+        t->gameObject()->rectTransform().Stretch();
+        t->SetText(label);
+        return o;
+    };
+    save = addAction("Save", "Save", true, [this] { SaveName(); });
+    cancel = addAction("Cancel", "Cancel", false, [this] { StopEditing(); });
+    editor->SetActive(false);
+}
+
+constexpr size_t kMaxNameLength = 20;
+
+void ServicesScreen::StartEditing() {
+    if (!source.rename) return;
+    editing = true;
+    shift = false;
+    draft = source.localName ? source.localName() : "";
+    hint->SetText("");
+    ShowEditor();
+}
+
+void ServicesScreen::StopEditing() {
+    editing = false;
+    ShowEditor();
+    Fill();
+}
+
+void ServicesScreen::Type(const std::string& key) {
+    if (key == "shift") {
+        shift = !shift;
+    } else if (key == "back") {
+        // One whole character, however many bytes it takes.
+        size_t n = draft.size();
+        while (n > 0 && (static_cast<unsigned char>(draft[n - 1]) & 0xC0) == 0x80) --n;
+        draft.erase(n > 0 ? n - 1 : 0);
+    } else {
+        std::string c = key == "space" ? " " : key;
+        if (shift && c.size() == 1 && c[0] >= 'a' && c[0] <= 'z') c[0] = static_cast<char>(c[0] - 'a' + 'A');
+        size_t points = 0;
+        for (char ch : draft) points += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+        if (points < kMaxNameLength) draft += c;
+        shift = false;
+    }
+    hint->SetText("");
+    ShowEditor();
+}
+
+void ServicesScreen::SaveName() {
+    if (source.rename && source.rename(draft)) {
+        StopEditing();
+        return;
+    }
+    hint->SetText("A name needs at least one letter or digit.");
+}
+
+void ServicesScreen::ShowEditor() {
+    editor->SetActive(editing);
+    fieldText->SetText(DisplayText(draft, 40) + "|");
+    for (KeyView& k : keys)
+        if (k.key == "shift") {
+            k.object->GetComponent<Engine::Image>()->SetColor(shift ? kAccent : Hex(0x343D5C));
+            k.text->SetColor(shift ? kOnAccent : kText);
+        } else if (k.key.size() == 1 && k.key[0] >= 'a' && k.key[0] <= 'z')
+            k.text->SetText(std::string(1, shift ? static_cast<char>(k.key[0] - 'a' + 'A') : k.key[0]));
+    for (SceneObject* o : {listHead, gap, empty->gameObject(), footer->gameObject(), renameButton})
+        if (o) o->SetActive(!editing && (o != gap || gap->activeSelf()) && (o != renameButton || source.rename));
+    if (tabBar) tabBar->SetActive(!editing);
+    for (RowView& r : rows)
+        if (editing) r.object->SetActive(false);
+    if (editing) title->SetText("Your name");
+    else title->SetText(kind == ScreenKind::Leaderboards ? "Leaderboards" : "Achievements");
+}
+
 void ServicesScreen::Fill() {
+    if (editing) return;
     for (RowView& r : rows) r.object->SetActive(false);
     gap->SetActive(false);
     empty->SetText("");
@@ -390,6 +534,7 @@ void ServicesScreen::Relayout() {
     Place(close, cw - pad - headH, y, headH, headH);
     closeText->SetFontSize(static_cast<int>(titleSize));
     y += headH + pad * 0.75f;
+    const float editorTop = y;
 
     if (tabBar && !tabs.empty()) {
         const float tabH = textSize * 2.0f;
@@ -438,8 +583,52 @@ void ServicesScreen::Relayout() {
     }
     Place(empty->gameObject(), pad, listTop + (listBottom - listTop) * 0.4f, inner, textSize * 2);
     empty->SetFontSize(static_cast<int>(textSize));
-    Place(footer->gameObject(), pad, ch - pad - footH, inner, footH);
+    const float renameW = std::min(inner * 0.42f, smallSize * 11.0f);
+    Place(footer->gameObject(), pad, ch - pad - footH, inner - renameW - pad * 0.5f, footH);
     footer->SetFontSize(static_cast<int>(smallSize));
+    Place(renameButton, cw - pad - renameW, ch - pad - footH, renameW, footH);
+    renameText->SetFontSize(static_cast<int>(smallSize));
+    LayoutEditor(cw, editorTop, ch - pad, pad, textSize);
+}
+
+void ServicesScreen::LayoutEditor(float cw, float top, float bottom, float pad, float textSize) {
+    const float inner = cw - 2 * pad;
+    const float fieldH = textSize * 2.0f;
+    Place(field, pad, top, inner, fieldH);
+    Place(fieldText->gameObject(), pad * 0.5f, 0, inner - pad, fieldH);
+    fieldText->SetFontSize(static_cast<int>(textSize));
+    float y = top + fieldH + pad * 0.3f;
+    const float hintH = textSize * 1.3f;
+    Place(hint->gameObject(), pad, y, inner, hintH);
+    hint->SetFontSize(Px(textSize * 0.7f));
+    y += hintH + pad * 0.3f;
+    // Ten keys to a row; the last row holds shift, space and backspace.
+    const float gapX = std::max(3.0f, inner * 0.012f);
+    const float keyW = (inner - 9 * gapX) / 10;
+    const float actionH = textSize * 1.9f;
+    const float keyH = std::min(keyW * 1.1f, (bottom - y - actionH - pad * 0.6f - 4 * gapX) / 5);
+    const int keyFont = static_cast<int>(std::max(12.0f, std::min(textSize, keyH * 0.5f)));
+    size_t i = 0;
+    int row = 0;
+    for (; i < keys.size() && keys[i].key.size() == 1; ++i) {
+        row = static_cast<int>(i / 10);
+        int col = static_cast<int>(i % 10);
+        Place(keys[i].object, pad + col * (keyW + gapX), y + row * (keyH + gapX), keyW, keyH);
+        keys[i].text->SetFontSize(keyFont);
+    }
+    const float lastY = y + (row + 1) * (keyH + gapX);
+    const float wide = keyW * 2 + gapX;
+    for (; i < keys.size(); ++i) {
+        float x = keys[i].key == "shift" ? pad : keys[i].key == "back" ? pad + inner - wide : pad + wide + gapX;
+        float w = keys[i].key == "space" ? inner - 2 * (wide + gapX) : wide;
+        Place(keys[i].object, x, lastY, w, keyH);
+        keys[i].text->SetFontSize(keyFont);
+    }
+    const float actionsY = std::max(lastY + keyH + pad * 0.6f, bottom - actionH);
+    const float actionW = (inner - pad) / 2;
+    Place(cancel, pad, actionsY, actionW, actionH);
+    Place(save, pad + actionW + pad, actionsY, actionW, actionH);
+    for (SceneObject* o : {cancel, save}) o->FindChild("Text")->GetComponent<Engine::Text>()->SetFontSize(static_cast<int>(textSize));
 }
 
 ServicesScreen* ScreenOf(SceneObject* screen) { return screen ? screen->GetComponent<ServicesScreen>() : nullptr; }
@@ -470,6 +659,9 @@ ScreenContents ReadScreen(SceneObject* screen) {
     ServicesScreen* s = ScreenOf(screen);
     if (!s) return c;
     c.title = s->title->text();
+    c.editing = s->editing;
+    c.draft = s->draft;
+    c.hint = s->hint->text();
     if (!s->tabs.empty()) c.tab = s->tabs[static_cast<size_t>(s->tab)].text->text();
     for (const RowView& r : s->rows)
         if (r.object->activeSelf()) c.rows.push_back({r.rank->text(), r.name->text(), r.value->text(), r.own});

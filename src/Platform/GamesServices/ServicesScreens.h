@@ -50,6 +50,8 @@ struct ScreenContents {
     std::string title;
     std::string tab; // the leaderboard's title (leaderboards screen)
     std::vector<ScreenRow> rows;
+    bool editing = false; // the name editor is up
+    std::string draft, hint;
 };
 ScreenContents ReadScreen(Engine::SceneObject* screen);
 // Shows another leaderboard tab (index in the catalog).

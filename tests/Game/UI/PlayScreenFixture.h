@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>

@@ -162,6 +162,49 @@ TEST_F(ServicesScreensTest, NamesAreShownAsPlainText) {
     EXPECT_EQ(c.rows[0].name, "{0} %s <b> \xEF\xBF\xBD Zo\xC3\xAB");
 }
 
+TEST_F(ServicesScreensTest, ThePlayerChangesTheirNameOnTheScreensKeyboard) {
+    SignInAs("ada");
+    Report(700, "leaderboard_classic");
+    GamesPlatform::ShowLeaderboardUI();
+    host->Step();
+    auto click = [&](const std::string& path) {
+        Engine::Input::InjectClick(CenterOf(path.c_str()));
+        host->Step();
+    };
+    click("Card/Rename");
+    EXPECT_TRUE(Shown().editing);
+    EXPECT_EQ(Shown().draft, "ada");
+    for (int i = 0; i < 3; ++i) click("Card/Editor/Key back");
+    click("Card/Editor/Save"); // empty: refused
+    EXPECT_TRUE(Shown().editing);
+    EXPECT_FALSE(Shown().hint.empty());
+    click("Card/Editor/Key shift");
+    for (const char* k : {"z", "o", "e", "space", "9"}) click(std::string("Card/Editor/Key ") + k);
+    EXPECT_EQ(Shown().draft, "Zoe 9");
+    if (const char* dir = std::getenv("VELK_SCREENSHOT_DIR"))
+        IMG_SavePNG(window->ReadFrame().get(), (std::string(dir) + "/rename.png").c_str());
+    click("Card/Editor/Save");
+    auto c = Shown();
+    EXPECT_FALSE(c.editing);
+    EXPECT_EQ(GamesPlatform::localUser().userName, "Zoe 9");
+    ASSERT_EQ(c.rows.size(), 1u);
+    EXPECT_EQ(c.rows[0].name, "Zoe 9");
+
+    // Cancel and the back key leave the name as it was; the back key then closes the screen.
+    click("Card/Rename");
+    click("Card/Editor/Key back");
+    click("Card/Editor/Cancel");
+    EXPECT_FALSE(Shown().editing);
+    click("Card/Rename");
+    Engine::Input::InjectKey(SDLK_ESCAPE, true);
+    host->Step();
+    Engine::Input::InjectKey(SDLK_ESCAPE, false);
+    host->Step();
+    EXPECT_TRUE(GamesPlatform::IsScreenShown());
+    EXPECT_FALSE(Shown().editing);
+    EXPECT_EQ(GamesPlatform::localUser().userName, "Zoe 9");
+}
+
 TEST(ServicesDisplayText, OneLineOfValidText) {
     struct Case {
         std::string in, out;

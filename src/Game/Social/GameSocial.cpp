@@ -1,0 +1,131 @@
+#include "Game/Social/GameSocial.h"
+
+#include "Game/Common/EventDefines.h"
+#include "Game/Common/GameData.h"
+#include "Game/Configs/GameSetting.h"
+#include "Game/Social/LeaderboardIds.h"
+#include "Game/UI/DialogUI.h"
+#include "Platform/GamesServices/ServicesScreens.h"
+#include "ZFramework/Implement/ZF.h"
+
+void GameSocial::Awake()
+{
+    ZF::GC()->Attach<GameSocial>(this, false);
+    const auto& bus = ZF::GE();
+    bus->AttachEvent(EventDefines::DidTouchLoginLeaderboard, this, &GameSocial::OnTouchLogin);
+    bus->AttachEvent(EventDefines::DidTouchLogoutLeaderboard, this, &GameSocial::OnTouchLogout);
+    bus->AttachEvent(EventDefines::DidTouchShowAchievements, this, &GameSocial::OnTouchShowAchivements);
+    bus->AttachEvent(EventDefines::DidTouchShowLeaderboard, this, &GameSocial::OnTouchShowLeaderboard);
+    bus->AttachEvent(EventDefines::DidAuthenticatedLeaderboard, this, &GameSocial::OnAuthenticatedLeaderboard);
+    bus->AttachEvent(EventDefines::GameOverVictory, this, &GameSocial::ReportScore);
+    bus->AttachEvent(EventDefines::QuitGame, this, &GameSocial::ReportScore);
+}
+
+void GameSocial::Start()
+{
+    _leaderboard = Engine::Ref<Leaderboard>(ZF::GC()->Find<Leaderboard>());
+    if (_isAutoLogin)
+        Invoke([this] { AutoLogin(); }, 1.0f);
+}
+
+void GameSocial::AutoLogin()
+{
+    Leaderboard* leaderboard = _leaderboard.get();
+    if (!leaderboard)
+        return;
+    leaderboard->SetCurrentLeaderboardID(SocialIds::GetLeaderboardID());
+    if (!leaderboard->IsAuthenticated())
+        leaderboard->SignIn();
+}
+
+void GameSocial::OnTouchLogin(const EventArgPtr&)
+{
+    _leaderboard = Engine::Ref<Leaderboard>(ZF::GC()->Find<Leaderboard>());
+    Leaderboard* leaderboard = _leaderboard.get();
+    if (leaderboard && !leaderboard->IsAuthenticated())
+        leaderboard->SignIn();
+}
+
+void GameSocial::OnTouchLogout(const EventArgPtr&) {}
+
+void GameSocial::OnTouchShowAchivements(const EventArgPtr&)
+{
+    if (Leaderboard* leaderboard = _leaderboard.get())
+        leaderboard->ShowAchievements();
+}
+
+void GameSocial::OnTouchShowLeaderboard(const EventArgPtr&)
+{
+    if (Leaderboard* leaderboard = _leaderboard.get())
+        leaderboard->ShowLeaderboard();
+}
+
+void GameSocial::OnAuthenticatedLeaderboard(const EventArgPtr&) { LoadTopScores(); }
+
+int GameSocial::BestScore()
+{
+    ::GameSetting* setting = GameData::GameSetting();
+    if (!setting || !setting->LevelData())
+        return 0;
+    return setting->LevelData()->BestScore().Value();
+}
+
+void GameSocial::ReportScore(const EventArgPtr&)
+{
+    Leaderboard* leaderboard = _leaderboard.get();
+    if (!leaderboard)
+        return;
+    const int best = BestScore();
+    if (_submitScore >= best)
+        return;
+    Engine::Ref<GameSocial> self(this);
+    leaderboard->PostScore(SocialIds::GetLeaderboardID(), best, [self](bool success) {
+        if (GameSocial* me = self.get())
+            me->OnScorePosted(success);
+    });
+}
+
+void GameSocial::OnScorePosted(bool success)
+{
+    if (success)
+        _submitScore = BestScore();
+}
+
+void GameSocial::UpdateLeaderboardChanged()
+{
+    Leaderboard* leaderboard = _leaderboard.get();
+    if (!leaderboard || !leaderboard->IsAuthenticated())
+        return;
+    std::string id = SocialIds::GetLeaderboardID();
+    if (id == leaderboard->CurrentLeaderboardID())
+        return;
+    leaderboard->SetCurrentLeaderboardID(id);
+    _submitScore = 0;
+    LoadTopScores();
+}
+
+void GameSocial::LoadTopScores()
+{
+    Leaderboard* leaderboard = _leaderboard.get();
+    if (!leaderboard)
+        return;
+    // The rows of another style must not linger under this one's.
+    if (DialogUI* dialog = ZF::GC()->Find<DialogUI>())
+        dialog->ClearHighScore();
+    const std::uint64_t load = ++_topScoresLoad;
+    Engine::Ref<GameSocial> self(this);
+    leaderboard->LoadTopScore(SocialIds::GetLeaderboardID(), topScore, [self, load](const Leaderboard::UserInfo& user) {
+        GameSocial* me = self.get();
+        if (me && load == me->_topScoresLoad)
+            me->OnUserLoaded(user);
+    });
+}
+
+void GameSocial::OnUserLoaded(const Leaderboard::UserInfo& user)
+{
+    const GamesServices::UserProfile* profile = user.Profile();
+    if (!profile)
+        return;
+    if (DialogUI* dialog = ZF::GC()->Find<DialogUI>())
+        dialog->UpdateHighScore(user.Score().rank, GamesServices::DisplayText(profile->userName), user.Score().value);
+}

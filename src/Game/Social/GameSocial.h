@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Engine/Runtime/Behaviour.h"
+#include "Game/Social/Leaderboard.h"
+#include "ZFramework/Core/IEventArg.h"
+
+// Connects the games services to the game: signs in one second after start, reports the best
+// score of the current stored game on victory and quit, fills the dialog's high-score list with
+// the top scores of the current style, and opens the services' screens from the buttons.
+// Registered in the component registry (not kept across loads).
+class GameSocial : public Engine::Behaviour
+{
+public:
+    // How many top scores to load. Scene setting.
+    int topScore = 5;
+    // Sign in by itself one second (game time) after start. Scene setting.
+    bool _isAutoLogin = true;
+
+    // The play screen calls this after the player picked another style.
+    void UpdateLeaderboardChanged();
+    void UnlockAchievement() {}
+
+    // The last best score the services took during this run.
+    int SubmitScore() const { return _submitScore; }
+    Leaderboard* CurrentLeaderboard() const { return _leaderboard.get(); }
+
+    void OnTouchLogin(const EventArgPtr& arg);
+    void OnTouchLogout(const EventArgPtr& arg);
+    void OnTouchShowAchivements(const EventArgPtr& arg);
+    void OnTouchShowLeaderboard(const EventArgPtr& arg);
+    void OnAuthenticatedLeaderboard(const EventArgPtr& arg);
+    void ReportScore(const EventArgPtr& arg);
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void AutoLogin();
+    void LoadTopScores();
+    void OnUserLoaded(const Leaderboard::UserInfo& user);
+    void OnScorePosted(bool success);
+    static int BestScore();
+
+    Engine::Ref<Leaderboard> _leaderboard;
+    int _submitScore = 0;
+    // Each load has its own number: rows of a load that was overtaken (another style picked
+    // meanwhile) never reach the list.
+    std::uint64_t _topScoresLoad = 0;
+};
