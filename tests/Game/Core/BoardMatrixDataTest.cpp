@@ -139,6 +139,16 @@ INSTANTIATE_TEST_SUITE_P(Texts, BoardMatrixDataDecode,
                                            DecodeCase{"Blanks", " 1, 2 ,+3", 3}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
+// Empty items count: a trailing comma is one more, empty, item.
+TEST(BoardMatrixData, ATrailingCommaIsAnEmptyItem) {
+    BoardMatrixData m = Example();
+    EXPECT_THROW(m.FillFromEncodedData("1,2,3,"), std::invalid_argument);
+    EXPECT_THROW(m.FillFromEncodedData(",1"), std::invalid_argument);
+    BoardMatrixData whole = Example();
+    whole.FillFromEncodedData(Numbers(16) + ","); // the empty item lies past the last cell
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(whole.Data()(k % 4, k / 4), k + 1) << "item " << k;
+}
+
 TEST(BoardMatrixData, NonNumericItemRaisesAndKeepsTheBoard) {
     for (const char* text : {"1,x,3", "1,,3", "1,2.5", "1,99999999999", "1,+-2", "1,-"}) {
         BoardMatrixData m = Example();

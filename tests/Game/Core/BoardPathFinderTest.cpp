@@ -168,4 +168,87 @@ TEST(PathFinder, AnyPathTriesPairsOfTheDrawnPictureInScanOrder) {
     EXPECT_EQ(p2, Coord(3, 0));
 }
 
+// The cells just past the far edges are the border ring: inside the matrix, holding no tile, so
+// two of them look alike. They are off the board all the same.
+TEST(PathFinder, TheBorderJustPastTheFarEdgesIsOffTheBoard) {
+    Board board = MakeBoard({"A.", ".A"});
+    ZGame::Velk::Core::CoreLog::SetSink([](std::string_view) {});
+    Route route;
+    const std::pair<Coord, Coord> cases[] = {
+        {Coord(2, 0), Coord(2, 1)},   // the column past the right edge
+        {Coord(0, 2), Coord(1, 2)},   // the row past the top
+        {Coord(2, 2), Coord(2, 1)},   // the far corner
+        {Coord(-1, 0), Coord(-1, 1)}, // the column before the left edge
+        {Coord(0, -1), Coord(1, -1)}, // the row below the bottom
+        {Coord(1, 1), Coord(2, 1)},   // an empty cell and the border beside it
+    };
+    for (const auto& [a, b] : cases) {
+        EXPECT_FALSE(board.finder->FindPath(a, b, route)) << a.X << "," << a.Y << " - " << b.X << "," << b.Y;
+        EXPECT_FALSE(board.finder->FindPath(b, a, route));
+        EXPECT_TRUE(route.empty());
+    }
+    ZGame::Velk::Core::CoreLog::SetSink({});
+    EXPECT_TRUE(board.finder->FindPath(Coord(0, 1), Coord(1, 0), route)) << "the board itself still answers";
+}
+
+// The random draw picks which picture is tried first: a draw other than the first one is obeyed.
+TEST(PathFinder, AnyPathTriesThePictureTheDrawNames) {
+    Board board = MakeBoard({"A..B", "A..B"});
+    board.random->ints = {1}; // of the two pictures A and B, the second
+    Coord p1 = Coord::Negative;
+    Coord p2 = Coord::Negative;
+    EXPECT_TRUE(board.finder->FindPath(p1, p2));
+    EXPECT_EQ(p1, Coord(3, 0));
+    EXPECT_EQ(p2, Coord(3, 1));
+    ASSERT_EQ(board.random->intCalls.size(), 1u);
+    EXPECT_EQ(board.random->intCalls[0], std::make_pair(0, 1));
+
+    // Drawn B cannot connect; it leaves the list and A, left alone, is tried next.
+    Board fenced = MakeBoard({"B#..", "##..", "..#B", "A.##", "A.#."});
+    fenced.random->ints = {1};
+    EXPECT_TRUE(fenced.finder->FindPath(p1, p2));
+    EXPECT_EQ(p1, Coord(0, 0));
+    EXPECT_EQ(p2, Coord(0, 1));
+}
+
+// Tiles in the outermost rows and columns of the board take part in the search for any pair.
+TEST(PathFinder, AnyPathSeesTilesOnEveryEdgeOfTheBoard) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> board;
+        Coord p1, p2;
+    };
+    const Case cases[] = {
+        {"top row", {"A..A", "####", "####"}, {0, 2}, {3, 2}},
+        {"bottom row", {"####", "####", "A..A"}, {0, 0}, {3, 0}},
+        {"left column", {"A###", ".###", "A###"}, {0, 0}, {0, 2}},
+        {"right column", {"###A", "###.", "###A"}, {3, 0}, {3, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board board = MakeBoard(c.board);
+        Coord p1 = Coord::Negative;
+        Coord p2 = Coord::Negative;
+        EXPECT_TRUE(board.finder->FindPath(p1, p2));
+        EXPECT_EQ(p1, c.p1);
+        EXPECT_EQ(p2, c.p2);
+    }
+}
+
+// A damaged stored board may put picture values into the border ring: they are not tiles.
+TEST(PathFinder, AnyPathIgnoresPictureValuesInTheBorderRing) {
+    // The two A tiles cannot be joined; in storage order a ring cell lies between them.
+    Board board = MakeBoard({"#A##", "####", "##A#"});
+    Array2D<int> data = board.data->Data();
+    for (int x = 0; x < data.Width(); ++x) {
+        data(x, 0) = 0; // picture A all along the bottom and top of the ring
+        data(x, data.Height() - 1) = 0;
+    }
+    board.data->Fill(data);
+    Coord p1 = Coord::Negative;
+    Coord p2 = Coord::Negative;
+    EXPECT_FALSE(board.finder->FindPath(p1, p2)) << "the two A tiles on the board cannot pair";
+    EXPECT_EQ(p1, Coord::Negative);
+}
+
 } // namespace
