@@ -289,6 +289,8 @@ TEST_F(PlaySceneUITest, TheMusicSwitchFlipsTheSettingAndShowsItsSlash)
 
 TEST_F(PlaySceneUITest, APressRaisesItsEventATenthOfASecondLaterAndEveryPressCounts)
 {
+    // Easy has no hint button.
+    setting->ChangeCurrentData(GameStyle::PCClassic, GameMode::Normal);
     BuildScreen();
     Press(dialog->buttons.newGame.get());
     Wait(0.6f);
