@@ -440,6 +440,14 @@ void DialogUI::SetHighScores(const std::vector<HighScoreRow>& rows)
         UpdateHighScore(static_cast<int>(i) + 1, rows[i].name, rows[i].score);
 }
 
+void DialogUI::ShowLeaderboard(bool isAuthenticated)
+{
+    SetShown(buttons.loginLeaderboard, !isAuthenticated);
+    SetShown(buttons.showLeaderboard, isAuthenticated);
+    SetShown(buttons.showAchievements, isAuthenticated);
+    Arrange();
+}
+
 // ---- Building ----
 
 Engine::Text* DialogUI::Label(SceneObject* parent, const std::string& name, const std::string& text, Size size,
@@ -671,6 +679,7 @@ void DialogUI::BuildButtons(SceneObject* column)
         {"Sound", Look::SoundIcon(), EventDefines::DidTouchToggleSound, &sound, &buttons.toggleSound},
         {"Leaderboard", Look::TrophyIcon(), EventDefines::DidTouchShowLeaderboard, nullptr, &buttons.showLeaderboard},
         {"Achievements", Look::MedalIcon(), EventDefines::DidTouchShowAchievements, nullptr, &buttons.showAchievements},
+        {"Login", Look::PlayerIcon(), EventDefines::DidTouchLoginLeaderboard, nullptr, &buttons.loginLeaderboard},
     };
     for (IconSpec& spec : specs)
     {
@@ -680,6 +689,9 @@ void DialogUI::BuildButtons(SceneObject* column)
         *spec.slot = pb->button();
         _pushButtons.push_back(pb);
         _iconButtons.push_back(pb->gameObject());
+        // Shown once the games service says the player is signed out (ShowLeaderboard).
+        if (spec.slot == &buttons.loginLeaderboard)
+            pb->gameObject()->SetActive(false);
         if (Engine::Image* icon = pb->icon())
         {
             Engine::RectTransform& it = icon->rectTransform();
@@ -825,14 +837,17 @@ void DialogUI::Relayout()
         if (Engine::PushButton* p = pb.get())
             p->SetRadius(p->gameObject()->parent() == _iconRow.get() ? static_cast<int>(0.085f * s / 2) : radius);
 
-    // Icon buttons: round, centred in their row.
+    // Icon buttons: round, the shown ones centred in their row.
     const float icon = std::round(0.085f * s);
     const float iconGap = std::round(0.03f * s);
-    const int n = static_cast<int>(_iconButtons.size());
+    int n = 0;
+    for (const auto& ref : _iconButtons)
+        n += ref.get() && ref->activeSelf();
     const float total = n * icon + (n - 1) * iconGap;
-    for (int i = 0; i < n; ++i)
-        if (SceneObject* o = _iconButtons[static_cast<size_t>(i)].get())
-            UIKit::Place(o, UIKit::Anchor::Center, {icon, icon}, {-total / 2 + icon / 2 + i * (icon + iconGap), 0});
+    int i = 0;
+    for (const auto& ref : _iconButtons)
+        if (SceneObject* o = ref.get(); o && o->activeSelf())
+            UIKit::Place(o, UIKit::Anchor::Center, {icon, icon}, {-total / 2 + icon / 2 + (i++) * (icon + iconGap), 0});
 
     for (SceneObject* part : {mainContent.get(), mainButtons.get(), rewardContent.get()})
         if (part)

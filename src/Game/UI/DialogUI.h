@@ -38,6 +38,7 @@ public:
         Engine::Ref<Engine::Button> toggleMusic, toggleSound, extendButton;
         // Touch buttons of the offer and the games services.
         Engine::Ref<Engine::Button> watchReward, declineReward, showLeaderboard, showAchievements;
+        Engine::Ref<Engine::Button> loginLeaderboard; // shown instead of the two above while signed out
     };
 
     struct UIView
@@ -75,6 +76,9 @@ public:
         std::int64_t score = 0;
     };
     void SetHighScores(const std::vector<HighScoreRow>& rows);
+    // The games services' buttons: sign in while signed out, leaderboard and achievements once
+    // signed in. Until the games service says, the login button stays hidden.
+    void ShowLeaderboard(bool isAuthenticated);
     void Show();
     void Hide();
     void UpdateTab(GameStyle style);

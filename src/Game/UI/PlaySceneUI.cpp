@@ -7,9 +7,11 @@
 #include "Game/Configs/GameSetting.h"
 #include "Game/Grid/Common/GridData.h"
 #include "Game/Scene/PlayScene.h"
+#include "Game/Social/GameSocial.h"
 #include "Game/UI/DialogUI.h"
 #include "Game/UI/PlayBoardUILayout.h"
 #include "Game/UI/UIButtonEvent.h"
+#include "Platform/GamesServices/GamesPlatform.h"
 #include "ZFramework/Implement/ZF.h"
 
 void PlaySceneUI::Awake()
@@ -147,6 +149,8 @@ void PlaySceneUI::OnSelectStyle(const EventArgPtr& arg)
     if (auto* button = EventSender<StyleUIButtonEvent>(arg))
         _style = button->style;
     SelectCurrent();
+    if (GameSocial* social = ZF::GC()->Find<GameSocial>())
+        social->UpdateLeaderboardChanged();
 }
 
 void PlaySceneUI::OnToggleMusic(const EventArgPtr&)
@@ -214,8 +218,9 @@ void PlaySceneUI::OnGameOver(const EventArgPtr&)
 
 void PlaySceneUI::Update()
 {
-    // The press, not the hold: a long press must not pause, quit and close in turn.
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape))
+    // The press, not the hold: a long press must not pause, quit and close in turn. While the
+    // games services' own screen is up, the back key is its own (it closes that screen).
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && !GamesServices::GamesPlatform::IsScreenShown())
         OnBackKey();
 }
 
