@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Runtime/Time.h"
 #include "Engine/Runtime/Timers.h"
 #include "Engine/Services/Resources.h"
 #include "Platform/GamesServices/ServicesScreens.h"
@@ -102,6 +103,7 @@ struct State {
     std::unique_ptr<ServicesTables> tables;
     std::string lastReportedBoard; // the screen opens on it
     Engine::Ref<Engine::SceneObject> screen;
+    int screenClosedFrame = -1;
 
     ServicesTables& Tables() {
         if (!tables) tables = std::make_unique<ServicesTables>();
@@ -350,8 +352,13 @@ bool GamesPlatform::IsScreenShown() { return S().screen && !S().screen->isDestro
 
 Engine::SceneObject* GamesPlatform::screen() { return IsScreenShown() ? S().screen.get() : nullptr; }
 
+bool GamesPlatform::HasBackKey() { return IsScreenShown() || S().screenClosedFrame == Engine::Time::frameCount(); }
+
 void GamesPlatform::CloseScreen() {
-    if (S().screen) Engine::Destroy(S().screen.get());
+    if (S().screen) {
+        Engine::Destroy(S().screen.get());
+        S().screenClosedFrame = Engine::Time::frameCount();
+    }
     S().screen = {};
 }
 

@@ -137,6 +137,9 @@ public:
     static void ShowAchievementsUI();
     static bool IsScreenShown();
     static void CloseScreen();
+    // True while a screen is up and in the frame it closed: the back key of that frame was the
+    // screen's, not the game's.
+    static bool HasBackKey();
     // The root of the screen shown (nullptr when none).
     static Engine::SceneObject* screen();
 
