@@ -485,11 +485,17 @@ TEST_F(RemoteConfigsTest, VelkConfigServeIsAConfigurationServer)
     const auto sealed = RemoteTests::Run(tmp, RemoteTests::VelkConfig() + " seal --mark --key " + RemoteTests::Quote(tmp.File("public-key.pem")),
                                          served.ToJson());
     ASSERT_EQ(sealed.exitCode, 0) << sealed.err;
+    EXPECT_EQ(sealed.err, "");
     EngineTests::WriteWholeFile(tmp.File("envelope.txt"), sealed.out);
 
     ServeProcess serve(tmp.File("envelope.txt"));
     ASSERT_EQ(serve.address.rfind("https://127.0.0.1:", 0), 0u) << serve.address;
     ASSERT_FALSE(serve.pin.empty());
+    // curl's own public-key pinning takes the printed pin as it is.
+    const auto curl = RemoteTests::Run(tmp, "curl -s -k --pinnedpubkey " + RemoteTests::Quote("sha256//" + serve.pin) + " " +
+                                                RemoteTests::Quote(serve.address));
+    EXPECT_EQ(curl.exitCode, 0) << curl.err;
+    EXPECT_EQ(curl.out, sealed.out);
     for (const std::string& pin : {serve.pin, serve.certificatePin}) {
         settings.initialConfiguration = Configs("Admob", {serve.address}, 0);
         settings.pinnedCertificate = pin;
