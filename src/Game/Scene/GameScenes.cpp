@@ -85,6 +85,8 @@ void GameScenes::BuildPlayScene(const GameScenesOptions& options)
             built(*screen, *dialogRef.get());
     });
     controller->AddComponent<PlaySceneUI>();
+    if (options.autoplay)
+        controller->AddComponent<AutoPlay>()->settings = options.autoplaySettings;
     Engine::SceneObject::Create("GameSocial")->AddComponent<GameSocial>();
 
     Engine::SceneObject* tools = Engine::SceneObject::Create("Diagnostics");

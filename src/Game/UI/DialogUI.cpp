@@ -351,6 +351,7 @@ void DialogUI::Open()
         return;
     bool wasOpen = root->activeSelf();
     root->SetActive(true);
+    SetDialogTouchable(true);
     Engine::Animator* a = _animator.get();
     if (a && (!wasOpen || a->currentState() == "Close"))
     {
@@ -365,8 +366,21 @@ void DialogUI::StopClosing()
     StopRoutine(_closeRoutine);
 }
 
+void DialogUI::SetDialogTouchable(bool on)
+{
+    SceneObject* root = dialogRoot.get();
+    if (!root)
+        return;
+    auto* group = root->GetComponent<Engine::CanvasGroup>();
+    if (!group)
+        group = root->AddComponent<Engine::CanvasGroup>();
+    group->SetBlocksRaycasts(on);
+}
+
 void DialogUI::Hide()
 {
+    // A closing dialog takes no more touches: they go to the board it uncovers.
+    SetDialogTouchable(false);
     if (Engine::Animator* a = _animator.get())
         if (a->GetCurrentAnimatorStateInfo(0).IsName("Open"))
         {
@@ -389,6 +403,12 @@ bool DialogUI::IsOpen() const
 {
     const SceneObject* root = dialogRoot.get();
     return root && root->activeSelf() && !IsRunning(_closeRoutine);
+}
+
+bool DialogUI::IsSettled() const
+{
+    const Engine::Animator* a = _animator.get();
+    return IsOpen() && (!a || (a->currentState() == "Open" && a->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.0f));
 }
 
 bool DialogUI::IsShowingReward() const

@@ -85,6 +85,8 @@ public:
     void UpdateMode(GameMode mode);
 
     bool IsOpen() const;
+    // Open and done opening: its buttons are where they are drawn.
+    bool IsSettled() const;
     // The offer's content is up.
     bool IsShowingReward() const;
     Engine::Animator* animator() const { return _animator.get(); }
@@ -102,6 +104,7 @@ private:
     void Arrange();
     void UpdateListShown();
     void StopClosing();
+    void SetDialogTouchable(bool on);
     void ShowStyleButtons(bool all);
     void SetModesTouchable(bool on);
     void SetPrimary(Engine::Button* b, bool primary);

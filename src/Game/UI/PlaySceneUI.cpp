@@ -1,6 +1,7 @@
 #include "Game/UI/PlaySceneUI.h"
 
 #include "Engine/Runtime/Application.h"
+#include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/Input.h"
 #include "Game/Common/EventDefines.h"
 #include "Game/Common/GameData.h"
@@ -87,8 +88,26 @@ void PlaySceneUI::ShowBoard(bool shown)
     if (!_playBoardUI.get())
         if (auto* layout = ZF::GC()->Find<PlayBoardUILayout>())
             _playBoardUI = layout->gameObject();
-    if (Engine::SceneObject* board = _playBoardUI.get())
-        board->SetActive(shown);
+    // Hidden from sight and touch, not switched off: the board's own behaviours live on the same
+    // object and must go on (the next level is prepared a frame after a victory, with the won
+    // dialog already up).
+    Engine::SceneObject* board = _playBoardUI.get();
+    if (!board)
+        return;
+    auto* group = board->GetComponent<Engine::CanvasGroup>();
+    if (!group)
+        group = board->AddComponent<Engine::CanvasGroup>();
+    group->SetAlpha(shown ? 1.0f : 0.0f);
+    group->SetBlocksRaycasts(shown);
+}
+
+bool PlaySceneUI::IsBoardShown() const
+{
+    const Engine::SceneObject* board = _playBoardUI.get();
+    if (!board || !board->activeInHierarchy())
+        return false;
+    const auto* group = board->GetComponent<Engine::CanvasGroup>();
+    return !group || group->alpha() > 0;
 }
 
 void PlaySceneUI::SelectCurrent()
@@ -220,7 +239,7 @@ void PlaySceneUI::Update()
 {
     // The press, not the hold: a long press must not pause, quit and close in turn. While the
     // games services' own screen is up, the back key is its own (it closes that screen).
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && !GamesServices::GamesPlatform::IsScreenShown())
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && !GamesServices::GamesPlatform::HasBackKey())
         OnBackKey();
 }
 

@@ -187,6 +187,16 @@ TEST_F(RemoteConfigsTest, FreshFetchIsInstalledAndCachedTrimmed)
     EXPECT_EQ(l.next->loads, 1);
 }
 
+TEST_F(RemoteConfigsTest, ConfigurationWithoutAdSettingsHandsOnAnEmptyNetwork)
+{
+    const std::string json = R"({"RemotedConfigsUri": [")" + server.Url("/config") + R"("], "Unknown": [1, 2]})";
+    server.Set("/config", 200, CypherUtil::Encrypt(json));
+    const AppRemotedConfigs got = LaunchAndGet();
+    EXPECT_EQ(got.AdNetWorkConfigs.ActivedNetwork, "");
+    EXPECT_EQ(got.RemotedConfigsUri, std::vector<std::string>{server.Url("/config")});
+    EXPECT_EQ(got.DelayFetchConfig, 0);
+}
+
 TEST_F(RemoteConfigsTest, CacheWithinTheIntervalIsUsedWithoutAFetch)
 {
     const AppRemotedConfigs cached = Configs("Zelvo", {server.Url("/config")}, 3600);

@@ -130,7 +130,9 @@ protected:
         if (const char* dir = std::getenv("VELK_SCREENSHOT_DIR")) shot = std::string(dir) + "/" + shotName;
         auto frame = window->ReadFrame();
         EXPECT_TRUE(frame);
-        if (frame) EXPECT_EQ(IMG_SavePNG(frame.get(), shot.c_str()), 0);
+        if (frame) {
+            EXPECT_EQ(IMG_SavePNG(frame.get(), shot.c_str()), 0);
+        }
         return GamesServices::detail::ReadScreen(GamesServices::GamesPlatform::screen());
     }
 
