@@ -84,7 +84,22 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
     _hooks[2] = FrameHooks::Add(FramePhase::Render, [this] {
         bool wanted = isDrawing() && !Application::isInBackground();
         if (!wanted && ScreenCapture::pendingCount() == 0) return;
+        // A window keeps its last picture: a frame that would draw the same is not drawn again,
+        // so an idle screen costs next to nothing.
+        if (!_renderer->IsOffscreen() && ScreenCapture::pendingCount() == 0) {
+            const unsigned long long signature = detail::FrameSignature(*_renderer, _clear);
+            const bool same = signature != 0 && signature == _lastSignature && !_exposed;
+            _lastSignature = signature;
+            _exposed = false;
+            if (same) {
+                ++_skippedFrames;
+                return;
+            }
+        } else {
+            _lastSignature = 0;
+        }
         detail::RenderFrame(*_renderer, _clear);
+        ++_drawnFrames;
         if (!_renderer->IsOffscreen()) _renderer->Present();
     });
     _hooks[3] = FrameHooks::Add(FramePhase::EndOfFrame, [] { Fonts::EndFrame(); });
@@ -126,6 +141,8 @@ void GameWindow::HandleWindowEvent(const SDL_Event& e) {
         return;
     }
     if (e.type != SDL_WINDOWEVENT) return;
+    // Exposed, resized, shown: whatever the window event, the next frame is drawn in full.
+    _exposed = true;
     switch (e.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED: SyncScreen(); break;

@@ -45,6 +45,9 @@ public:
     // when a screenshot is asked for. A window always draws.
     void SetDrawing(bool on) { _drawing = on; }
     bool isDrawing() const { return _drawing || !isHeadless(); }
+    // Frames drawn, and frames a window did not draw because they would look like the last one.
+    std::uint64_t drawnFrames() const { return _drawnFrames; }
+    std::uint64_t skippedFrames() const { return _skippedFrames; }
 
     // Headless: the new size takes effect now. Window: the window is asked to take it.
     void Resize(int width, int height);
@@ -65,6 +68,9 @@ private:
     int _hooks[4] = {0, 0, 0, 0};
     bool _ownsVideo = false;
     bool _drawing = true;
+    unsigned long long _lastSignature = 0;
+    bool _exposed = true;
+    std::uint64_t _drawnFrames = 0, _skippedFrames = 0;
 };
 
 } // namespace Engine

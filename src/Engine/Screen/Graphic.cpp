@@ -26,6 +26,38 @@ Vector2 OnOutline(const Rect& r, float angle) {
 
 } // namespace
 
+bool Image::HashState(FrameHash& h) const {
+    HashColors(h);
+    const Sprite* sprite = activeSprite().get();
+    h.Value(sprite);
+    if (sprite) h.Value(sprite->GetTexture().get());
+    h.Value(_type);
+    h.Value(_method);
+    h.Value(_origin);
+    h.Value(_clockwise);
+    h.Value(_fill);
+    h.Value(_preserveAspect);
+    return true;
+}
+
+bool Text::HashState(FrameHash& h) const {
+    HashColors(h);
+    h.Text(_text);
+    h.Value(_fontSize);
+    h.Value(_font);
+    h.Value(_alignment);
+    h.Value(_overflow);
+    return true;
+}
+
+bool LineRenderer::HashState(FrameHash& h) const {
+    HashColors(h);
+    h.Value(_width);
+    h.Value(_positions.size());
+    if (!_positions.empty()) h.Add(_positions.data(), _positions.size() * sizeof(Vector2));
+    return true;
+}
+
 void Image::SetNativeSize() {
     const SpritePtr& s = activeSprite();
     if (s) rectTransform().SetSizeDelta({static_cast<float>(s->width()), static_cast<float>(s->height())});

@@ -12,6 +12,28 @@
 
 namespace Engine {
 
+// A running hash of what a frame would draw (FNV-1a over the drawing inputs), so that a window
+// can skip a frame that would look exactly like the one on screen.
+class FrameHash {
+public:
+    void Add(const void* data, size_t size) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) _v = (_v ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Value(const T& v) {
+        Add(&v, sizeof v);
+    }
+    void Text(const std::string& s) {
+        Value(s.size());
+        Add(s.data(), s.size());
+    }
+    unsigned long long value() const { return _v; }
+
+private:
+    unsigned long long _v = 1469598103934665603ull;
+};
+
 // Everything a graphic needs to draw itself in the render pass.
 struct DrawContext {
     Renderer& renderer;
@@ -34,8 +56,18 @@ public:
     Color tint() const { return _tint; }
 
     virtual void Draw(DrawContext& context) = 0;
+    // Folds everything the graphic's drawing depends on (beyond its object's rectangle, scale and
+    // alpha) into the hash. False when it cannot tell: it is then drawn every frame.
+    virtual bool HashState(FrameHash& hash) const {
+        (void)hash;
+        return false;
+    }
 
 protected:
+    void HashColors(FrameHash& hash) const {
+        hash.Value(_color);
+        hash.Value(_tint);
+    }
     Color DrawColor(const DrawContext& c) const {
         Color k = _color * _tint;
         k.a *= c.alpha;
@@ -81,6 +113,7 @@ public:
     void SetNativeSize();
 
     void Draw(DrawContext& context) override;
+    bool HashState(FrameHash& hash) const override;
 
 private:
     void DrawSliced(DrawContext& c, const Rect& dst, Texture* tex, const Sprite& sprite, Color color);
@@ -120,6 +153,7 @@ public:
     void SetHorizontalOverflow(HorizontalOverflow o) { _overflow = o; }
 
     void Draw(DrawContext& context) override;
+    bool HashState(FrameHash& hash) const override;
 
 private:
     std::string _text;
@@ -147,6 +181,7 @@ public:
     void SetWidth(float w) { _width = w; }
 
     void Draw(DrawContext& context) override;
+    bool HashState(FrameHash& hash) const override;
 
 private:
     std::vector<Vector2> _positions;

@@ -46,6 +46,10 @@ public:
 namespace detail {
 // The screen's render pass: screen elements in drawing order, then overlays, then screenshots.
 void RenderFrame(Renderer& renderer, Color clear);
+// A hash of everything the next RenderFrame would draw; 0 when that cannot be told (an overlay
+// or a graphic that draws something of its own), so the frame must be drawn. Applies the
+// buttons' state looks on the way, as drawing would.
+unsigned long long FrameSignature(const Renderer& renderer, Color clear);
 void ClearScreenshots();
 } // namespace detail
 

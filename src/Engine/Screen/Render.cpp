@@ -79,6 +79,40 @@ void DrawNode(RenderState& rs, SceneObject* o, float alpha, float units, float s
     if (mask) rs.renderer->PopClip();
 }
 
+// False when something in the subtree cannot be hashed.
+bool HashNode(FrameHash& h, SceneObject* o) {
+    if (!o->activeSelf()) return true;
+    const RectTransform& t = o->rectTransform();
+    h.Value(t.worldRect());
+    h.Value(t.localScale());
+    for (int i = 0, n = o->componentCount(); i < n; ++i) {
+        auto* ui = dynamic_cast<UIBehaviour*>(o->GetComponentAt(i));
+        if (!ui) continue;
+        const bool on = ui->enabled();
+        h.Value(on);
+        if (!on) continue;
+        switch (ui->uiKind()) {
+        case UIBehaviour::Kind::Graphic:
+            if (!static_cast<Graphic*>(ui)->HashState(h)) return false;
+            break;
+        case UIBehaviour::Kind::CanvasGroup: h.Value(static_cast<CanvasGroup*>(ui)->alpha()); break;
+        case UIBehaviour::Kind::Button: {
+            auto* b = static_cast<Button*>(ui);
+            b->ApplyState();
+            h.Value(b->currentState());
+            break;
+        }
+        case UIBehaviour::Kind::Mask: h.Value(static_cast<Mask*>(ui)->showMaskGraphic()); break;
+        case UIBehaviour::Kind::Overlay: return false;
+        case UIBehaviour::Kind::Other: break;
+        }
+    }
+    h.Value(o->childCount());
+    for (int i = 0, n = o->childCount(); i < n; ++i)
+        if (!HashNode(h, o->GetChild(i))) return false;
+    return true;
+}
+
 struct Hit {
     Button* button = nullptr;
 };
@@ -179,6 +213,19 @@ int ScreenCapture::pendingCount() { return static_cast<int>(PendingShots().paths
 namespace detail {
 
 void ClearScreenshots() { PendingShots().paths.clear(); }
+
+unsigned long long FrameSignature(const Renderer& renderer, Color clear) {
+    FrameHash h;
+    h.Value(renderer.width());
+    h.Value(renderer.height());
+    h.Value(clear);
+    for (SceneObject* root : RootsInOrder()) {
+        h.Value(root);
+        h.Value(RootUnits(root));
+        if (!HashNode(h, root)) return 0;
+    }
+    return h.value() == 0 ? 1 : h.value();
+}
 
 void RenderFrame(Renderer& renderer, Color clear) {
     renderer.Clear(clear);

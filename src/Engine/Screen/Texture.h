@@ -110,7 +110,7 @@ public:
     // Another region of the same texture (atlas cells).
     std::shared_ptr<Sprite> Region(RectInt region, std::string name) const;
 
-    const std::string& Name() const { return _name; }
+    const std::string& name() const { return _name; }
     int width() const { return _region.w; }
     int height() const { return _region.h; }
     const RectInt& Rect() const { return _region; }

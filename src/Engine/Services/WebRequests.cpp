@@ -404,7 +404,7 @@ struct WebRequests::Impl {
     }
 };
 
-std::uint64_t WebRequestHandle::Id() const { return _state ? _state->id : 0; }
+std::uint64_t WebRequestHandle::id() const { return _state ? _state->id : 0; }
 bool WebRequestHandle::isDone() const { return !_state || _state->response.done; }
 float WebRequestHandle::progress() const {
     if (!_state) return 0;
@@ -412,8 +412,8 @@ float WebRequestHandle::progress() const {
     if (_state->downloadTotal <= 0) return 0;
     return std::min(1.0f, static_cast<float>(_state->downloadNow) / static_cast<float>(_state->downloadTotal));
 }
-std::uint64_t WebRequestHandle::BytesReceived() const { return _state ? _state->response.body.size() : 0; }
-const WebResponse& WebRequestHandle::Response() const {
+std::uint64_t WebRequestHandle::bytesReceived() const { return _state ? _state->response.body.size() : 0; }
+const WebResponse& WebRequestHandle::response() const {
     static const WebResponse none = [] {
         WebResponse r;
         r.done = r.failed = true;

@@ -71,12 +71,12 @@ using WebCompletion = std::function<void(const WebResponse&)>;
 class WebRequestHandle {
 public:
     WebRequestHandle() = default; // no request: reads as done and failed
-    std::uint64_t Id() const;
+    std::uint64_t id() const;
     bool isDone() const;
     // 0..1 of the download when the size is known, else 0 until done; 1 when done.
     float progress() const;
-    std::uint64_t BytesReceived() const;
-    const WebResponse& Response() const; // complete once isDone()
+    std::uint64_t bytesReceived() const;
+    const WebResponse& response() const; // complete once isDone()
     // Ends the transfer now; the completion callback is not called; the response is marked
     // cancelled. No effect on a finished request.
     void Cancel();

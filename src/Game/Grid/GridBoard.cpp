@@ -7,14 +7,20 @@
 #include "Game/Grid/Components/GridAdReward.h"
 #include "Game/Grid/Components/GridCell.h"
 #include "Game/Grid/Components/GridIndex.h"
+#include "Game/Grid/Components/GridLevel.h"
 #include "Game/Grid/Components/GridLine.h"
 #include "Game/Grid/Components/GridLocker.h"
 #include "Game/Grid/Components/GridMoving.h"
+#include "Game/Grid/Components/GridRemind.h"
 #include "Game/Grid/Components/GridRemover.h"
 #include "Game/Grid/Components/GridSaver.h"
 #include "Game/Grid/Components/GridSelector.h"
+#include "Game/Grid/Components/GridSound.h"
 #include "Game/Grid/Components/GridSprite.h"
 #include "Game/Grid/Components/GridSwaper.h"
+#include "Game/Grid/Components/GridTimer.h"
+#include "Game/Grid/Components/GridUIUpdater.h"
+#include "Game/Grid/Components/GridWelcome.h"
 #include "Game/Grid/Entities/CellMoving.h"
 #include "Game/Grid/Entities/CellObject.h"
 #include "Game/Grid/Entities/RemoveEffect.h"
@@ -135,6 +141,8 @@ Engine::SceneObject* GridBoard::Build(Engine::SceneObject* parent)
     bottom->rectTransform().SetSizeDelta(Engine::Vector2(0, 2));
 
     // ---- level flow: GridLevel, then GridWelcome (before the board handlers of "StartGame") ----
+    board->AddComponent<GridLevel>();
+    board->AddComponent<GridWelcome>();
 
     board->AddComponent<GridIndex>();
     board->AddComponent<GridLine>(LineTemplate(), NodeTemplate());
@@ -144,16 +152,20 @@ Engine::SceneObject* GridBoard::Build(Engine::SceneObject* parent)
     board->AddComponent<GridCell>(CellTemplate());
 
     // ---- hints: GridRemind ----
+    board->AddComponent<GridRemind>();
 
     board->AddComponent<GridRemover>(RemoveEffectTemplate());
     board->AddComponent<GridSaver>();
     board->AddComponent<GridSelector>();
 
     // ---- sound cues: GridSound ----
+    board->AddComponent<GridSound>();
 
     board->AddComponent<GridSwaper>();
 
     // ---- timer and counters: GridTimer, then GridUIUpdater ----
+    board->AddComponent<GridTimer>();
+    board->AddComponent<GridUIUpdater>();
 
     auto* layout = board->AddComponent<PlayBoardUILayout>();
     layout->gridLayout.gridCenter = container;

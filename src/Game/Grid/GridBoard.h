@@ -12,7 +12,8 @@ class PlayBoardUILayout;
 // run in attachment order, so the order of the AddComponent calls in Build is part of the game:
 // "StartGame" is handled level flow -> welcome -> index -> sprite -> cells -> hints -> timer ->
 // counters -> layout; "DidRemovedCells" line -> moving -> selector; "DidMovedCells" saver ->
-// swaper; "DidSwapGrid" locker -> sprite -> timer; "GameOverTimeOut" level flow before timer.
+// swaper; "DidSwapGrid" locker -> sprite -> timer. On a loss the clock writes the time used
+// before the level flow rolls the game back whatever the order (the clock's priority says so).
 // Add new board behaviours at their marked place in Build.
 class GridBoard
 {

@@ -13,6 +13,8 @@
 #include "Game/Configs/SpriteAssets.h"
 #include "Game/Level/LevelFile.h"
 #include "Game/Scene/PlayScene.h"
+#include "Game/Social/GameSocial.h"
+#include "Game/Social/Leaderboard.h"
 #include "Game/Scene/StartupScene.h"
 #include "Game/Scene/StartupSceneUI.h"
 #include "Game/UI/DialogUI.h"
@@ -46,6 +48,10 @@ void GameScenes::BuildStartupScene()
     host->AddComponent<StartupScene>();
     ZAdService::AppConfigs* configs = ConfigurationHost::Build(host);
     configs->_loadinStatusText = loading->loadingTextObj;
+
+    // The games services' side of the game; it keeps the sign-in for the play scene.
+    Engine::SceneObject* social = Engine::SceneObject::Create("GamesServices");
+    social->AddComponent<Leaderboard>();
 }
 
 void GameScenes::BuildPlayScene(const GameScenesOptions& options)
@@ -79,6 +85,9 @@ void GameScenes::BuildPlayScene(const GameScenesOptions& options)
             built(*screen, *dialogRef.get());
     });
     controller->AddComponent<PlaySceneUI>();
+    if (options.autoplay)
+        controller->AddComponent<AutoPlay>()->settings = options.autoplaySettings;
+    Engine::SceneObject::Create("GameSocial")->AddComponent<GameSocial>();
 
     Engine::SceneObject* tools = Engine::SceneObject::Create("Diagnostics");
     tools->AddComponent<ScreenShot>();

@@ -76,7 +76,7 @@ ResultRoutine WebRequestService::SendRequest(RequestMethods method, const std::s
             }
             transfer->stage = Transfer::Stage::Ended;
             {
-                const Engine::WebResponse& r = transfer->handle.Response();
+                const Engine::WebResponse& r = transfer->handle.response();
                 const std::string error = r.ErrorText();
                 out = error.empty() ? ResultData(r.Text(), false) : ResultData(error, true);
             }

@@ -181,7 +181,7 @@ Engine::Routine AssetManager::DownloadAssetBundle(std::string url, int version, 
             progress(handle.progress());
             co_await Engine::NextFrame{};
         }
-        const Engine::WebResponse& response = handle.Response();
+        const Engine::WebResponse& response = handle.response();
         if (response.IsError() || response.cancelled) {
             Engine::Log::Error(Describe(url, version) + ": download failed: " +
                                (response.cancelled ? std::string("cancelled") : response.ErrorText()));

@@ -98,7 +98,7 @@ TEST(Sprites, PngRoundTripAndRegionsSurviveARendererChange) {
     ASSERT_TRUE(r->SavePNG(path));
     auto sprite = Sprite::Load(path);
     ASSERT_TRUE(sprite);
-    EXPECT_EQ(sprite->Name(), "shot");
+    EXPECT_EQ(sprite->name(), "shot");
     auto right = sprite->Region(RectInt{20, 0, 20, 20}, "right");
     r->Resize(10, 10); // a new target: textures upload again
     r->Clear(kBg);

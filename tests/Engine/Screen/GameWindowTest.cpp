@@ -1,6 +1,7 @@
 // The screen of the running Host: its hooks' life and the platform's window events.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -8,7 +9,11 @@
 #include <SDL.h>
 
 #include "Engine/Runtime/Engine.h"
+#include "Engine/Screen/Button.h"
+#include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/GameWindow.h"
+#include "Engine/Screen/Graphic.h"
+#include "Engine/Screen/Gui.h"
 
 using namespace Engine;
 
@@ -68,6 +73,77 @@ TEST(GameWindow, MinimiseAndRestoreFromTheEventQueueMoveTheAppBetweenBackgroundA
     EXPECT_FALSE(Application::isInBackground());
     EXPECT_GT(Time::time(), time);
     EXPECT_EQ(heard, (std::vector<AppState>{AppState::Background, AppState::Foreground}));
+}
+
+} // namespace
+
+namespace {
+
+// A window draws a frame only when it would differ from the one on screen: the idle main menu
+// costs no drawing, a changed label, a moved box, a pressed button or a window event draw again.
+TEST(GameWindow, AWindowSkipsFramesThatWouldLookTheSame) {
+    Host host;
+    ScreenOptions o;
+    o.width = 320;
+    o.height = 240;
+    GameWindow window(o);
+    if (window.isHeadless()) GTEST_SKIP() << "no window on this video driver";
+    SceneObject* root = SceneObject::Create("Canvas");
+    root->AddComponent<Canvas>();
+    SceneObject* box = SceneObject::Create("Box", root);
+    box->AddComponent<Image>()->SetColor(Color::red());
+    SceneObject* labelObject = SceneObject::Create("Label", root);
+    auto* label = labelObject->AddComponent<Text>();
+    label->SetText("idle");
+    auto* button = box->AddComponent<Button>();
+    host.Run(3);
+    const std::uint64_t drawn = window.drawnFrames();
+    host.Run(30);
+    EXPECT_EQ(window.drawnFrames(), drawn);
+    EXPECT_GE(window.skippedFrames(), 30u);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    } changes[] = {
+        {"text", [&] { label->SetText("changed"); }},
+        {"colour", [&] { box->GetComponent<Image>()->SetColor(Color::blue()); }},
+        {"position", [&] { box->rectTransform().SetAnchoredPosition({10, 0}); }},
+        {"hidden", [&] { labelObject->SetActive(false); }},
+        {"untouchable", [&] { button->SetInteractable(false); }},
+        {"window event",
+         [] {
+             SDL_Event e{};
+             e.type = SDL_WINDOWEVENT;
+             e.window.event = SDL_WINDOWEVENT_EXPOSED;
+             SDL_PushEvent(&e);
+         }},
+    };
+    for (const Change& c : changes) {
+        const std::uint64_t before = window.drawnFrames();
+        c.make();
+        host.Run(5);
+        EXPECT_EQ(window.drawnFrames(), before + 1) << c.what;
+    }
+}
+
+class Overlay : public GuiBehaviour {
+public:
+    void OnGUI() override { GUI::DrawRect(Rect(0, 0, 10, 10), Color::white()); }
+};
+
+TEST(GameWindow, AnOverlayIsDrawnEveryFrame) {
+    Host host;
+    ScreenOptions o;
+    o.width = 320;
+    o.height = 240;
+    GameWindow window(o);
+    if (window.isHeadless()) GTEST_SKIP() << "no window on this video driver";
+    SceneObject::Create("Overlay")->AddComponent<Overlay>();
+    host.Run(3);
+    const std::uint64_t drawn = window.drawnFrames();
+    host.Run(10);
+    EXPECT_EQ(window.drawnFrames(), drawn + 10);
 }
 
 } // namespace

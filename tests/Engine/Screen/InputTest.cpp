@@ -135,7 +135,7 @@ TEST_F(InputTest, ButtonStatesFollowThePointerAndTheSelection) {
     b->SetSpriteState(states);
     b->onClick().AddListener([&] { ++clicks; });
     host->Step();
-    auto shown = [&] { return image->overrideSprite() ? image->overrideSprite()->Name() : std::string("normal"); };
+    auto shown = [&] { return image->overrideSprite() ? image->overrideSprite()->name() : std::string("normal"); };
     const Vector2 on{640, 360}, off{100, 100};
     struct Step { std::function<void()> act; const char* expect; } steps[] = {
         {[&] { Input::InjectMove(on); }, "highlighted"},

@@ -24,7 +24,7 @@ WebResponse RunToEnd(WebRequests& client, const WebRequestHandle& handle) {
         client.WaitForActivity(5);
     }
     EXPECT_TRUE(handle.isDone()) << "request did not end";
-    return handle.Response();
+    return handle.response();
 }
 
 // A plain-http server on 127.0.0.1 answering /hello, counting what reaches it.
@@ -347,8 +347,8 @@ TEST_F(WebRequestsTest, LargeBodyArrivesWholeWithProgress) {
     }
     EXPECT_TRUE(monotonic);
     EXPECT_EQ(h.progress(), 1.0f);
-    EXPECT_EQ(h.BytesReceived(), 1u << 20);
-    EXPECT_EQ(h.Response().body.size(), 1u << 20);
+    EXPECT_EQ(h.bytesReceived(), 1u << 20);
+    EXPECT_EQ(h.response().body.size(), 1u << 20);
 }
 
 TEST_F(WebRequestsTest, CancelEndsTheRequestWithoutItsCallback) {
@@ -367,8 +367,8 @@ TEST_F(WebRequestsTest, CancelEndsTheRequestWithoutItsCallback) {
     running.Cancel();
     for (const WebRequestHandle* h : {&queued, &running}) {
         EXPECT_TRUE(h->isDone());
-        EXPECT_TRUE(h->Response().cancelled);
-        EXPECT_TRUE(h->Response().failed);
+        EXPECT_TRUE(h->response().cancelled);
+        EXPECT_TRUE(h->response().failed);
     }
     EXPECT_EQ(client.Running(), 0);
     for (int i = 0; i < 10; ++i) client.Poll();
@@ -395,7 +395,7 @@ TEST_F(WebRequestsTest, DestroyingTheClientWithRequestsInFlightIsSafe) {
     EXPECT_TRUE(big.isDone()); // finished or cancelled, either way over
     for (const WebRequestHandle* h : {&hanging, &queued}) {
         EXPECT_TRUE(h->isDone());
-        EXPECT_TRUE(h->Response().cancelled);
+        EXPECT_TRUE(h->response().cancelled);
     }
     hanging.Cancel(); // after the client is gone: nothing happens
 }

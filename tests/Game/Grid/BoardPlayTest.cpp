@@ -84,7 +84,9 @@ TEST_F(BoardPlayTest, BoardOutOfMovesSpendsTheShufflesThenReportsTheEnd)
     EXPECT_FALSE(grid().IsLocked());
 
     // The same position again with no shuffle left: the end is reported and the board stays locked.
+    // (With no rewarded ad the loss follows and rolls back to the level's start, taken here.)
     StoreBoard(4, stuckAfterOneMove);
+    setting->BackupLevelData();
     raised.clear();
     StartGame();
     host->Step();
@@ -131,8 +133,9 @@ TEST_F(BoardPlayTest, OneMatchFollowsTheFrameTable)
 TEST_F(BoardPlayTest, PairWithoutRouteUnlocksOneFrameLater)
 {
     UseLevels({PlainLevel(4, 4)});
-    // The two 7s sit diagonally in the middle, walled in.
-    StoreBoard(4, {{0, 1, 2, 3}, {4, 7, 5, 6}, {8, 9, 7, 10}, {11, 12, 13, 14}});
+    // The two 7s sit diagonally in the middle, walled in; the 0s on top keep the board playable,
+    // so the check of a shown stored board leaves it as it is.
+    StoreBoard(4, {{0, 0, 2, 3}, {4, 7, 5, 6}, {8, 9, 7, 10}, {11, 12, 13, 14}});
     StartGame();
     host->Step();
     Touch(Coord(1, 2));

@@ -300,3 +300,19 @@ TEST_F(GridLevelTest, WelcomeAsksForADemonstrationBoardAFrameAfterTheStartAndEac
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GridLevelTest, AGameStartedBeforeTheBoardsFirstFrameGetsNoDemonstrationBoard)
+{
+    UseLevels(Levels());
+    Board<GridWelcome>();
+    Raise(EventDefines::StartGame);
+    Frames(3);
+    EXPECT_EQ(log.Count(EventDefines::StartRandomGame), 0);
+    Raise(EventDefines::QuitGame);
+    Frames(1);
+    EXPECT_EQ(log.Count(EventDefines::StartRandomGame), 1);
+}
+
+} // namespace

@@ -203,6 +203,7 @@ TEST_F(GridTimerTest, NoTimeToPlayEndsInTheFirstFrame)
         log.Clear();
         Frames(1);
         EXPECT_EQ(log.Count(EventDefines::PreGameOverTimeOut), 1);
+        EXPECT_FLOAT_EQ(screen.ui->timeImage->fillAmount(), 0.0f);
         Engine::Destroy(timer->gameObject());
         Engine::Destroy(screen.ui->gameObject());
         Frames(1);

@@ -54,6 +54,8 @@ TEST_F(ShippedLevelsSlideTest, EverySlidePatternComesToRest)
         {
             Engine::Random::InitState(seed);
             raised.clear();
+            // A cleared board moves the stored game on to the next level.
+            setting->LevelData()->LevelIndex().SetValue(static_cast<int>(index));
             setting->LevelData()->MatrixSavedData().SetValue("");
             setting->LevelData()->Swap().SetValue(1000);
             StartGame(40);

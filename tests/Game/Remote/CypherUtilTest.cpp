@@ -243,6 +243,8 @@ TEST_F(EnvelopeInteropTest, ToolSealsWhatTheGameOpensAndOpensWhatTheGameSeals)
     ASSERT_EQ(sealed.exitCode, 0) << sealed.err;
     ASSERT_FALSE(sealed.out.empty());
     EXPECT_NE(sealed.out[0], '$');
+    // Sealed all the same, but the operator hears that the game would not take it (no addresses).
+    EXPECT_NE(sealed.err.find("warning: the game will refuse this configuration (no server address)"), std::string::npos) << sealed.err;
     EXPECT_EQ(CypherUtil::Decrypt(sealed.out.substr(0, sealed.out.find('\n'))), Json);
 
     const auto marked = RemoteTests::Run(tmp, RemoteTests::VelkConfig() + " seal --mark --key " + RemoteTests::Quote(publicPem), Json);

@@ -187,6 +187,16 @@ TEST_F(RemoteConfigsTest, FreshFetchIsInstalledAndCachedTrimmed)
     EXPECT_EQ(l.next->loads, 1);
 }
 
+TEST_F(RemoteConfigsTest, ConfigurationWithoutAdSettingsHandsOnAnEmptyNetwork)
+{
+    const std::string json = R"({"RemotedConfigsUri": [")" + server.Url("/config") + R"("], "Unknown": [1, 2]})";
+    server.Set("/config", 200, CypherUtil::Encrypt(json));
+    const AppRemotedConfigs got = LaunchAndGet();
+    EXPECT_EQ(got.AdNetWorkConfigs.ActivedNetwork, "");
+    EXPECT_EQ(got.RemotedConfigsUri, std::vector<std::string>{server.Url("/config")});
+    EXPECT_EQ(got.DelayFetchConfig, 0);
+}
+
 TEST_F(RemoteConfigsTest, CacheWithinTheIntervalIsUsedWithoutAFetch)
 {
     const AppRemotedConfigs cached = Configs("Zelvo", {server.Url("/config")}, 3600);
@@ -485,11 +495,17 @@ TEST_F(RemoteConfigsTest, VelkConfigServeIsAConfigurationServer)
     const auto sealed = RemoteTests::Run(tmp, RemoteTests::VelkConfig() + " seal --mark --key " + RemoteTests::Quote(tmp.File("public-key.pem")),
                                          served.ToJson());
     ASSERT_EQ(sealed.exitCode, 0) << sealed.err;
+    EXPECT_EQ(sealed.err, "");
     EngineTests::WriteWholeFile(tmp.File("envelope.txt"), sealed.out);
 
     ServeProcess serve(tmp.File("envelope.txt"));
     ASSERT_EQ(serve.address.rfind("https://127.0.0.1:", 0), 0u) << serve.address;
     ASSERT_FALSE(serve.pin.empty());
+    // curl's own public-key pinning takes the printed pin as it is.
+    const auto curl = RemoteTests::Run(tmp, "curl -s -k --pinnedpubkey " + RemoteTests::Quote("sha256//" + serve.pin) + " " +
+                                                RemoteTests::Quote(serve.address));
+    EXPECT_EQ(curl.exitCode, 0) << curl.err;
+    EXPECT_EQ(curl.out, sealed.out);
     for (const std::string& pin : {serve.pin, serve.certificatePin}) {
         settings.initialConfiguration = Configs("Admob", {serve.address}, 0);
         settings.pinnedCertificate = pin;

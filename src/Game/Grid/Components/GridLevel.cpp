@@ -23,6 +23,9 @@ void GridLevel::Awake()
     events->AttachEvent(EventDefines::DidRemovedCells, 10, this, &GridLevel::OnRemovedCells);
     events->AttachEvent(EventDefines::QuitGame, this, &GridLevel::OnGameEnded);
     events->AttachEvent(EventDefines::DidShowSprite, this, &GridLevel::OnDidShowSprite);
+    // A move or a shuffle begun before the check runs ends in the board's own check.
+    for (const char* move : {EventDefines::DidSelected2Cell, EventDefines::DidRemovedCells, EventDefines::ShuffleGridSprite})
+        events->AttachEvent(move, this, &GridLevel::OnMoveBegun);
 }
 
 void GridLevel::OnStartGame()
@@ -123,6 +126,12 @@ void GridLevel::OnGameOver()
 void GridLevel::OnGameEnded()
 {
     _isPlaying = false;
+    _checkShownBoard = false;
+    StopRoutine(_checkBoard);
+}
+
+void GridLevel::OnMoveBegun()
+{
     _checkShownBoard = false;
     StopRoutine(_checkBoard);
 }

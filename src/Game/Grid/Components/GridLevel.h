@@ -25,6 +25,7 @@ protected:
 
 private:
     void OnDidShowSprite();
+    void OnMoveBegun();
     void OnGameEnded();
     Engine::Routine NextLevel();
     Engine::Routine CheckShownBoard();

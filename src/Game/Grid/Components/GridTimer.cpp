@@ -81,7 +81,7 @@ void GridTimer::Update()
     // Once time is up and a move is still under way, the clock stands still until it ends.
     if (!_timeUpWaiting) _timePlayed += delta;
     if (Engine::Image* bar = _timeImage.get())
-        bar->SetFillAmount(Clamp01((_timeToPlay - _timePlayed) / _timeToPlay));
+        bar->SetFillAmount(_timeToPlay > 0.0f ? Clamp01((_timeToPlay - _timePlayed) / _timeToPlay) : 0.0f);
     if (_timeToPlay <= _timePlayed)
     {
         if (MoveInFlight())
@@ -102,7 +102,7 @@ void GridTimer::Update()
         if (_currentWaitCombo <= 0.0f) ResetCombo();
     }
     if (Engine::Image* bar = _timming.get())
-        bar->SetFillAmount(Clamp01(_currentWaitCombo / _maxWaitCombo));
+        bar->SetFillAmount(_maxWaitCombo > 0.0f ? Clamp01(_currentWaitCombo / _maxWaitCombo) : 0.0f);
 }
 
 void GridTimer::OnStartGame()

@@ -15,8 +15,10 @@ protected:
     void Start() override;
 
 private:
+    void OnStartRandomGame();
     Engine::Routine RandomGame();
 
     // The pending demonstration-board request, so that a game started in that frame gets none.
     Engine::RoutineHandle _rndGameInCurrentLevel;
+    bool _boardStarted = false;
 };

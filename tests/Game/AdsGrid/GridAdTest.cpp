@@ -1,0 +1,120 @@
+// The banner and the interstitials at the fixed points of play, and the app-open ad on a return,
+// through the board, the ad layer and the ad SDK stand-in.
+#include "AdsBoardFixture.h"
+
+#include "Engine/Runtime/Application.h"
+
+using namespace AdsBoardTest;
+
+namespace {
+
+class GridAdTest : public AdsBoardFixture {
+protected:
+    void ToMainDialog() {
+        ZF::GE()->RaiseEvent(EventDefines::QuitGame);
+        ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::IsBannerShowing(); }, 60));
+    }
+    void CloseTheAd() {
+        ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::CanClose(); }, 300));
+        ASSERT_TRUE(HouseAdScreen::PressClose());
+        host->Run(3);
+    }
+};
+
+TEST_F(GridAdTest, TheBannerIsUpOnTheMainAndPauseDialogsAndDownInPlay) {
+    StartAds();
+    raised.clear();
+    ZF::GE()->RaiseEvent(EventDefines::QuitGame);
+    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+    host->Run(17); // 0.28 s
+    EXPECT_EQ(Count(EventDefines::ShowBannerAd), 0);
+    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::IsBannerShowing(); }, 10));
+    EXPECT_EQ(Count(EventDefines::ShowBannerAd), 1);
+    ZF::GE()->RaiseEvent(EventDefines::StartGame);
+    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+    ZF::GE()->RaiseEvent(EventDefines::PauseGame);
+    EXPECT_TRUE(HouseAdScreen::IsBannerShowing());
+    ZF::GE()->RaiseEvent(EventDefines::ResumeGame);
+    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+}
+
+TEST_F(GridAdTest, AGameStartedRightAfterAQuitGetsNoBanner) {
+    StartAds();
+    ToMainDialog();
+    raised.clear();
+    ZF::GE()->RaiseEvent(EventDefines::QuitGame);
+    host->Run(6);
+    ZF::GE()->RaiseEvent(EventDefines::StartGame);
+    host->Run(60);
+    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+    EXPECT_EQ(Count(EventDefines::ShowBannerAd), 0);
+    EXPECT_FALSE(board->GetComponent<GridAd>()->IsBannerPending());
+}
+
+TEST_F(GridAdTest, ANewGameShowsAnInterstitialThatTheStartLeavesOnScreen) {
+    StartAds();
+    ASSERT_TRUE(host->RunUntil([this] { return log.Contains("Interstitial ad loaded with response : "); }, 300));
+    log.Clear();
+    ToMainDialog(); // asks for a fresh interstitial
+    ASSERT_TRUE(host->RunUntil([this] { return log.Contains("Interstitial ad loaded with response : "); }, 300));
+    log.Clear();
+    // The touch on "new game", then the start of the game it asks for.
+    ZF::GE()->RaiseEvent(EventDefines::DidTouchNewGame, EventArgPtr{});
+    EXPECT_FALSE(HouseAdScreen::IsBannerShowing()) << "the interstitial hides the banner";
+    ZF::GE()->RaiseEvent(EventDefines::StartGame);
+    host->Run(5);
+    EXPECT_EQ(HouseAdScreen::ShowingFormat(), Platform::Ads::AdFormat::Interstitial);
+    EXPECT_FALSE(log.Contains("Destroying interstitial ad."));
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f) << "the game waits behind the ad";
+    CloseTheAd();
+    EXPECT_NE(Engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(host->RunUntil([this] { return log.Contains("Loading interstitial ad."); }, 60));
+}
+
+TEST_F(GridAdTest, AWinShowsAnInterstitial) {
+    StartAds();
+    ASSERT_TRUE(host->RunUntil([this] { return log.Contains("Interstitial ad loaded with response : "); }, 300));
+    ZF::GE()->RaiseEvent(EventDefines::StartGame); // asks for a fresh interstitial
+    host->Run(30);
+    ZF::GE()->RaiseEvent(EventDefines::GameOverVictory);
+    host->Run(2);
+    EXPECT_EQ(HouseAdScreen::ShowingFormat(), Platform::Ads::AdFormat::Interstitial);
+    CloseTheAd();
+    EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
+}
+
+TEST_F(GridAdTest, NoAdsMeansNothingShowsAndNothingWaits) {
+    AdsSettings::Current().fill = 0; // --no-ads
+    StartAds(false);
+    ZF::GE()->RaiseEvent(EventDefines::QuitGame);
+    host->Run(30);
+    ZF::GE()->RaiseEvent(EventDefines::DidTouchNewGame, EventArgPtr{});
+    ZF::GE()->RaiseEvent(EventDefines::StartGame);
+    ZF::GE()->RaiseEvent(EventDefines::GameOverVictory);
+    host->Run(30);
+    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+    EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_NE(Engine::Time::timeScale(), 0.0f);
+}
+
+TEST_F(GridAdTest, TheAppOpenAdComesBackOnAReturnButNotOverPlay) {
+    StartAds();
+    ToMainDialog();
+    auto away = [this] {
+        Engine::Application::SetInBackground(true);
+        host->Step();
+        Engine::Application::SetInBackground(false);
+        host->Run(5);
+    };
+    away();
+    EXPECT_EQ(HouseAdScreen::ShowingFormat(), Platform::Ads::AdFormat::AppOpen);
+    CloseTheAd();
+    ASSERT_TRUE(host->RunUntil([this] { return log.Contains("App open ad loaded with response : "); }, 300));
+    UseLevels({PlainLevel(4, 4)});
+    StartGame();
+    away();
+    EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_TRUE(log.Contains("App open ad: not shown over a game in play"));
+}
+
+} // namespace
