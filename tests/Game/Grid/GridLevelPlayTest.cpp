@@ -378,4 +378,24 @@ TEST_F(GridLevelPlayTest, TheRingMarkersFollowEveryBoardBuild)
     EXPECT_NEAR(high.y - last.y, s.y / 2 + p, 1e-3);
 }
 
+// Two taps on the shuffle button with one shuffle left: the first shuffles, the second finds
+// the button showing 0 and spends nothing, so the move check keeps its reserve shuffle.
+TEST_F(GridLevelPlayTest, ADoubleTapOnTheLastShuffleSpendsOne)
+{
+    UseLevels({PlainLevel(6, 4)});
+    setting->ChangeCurrentData(GameStyle::PCClassic, GameMode::Normal);
+    levelConfig->CreateNew();
+    Data().Swap().SetValue(1);
+    Play();
+    host->Step();
+    ZF::GE()->RaiseEvent(EventDefines::DidTouchSwapMatrix);
+    ZF::GE()->RaiseEvent(EventDefines::DidTouchSwapMatrix); // the same frame: the board is locked
+    host->Run(3);
+    ASSERT_FALSE(grid().IsLocked());
+    ZF::GE()->RaiseEvent(EventDefines::DidTouchSwapMatrix); // a few frames later, unlocked
+    host->Run(3);
+    EXPECT_EQ(Count(EventDefines::ShuffleGridSprite), 1);
+    EXPECT_EQ(Data().Swap().Value(), 0);
+}
+
 } // namespace

@@ -29,6 +29,11 @@ void GridSwaper::OnDidTouchSwap()
     // Nor on the demonstration board or a finished game, whose shuffle would be stored as the game.
     if (!_inGame || _grid->IsLocked() || _grid->IsPaused())
         return;
+    // The button offers only the shuffles it shows (above 0); a second tap that arrives after the
+    // last one was spent must not take the one the move check keeps in reserve.
+    const GameSetting* setting = GameData::GameSetting();
+    if (!setting || setting->LevelData()->Swap().Value() <= 0)
+        return;
     SwapGrid();
 }
 
