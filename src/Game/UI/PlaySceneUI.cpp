@@ -239,7 +239,7 @@ void PlaySceneUI::Update()
 {
     // The press, not the hold: a long press must not pause, quit and close in turn. While the
     // games services' own screen is up, the back key is its own (it closes that screen).
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && !GamesServices::GamesPlatform::IsScreenShown())
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && !GamesServices::GamesPlatform::HasBackKey())
         OnBackKey();
 }
 

@@ -130,7 +130,9 @@ protected:
         if (const char* dir = std::getenv("VELK_SCREENSHOT_DIR")) shot = std::string(dir) + "/" + shotName;
         auto frame = window->ReadFrame();
         EXPECT_TRUE(frame);
-        if (frame) EXPECT_EQ(IMG_SavePNG(frame.get(), shot.c_str()), 0);
+        if (frame) {
+            EXPECT_EQ(IMG_SavePNG(frame.get(), shot.c_str()), 0);
+        }
         return GamesServices::detail::ReadScreen(GamesServices::GamesPlatform::screen());
     }
 
@@ -185,15 +187,11 @@ TEST_F(GamesServicesPlayTest, ABestScoreReportedAtVictoryShowsMarkedInTheLeaderb
 TEST_F(GamesServicesPlayTest, AGamePlayedToVictoryReportsItsBestScore) {
     OtherPlayerScores("bob", LeaderboardIds::leaderboard_classic, 60);
     StartSignedIn();
-    int victories = 0, cleaned = 0;
+    int victories = 0;
     ZF::GE()->AttachEvent(EventDefines::GameOverVictory, EventHandler([&](const EventArgPtr&) { ++victories; }));
-    ZF::GE()->AttachEvent(EventDefines::DidCleanGrid, EventHandler([&](const EventArgPtr&) { ++cleaned; }));
     ZF::GE()->RaiseEvent(EventDefines::DidTouchNewGame);
     host->Run(30);
-    bool won = PlayLevel(victories);
-    if (!won && cleaned > 0)
-        GTEST_SKIP() << "the board was cleared but the level flow raised no victory";
-    ASSERT_TRUE(won) << "the first level was not won";
+    ASSERT_TRUE(PlayLevel(victories)) << "the first level was not won";
     const int best = GameData::GameSetting()->LevelData()->BestScore().Value();
     ASSERT_GT(best, 60);
     host->Run(60); // the report's answer

@@ -6,6 +6,7 @@
 #include "Engine/Screen/Graphic.h"
 #include "Engine/Screen/Screen.h"
 #include "Game/Common/EventDefines.h"
+#include "Game/Grid/Common/GridPlayEnd.h"
 #include "Game/Common/GameData.h"
 #include "Game/Configs/LevelConfig.h"
 #include "Game/Grid/Common/GridData.h"
@@ -22,6 +23,8 @@ void GridLine::Awake()
     events.AttachEvent(EventDefines::DidRemovedCells, this, &GridLine::OnRemoveSelectedCells);
     events.AttachEvent(EventDefines::DidCleanGrid, this, &GridLine::OnDidCleanGrid);
     events.AttachEvent(EventDefines::DidResizeUILayout, this, &GridLine::OnResizeUI);
+    for (const char* end : GridPlayEnd::Events)
+        events.AttachEvent(end, GridPlayEnd::StopPriority, this, &GridLine::OnPlayEnded);
     ZF::GO()->CreatePool(_lineTemplate, 1, nullptr);
     ZF::GO()->CreatePool(_nodeTemplate, 2, nullptr);
 }
@@ -38,6 +41,13 @@ void GridLine::OnRemoveSelectedCells()
 {
     ZF::GO()->RecyclePool(_lineTemplate);
     ZF::GO()->RecyclePool(_nodeTemplate);
+}
+
+void GridLine::OnPlayEnded()
+{
+    StopRoutine(_findLine);
+    StopRoutine(_drawLine);
+    OnRemoveSelectedCells();
 }
 
 void GridLine::OnDidCleanGrid()
@@ -87,9 +97,21 @@ Engine::Routine GridLine::DrawLine(std::vector<Coord> route)
         _lineWidth = std::max(3.0f, side * LineWidthShare);
         _nodeSize = std::max(8.0f, side * NodeSizeShare);
     }
-    Engine::SceneObject* line = ZF::GO()->ReuseObject(_lineTemplate, Engine::Vector2(), 0);
+    _shownRoute = route;
+    _shownLine = ZF::GO()->ReuseObject(_lineTemplate, Engine::Vector2(), 0);
+    _shownNodes[0] = ZF::GO()->ReuseObject(_nodeTemplate, Engine::Vector2(), 0);
+    _shownNodes[1] = ZF::GO()->ReuseObject(_nodeTemplate, Engine::Vector2(), 0);
+    PlaceRoute();
+    ZF::GE()->RaiseEvent(EventDefines::DidFoundLine);
+}
+
+void GridLine::PlaceRoute()
+{
+    Engine::SceneObject* line = _shownLine.get();
+    if (!line || _shownRoute.empty())
+        return;
     _points.clear();
-    for (const Coord& point : route)
+    for (const Coord& point : _shownRoute)
         _points.push_back(GetClampPosition(point));
     if (auto* renderer = line->GetComponent<Engine::LineRenderer>())
     {
@@ -98,13 +120,18 @@ Engine::Routine GridLine::DrawLine(std::vector<Coord> route)
         for (int i = 0; i < static_cast<int>(_points.size()); ++i)
             renderer->SetPosition(i, _points[static_cast<std::size_t>(i)]);
     }
-    for (const Engine::Vector2& end : {_points.front(), _points.back()})
-    {
-        Engine::SceneObject* node = ZF::GO()->ReuseObject(_nodeTemplate, end, 0);
-        node->rectTransform().SetSizeDelta(Engine::Vector2(_nodeSize, _nodeSize));
-        Engine::Layout::SetWorldPosition(node, end);
-    }
-    ZF::GE()->RaiseEvent(EventDefines::DidFoundLine);
+    for (int end = 0; end < 2; ++end)
+        if (Engine::SceneObject* node = _shownNodes[end].get())
+        {
+            node->rectTransform().SetSizeDelta(Engine::Vector2(_nodeSize, _nodeSize));
+            Engine::Layout::SetWorldPosition(node, end == 0 ? _points.front() : _points.back());
+        }
+}
+
+void GridLine::LateUpdate()
+{
+    if (_shownLine && _shownLine->activeSelf())
+        PlaceRoute();
 }
 
 Engine::Vector2 GridLine::GetClampPosition(Coord point) const
