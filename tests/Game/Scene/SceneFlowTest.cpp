@@ -11,7 +11,9 @@
 #include "Engine/Runtime/SceneManager.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Screen/GameWindow.h"
+#include "Engine/Services/DataFolder.h"
 #include "Engine/Services/KeyValueStore.h"
+#include "Platform/Ads/AdsSettings.h"
 #include "Engine/Services/Resources.h"
 #include "Game/Common/GameData.h"
 #include "Game/Configs/GameSetting.h"
@@ -39,6 +41,8 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         _folder = pattern;
         Engine::KeyValueStore::UseFolderForDefault(_folder);
+        Engine::DataFolder::SetPath(_folder);
+        Platform::Ads::AdsSettings::Current() = Platform::Ads::AdsSettings{};
         Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
         ZF::Reset();
         GridData::Instance().Clear();
@@ -54,6 +58,8 @@ protected:
         ZF::Reset();
         GridData::Instance().Clear();
         Engine::KeyValueStore::SetDefault(nullptr);
+        Engine::DataFolder::SetPath("");
+        Engine::Resources::SetAssetsFolder("");
         std::error_code ignored;
         std::filesystem::remove_all(_folder, ignored);
     }
