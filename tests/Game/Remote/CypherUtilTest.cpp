@@ -274,6 +274,28 @@ TEST_F(EnvelopeInteropTest, ToolRefusesWhatDoesNotOpenWithOneLine)
     EXPECT_EQ(notJson.out, "");
 }
 
+TEST_F(EnvelopeInteropTest, ToolArgumentsThatDoNotFitEndWithAMessage)
+{
+    using RemoteTests::Quote;
+    struct Case
+    {
+        std::string args;
+        int exitCode;
+    };
+    for (const Case& c : {Case{"", 2}, Case{"frobnicate", 2}, Case{"seal", 2}, Case{"seal --key", 1},
+                          Case{"seal --key " + Quote(tmp.File("missing.pem")), 1},
+                          Case{"seal --key " + Quote(tmp.File("keys/private-key.xml")), 1},
+                          Case{"open --key " + Quote(publicPem), 1}, Case{"seal --key " + Quote(publicPem) + " --color", 1},
+                          Case{"serve", 2}, Case{"serve --envelope " + Quote(tmp.File("missing.txt")), 1},
+                          Case{"serve --envelope " + Quote(publicPem) + " --port 70000", 1},
+                          Case{"serve --envelope " + Quote(publicPem) + " --port many", 1}, Case{"keygen", 2}}) {
+        const auto r = RemoteTests::Run(tmp, RemoteTests::VelkConfig() + " " + c.args, "{}");
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_FALSE(r.err.empty()) << c.args;
+    }
+}
+
 // openssl builds an envelope by hand: AES-256-CBC of the JSON, PKCS#1 v1.5 of the Base64 key and vector.
 TEST_F(EnvelopeInteropTest, OpensslBuildsEnvelopesTheGameOpens)
 {

@@ -302,17 +302,24 @@ TEST_F(RemoteConfigsTest, ServerThatNeverAnswersCannotHoldTheLoadingScreen)
     // Deadline of the whole fetch shorter than one request's timeout.
     settings.fetchDeadlineSeconds = 0.5;
     settings.requestTimeoutSeconds = 10;
-    EXPECT_EQ(LaunchAndGet(), cached);
-    EXPECT_EQ(server.Requests("/hang"), 1);
+    {
+        Engine::LogCapture log;
+        EXPECT_EQ(LaunchAndGet(), cached);
+        EXPECT_TRUE(log.Contains("Remote configuration: no configuration within 0.5 s; going on with the configuration in hand"));
+    }
 
-    // Each request's own timeout, with the deadline far away.
+    // Each request's own timeout, with the deadline far away: both addresses are tried, both time out.
     settings.fetchDeadlineSeconds = 20;
     settings.requestTimeoutSeconds = 0.3;
-    Cache(CypherUtil::Encrypt(Configs("Zelvo", {server.Url("/hang"), server.Url("/hang")}, 0).ToJson()), 100);
+    const AppRemotedConfigs twoHanging = Configs("Zelvo", {server.Url("/hang"), server.Url("/hang")}, 0);
+    Cache(CypherUtil::Encrypt(twoHanging.ToJson()), 100);
     NewHost();
     Engine::LogCapture log;
-    LaunchAndGet();
-    EXPECT_EQ(server.Requests("/hang"), 3);
+    EXPECT_EQ(LaunchAndGet(), twoHanging);
+    int failures = 0;
+    for (const auto& line : log.Lines())
+        if (line.text.rfind("Remote configuration: " + server.Url("/hang") + " failed", 0) == 0) ++failures;
+    EXPECT_EQ(failures, 2);
 }
 
 TEST_F(RemoteConfigsTest, MarkerSwitchesThePicturesOnThisLaunchAndTheNext)

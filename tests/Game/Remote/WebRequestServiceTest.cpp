@@ -175,7 +175,7 @@ TEST_F(WebRequestServiceTest, AServerThatNeverAnswersEndsInATimeout)
     service->requestTimeoutSeconds = 0.3;
     const ResultData r = Get(server.Url("/hang"));
     EXPECT_TRUE(r.IsError);
-    EXPECT_EQ(server.Requests("/hang"), 1);
+    EXPECT_NE(r.Data.find("timed out"), std::string::npos) << r.Data;
 }
 
 TEST_F(WebRequestServiceTest, DroppingAnUnfinishedRequestEndsItsTransfer)
