@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Engine/Base/Log.h"
 #include "Engine/Runtime/Engine.h"
 #include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/GameWindow.h"
@@ -35,9 +36,11 @@ struct PlayingBoard
     GameSetting* setting = nullptr;
     int swapped = 0;
     int cleaned = 0;
+    int stuck = 0;
 
     PlayingBoard()
     {
+        Engine::Log::SetStderr(false);
         char pattern[] = "/tmp/velk-bench-board-XXXXXX";
         folder = mkdtemp(pattern) ? pattern : "/tmp";
         Engine::KeyValueStore::UseFolderForDefault(folder);
@@ -58,13 +61,14 @@ struct PlayingBoard
         level->movingDirection.assign(16 * 9, MovingDirection::Bottom);
         settings->AddComponent<LevelConfig>(std::vector<std::shared_ptr<const Level>>{level});
         settings->AddComponent<SpriteAssets>()->LoadFromResources();
-        setting->LevelData()->Swap().SetValue(1000000);
+        setting->LevelData()->Swap().SetValue(10);
 
         Engine::SceneObject* canvas = Engine::SceneObject::Create("Canvas");
         canvas->AddComponent<Engine::Canvas>();
         GridBoard::Build(canvas);
         ZF::GE()->AttachEvent(EventDefines::DidSwapGrid, EventHandler([this](const EventArgPtr&) { ++swapped; }));
         ZF::GE()->AttachEvent(EventDefines::DidCleanGrid, EventHandler([this](const EventArgPtr&) { ++cleaned; }));
+        ZF::GE()->AttachEvent(EventDefines::PreGameOverOutOfSwap, EventHandler([this](const EventArgPtr&) { ++stuck; }));
         NewBoard();
     }
 
@@ -82,7 +86,9 @@ struct PlayingBoard
     void NewBoard()
     {
         setting->LevelData()->MatrixSavedData().SetValue("");
+        setting->LevelData()->Swap().SetValue(10);
         cleaned = 0;
+        stuck = 0;
         ZF::GE()->RaiseEvent(EventDefines::StartGame);
         host->RunUntil([] { return !GridData::Instance().IsLocked() && GridData::Instance().Cells.Width() == 16; }, 30);
         host->Run(2);
@@ -102,7 +108,7 @@ struct PlayingBoard
         Engine::Input::InjectClick(At((*pair)[1]));
         host->Step();
         const int before = swapped;
-        host->RunUntil([&] { return (swapped > before && !grid.IsLocked()) || cleaned > 0; }, 200);
+        host->RunUntil([&] { return (swapped > before && !grid.IsLocked()) || cleaned > 0 || stuck > 0; }, 200);
     }
 };
 
@@ -134,7 +140,7 @@ void BM_BoardBehavioursPlaying(benchmark::State& state)
     int phase = 0;
     for (auto _ : state)
     {
-        if (board.cleaned > 0)
+        if (board.cleaned > 0 || board.stuck > 0)
         {
             state.PauseTiming();
             board.NewBoard();
@@ -193,7 +199,7 @@ void BM_MatchObjectsCreated(benchmark::State& state)
     long long matches = 0;
     for (auto _ : state)
     {
-        if (board.cleaned > 0)
+        if (board.cleaned > 0 || board.stuck > 0)
         {
             state.PauseTiming();
             board.NewBoard();

@@ -12,7 +12,6 @@ namespace App {
 
 namespace {
 
-constexpr int kMaxFrames = 100000000;
 constexpr int kMinSide = 64;
 constexpr int kMaxSide = 16384;
 constexpr double kMaxFixedDt = 1.0;

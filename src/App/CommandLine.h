@@ -38,6 +38,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv);
 
 std::string CommandLineUsage(const std::string& program);
 
+// The most frames a headless run may be asked for (and what headless autoplay runs at most).
+constexpr int kMaxFrames = 100000000;
+
 // The exit code for a command-line error.
 constexpr int kCommandLineErrorExit = 2;
 

@@ -20,16 +20,27 @@ constexpr int kNoDisplayExit = 3;
 void BuildScene(const App::CommandLineOptions& options) {
     GameScenesOptions scenes;
     scenes.fpsDisplay = options.fps;
+    scenes.autoplay = options.autoplay;
+    scenes.autoplaySettings.levels = options.levels;
+    scenes.autoplaySettings.style = options.style;
+    scenes.autoplaySettings.mode = options.mode;
+    // A visible pace in a window; headless, as fast as the frames allow.
+    scenes.autoplaySettings.pace = options.headless ? 0.0f : 0.3f;
     GameScenes::Register(scenes);
     Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
 }
 
 // A window with a real-time loop, or with --headless a fixed frame step drawn offscreen for a
 // set number of frames.
-int RunApp(const App::CommandLineOptions& options) {
+int RunApp(App::CommandLineOptions options) {
+    // Headless autoplay runs until it has played its levels, unless a frame count is given.
+    if (options.autoplay && options.headless && !options.framesGiven) options.frames = App::kMaxFrames;
     App::ScreenApp app(options);
+    // Nobody looks at a headless autoplay: its frames need not be drawn.
+    if (options.autoplay && options.headless) app.window().SetDrawing(false);
     BuildScene(options);
-    return app.Run();
+    const int code = app.Run();
+    return AutoPlay::ExitCode() != 0 ? AutoPlay::ExitCode() : code;
 }
 
 // Data folder, log file, the one-game-per-folder lock, assets, seed and store come first; the

@@ -6,6 +6,8 @@
 //   velk-config serve --envelope envelope.txt [--port N]    a local HTTPS server for development
 // Errors are one line on standard error and a non-zero exit.
 #include "Engine/Base/Log.h"
+#include "Game/AdsConfigs/AppRemotedConfigs.h"
+#include "Game/Configs/RemotedConfigsLoader.h"
 #include "Game/RSA/CypherUtil.h"
 #include "Game/RSA/RSAUtils.h"
 #include "Game/WebServices/CertificatesSigned.h"
@@ -139,6 +141,10 @@ int Seal(const Options& o) {
     // The game accepts only a JSON object; catch a broken file here rather than on every phone.
     const auto doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return Fail("the input is not a JSON object");
+    ZAdService::AppRemotedConfigs configs;
+    std::string why;
+    if (!ZAdService::AppRemotedConfigs::TryFromJson(json, configs, &why) || !ZAdService::RemotedConfigsLoader::IsAcceptable(configs, &why))
+        std::cerr << "velk-config: warning: the game will refuse this configuration (" << why << ")\n";
     const std::string envelope = CypherUtil::Encrypt(json);
     if (envelope.empty()) return Fail("could not seal the input");
     std::cout << (o.values.count("mark") ? "$" : "") << envelope << "\n";
@@ -158,12 +164,6 @@ int Open(const Options& o) {
     if (json.empty()) return Fail("the text does not open with this key");
     std::cout << json;
     return 0;
-}
-
-httplib::Server* g_server = nullptr;
-
-void StopServer(int) {
-    if (g_server) g_server->stop();
 }
 
 int Serve(const Options& o) {
@@ -207,13 +207,9 @@ int Serve(const Options& o) {
               << "pin: " << ZAdService::CertificatesSigned::PublicKeyPin(cert.der) << "\n"
               << "certificate pin: " << cert.base64 << "\n"
               << std::flush;
-    g_server = &server;
-    std::signal(SIGINT, StopServer);
-    std::signal(SIGTERM, StopServer);
+    // Runs until interrupted (Ctrl-C or a kill ends the process).
     std::signal(SIGPIPE, SIG_IGN);
-    server.listen_after_bind();
-    g_server = nullptr;
-    return 0;
+    return server.listen_after_bind() ? 0 : Fail("the server stopped");
 }
 
 } // namespace

@@ -57,6 +57,41 @@ bool ReadParameter(const pugi::xml_node& root, const char* name, Bn& out) {
     return static_cast<bool>(out);
 }
 
+// n = p q, e d = 1 (mod p-1) and (mod q-1), dp = d mod (p-1), dq = d mod (q-1), qi q = 1 (mod p).
+bool PartsBelongTogether(const BIGNUM* n, const BIGNUM* e, const BIGNUM* d, const BIGNUM* p, const BIGNUM* q,
+                         const BIGNUM* dp, const BIGNUM* dq, const BIGNUM* qi) {
+    std::unique_ptr<BN_CTX, decltype(&BN_CTX_free)> ctx(BN_CTX_new(), BN_CTX_free);
+    Bn t(BN_new()), p1(BN_new()), q1(BN_new());
+    if (!ctx || !t || !p1 || !q1) return false;
+    if (!BN_mul(t.get(), p, q, ctx.get()) || BN_cmp(t.get(), n) != 0) return false;
+    if (!BN_sub(p1.get(), p, BN_value_one()) || !BN_sub(q1.get(), q, BN_value_one())) return false;
+    if (!BN_nnmod(t.get(), d, p1.get(), ctx.get()) || BN_cmp(t.get(), dp) != 0) return false;
+    if (!BN_nnmod(t.get(), d, q1.get(), ctx.get()) || BN_cmp(t.get(), dq) != 0) return false;
+    if (!BN_mod_mul(t.get(), e, dp, p1.get(), ctx.get()) || !BN_is_one(t.get())) return false;
+    if (!BN_mod_mul(t.get(), e, dq, q1.get(), ctx.get()) || !BN_is_one(t.get())) return false;
+    if (!BN_mod_mul(t.get(), qi, q, p, ctx.get()) || !BN_is_one(t.get())) return false;
+    return true;
+}
+
+// A private exponent that does not fit the public one deciphers nothing.
+bool RoundTrips(EVP_PKEY* key) {
+    const unsigned char probe[] = "velk key probe";
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, key, nullptr),
+                                                                   EVP_PKEY_CTX_free);
+    size_t clen = 0, plen = 0;
+    if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) <= 0 || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0 ||
+        EVP_PKEY_encrypt(ctx.get(), nullptr, &clen, probe, sizeof probe) <= 0)
+        return false;
+    Bytes cipher(clen);
+    if (EVP_PKEY_encrypt(ctx.get(), cipher.data(), &clen, probe, sizeof probe) <= 0) return false;
+    if (EVP_PKEY_decrypt_init(ctx.get()) <= 0 || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0 ||
+        EVP_PKEY_decrypt(ctx.get(), nullptr, &plen, cipher.data(), clen) <= 0)
+        return false;
+    Bytes plain(plen);
+    if (EVP_PKEY_decrypt(ctx.get(), plain.data(), &plen, cipher.data(), clen) <= 0) return false;
+    return plen == sizeof probe && std::equal(plain.begin(), plain.begin() + static_cast<long>(plen), probe);
+}
+
 PKey KeyFromXml(const std::string& xml) {
     pugi::xml_document doc;
     if (!doc.load_buffer(xml.data(), xml.size())) return {};
@@ -91,11 +126,12 @@ PKey KeyFromXml(const std::string& xml) {
     if (EVP_PKEY_fromdata(ctx.get(), &raw, hasD ? EVP_PKEY_KEYPAIR : EVP_PKEY_PUBLIC_KEY, params.get()) <= 0 || !raw)
         return {};
     PKey key = Wrap(raw);
-    // A private key whose parts do not belong together would decipher nothing; refuse it here.
-    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> check(EVP_PKEY_CTX_new_from_pkey(nullptr, key.get(), nullptr),
-                                                                     EVP_PKEY_CTX_free);
-    if (!check) return {};
-    if (hasD ? EVP_PKEY_pairwise_check(check.get()) <= 0 : EVP_PKEY_public_check(check.get()) <= 0) return {};
+    // A usable public part: an odd modulus of at least 1024 bits and an odd exponent above 1.
+    if (BN_num_bits(n.get()) < 1024 || !BN_is_odd(n.get()) || !BN_is_odd(e.get()) || BN_is_one(e.get())) return {};
+    // Parts that do not belong together are refused here. OpenSSL's own key checks test the
+    // primes and cost milliseconds to tens of milliseconds at start-up; these identities cost microseconds.
+    if (hasD && hasCrt && !PartsBelongTogether(n.get(), e.get(), d.get(), p.get(), q.get(), dp.get(), dq.get(), qi.get())) return {};
+    if (hasD && !RoundTrips(key.get())) return {};
     return key;
 }
 

@@ -14,6 +14,8 @@
 #include "Game/Configs/SpriteAssets.h"
 #include "Game/Level/LevelFile.h"
 #include "Game/Scene/PlayScene.h"
+#include "Game/Social/GameSocial.h"
+#include "Game/Social/Leaderboard.h"
 #include "Game/Scene/StartupScene.h"
 #include "Game/Scene/StartupSceneUI.h"
 #include "Game/UI/DialogUI.h"
@@ -49,6 +51,10 @@ void GameScenes::BuildStartupScene()
     // The ad controller, start-up, networks and units below the host; handed the configuration.
     ZAdService::AdsObjects::Build(host);
     configs->_loadinStatusText = loading->loadingTextObj;
+
+    // The games services' side of the game; it keeps the sign-in for the play scene.
+    Engine::SceneObject* social = Engine::SceneObject::Create("GamesServices");
+    social->AddComponent<Leaderboard>();
 }
 
 void GameScenes::BuildPlayScene(const GameScenesOptions& options)
@@ -82,6 +88,9 @@ void GameScenes::BuildPlayScene(const GameScenesOptions& options)
             built(*screen, *dialogRef.get());
     });
     controller->AddComponent<PlaySceneUI>();
+    if (options.autoplay)
+        controller->AddComponent<AutoPlay>()->settings = options.autoplaySettings;
+    Engine::SceneObject::Create("GameSocial")->AddComponent<GameSocial>();
 
     Engine::SceneObject* tools = Engine::SceneObject::Create("Diagnostics");
     tools->AddComponent<ScreenShot>();

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "Game/Scene/AutoPlay.h"
+
 namespace Engine
 {
 class SceneObject;
@@ -15,6 +17,8 @@ class DialogUI;
 struct GameScenesOptions
 {
     bool fpsDisplay = false; // the frame-time display over everything
+    bool autoplay = false;   // the game plays itself (AutoPlay on the scene controller)
+    AutoPlay::Settings autoplaySettings;
     // Called when the board and its screen are made, a frame after the play scene starts.
     std::function<void(PlayScreen&, DialogUI&)> onPlaySceneBuilt;
 };

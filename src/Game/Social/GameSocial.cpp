@@ -24,6 +24,8 @@ void GameSocial::Awake()
 void GameSocial::Start()
 {
     _leaderboard = Engine::Ref<Leaderboard>(ZF::GC()->Find<Leaderboard>());
+    if (DialogUI* dialog = ZF::GC()->Find<DialogUI>())
+        dialog->ShowLeaderboard(_leaderboard && _leaderboard->IsAuthenticated());
     if (_isAutoLogin)
         Invoke([this] { AutoLogin(); }, 1.0f);
 }
@@ -60,7 +62,12 @@ void GameSocial::OnTouchShowLeaderboard(const EventArgPtr&)
         leaderboard->ShowLeaderboard();
 }
 
-void GameSocial::OnAuthenticatedLeaderboard(const EventArgPtr&) { LoadTopScores(); }
+void GameSocial::OnAuthenticatedLeaderboard(const EventArgPtr&)
+{
+    if (DialogUI* dialog = ZF::GC()->Find<DialogUI>())
+        dialog->ShowLeaderboard(true);
+    LoadTopScores();
+}
 
 int GameSocial::BestScore()
 {

@@ -351,6 +351,7 @@ void DialogUI::Open()
         return;
     bool wasOpen = root->activeSelf();
     root->SetActive(true);
+    SetDialogTouchable(true);
     Engine::Animator* a = _animator.get();
     if (a && (!wasOpen || a->currentState() == "Close"))
     {
@@ -365,8 +366,21 @@ void DialogUI::StopClosing()
     StopRoutine(_closeRoutine);
 }
 
+void DialogUI::SetDialogTouchable(bool on)
+{
+    SceneObject* root = dialogRoot.get();
+    if (!root)
+        return;
+    auto* group = root->GetComponent<Engine::CanvasGroup>();
+    if (!group)
+        group = root->AddComponent<Engine::CanvasGroup>();
+    group->SetBlocksRaycasts(on);
+}
+
 void DialogUI::Hide()
 {
+    // A closing dialog takes no more touches: they go to the board it uncovers.
+    SetDialogTouchable(false);
     if (Engine::Animator* a = _animator.get())
         if (a->GetCurrentAnimatorStateInfo(0).IsName("Open"))
         {
@@ -389,6 +403,12 @@ bool DialogUI::IsOpen() const
 {
     const SceneObject* root = dialogRoot.get();
     return root && root->activeSelf() && !IsRunning(_closeRoutine);
+}
+
+bool DialogUI::IsSettled() const
+{
+    const Engine::Animator* a = _animator.get();
+    return IsOpen() && (!a || (a->currentState() == "Open" && a->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.0f));
 }
 
 bool DialogUI::IsShowingReward() const
@@ -438,6 +458,14 @@ void DialogUI::SetHighScores(const std::vector<HighScoreRow>& rows)
     ClearHighScore();
     for (size_t i = 0; i < rows.size(); ++i)
         UpdateHighScore(static_cast<int>(i) + 1, rows[i].name, rows[i].score);
+}
+
+void DialogUI::ShowLeaderboard(bool isAuthenticated)
+{
+    SetShown(buttons.loginLeaderboard, !isAuthenticated);
+    SetShown(buttons.showLeaderboard, isAuthenticated);
+    SetShown(buttons.showAchievements, isAuthenticated);
+    Arrange();
 }
 
 // ---- Building ----
@@ -671,6 +699,7 @@ void DialogUI::BuildButtons(SceneObject* column)
         {"Sound", Look::SoundIcon(), EventDefines::DidTouchToggleSound, &sound, &buttons.toggleSound},
         {"Leaderboard", Look::TrophyIcon(), EventDefines::DidTouchShowLeaderboard, nullptr, &buttons.showLeaderboard},
         {"Achievements", Look::MedalIcon(), EventDefines::DidTouchShowAchievements, nullptr, &buttons.showAchievements},
+        {"Login", Look::PlayerIcon(), EventDefines::DidTouchLoginLeaderboard, nullptr, &buttons.loginLeaderboard},
     };
     for (IconSpec& spec : specs)
     {
@@ -680,6 +709,9 @@ void DialogUI::BuildButtons(SceneObject* column)
         *spec.slot = pb->button();
         _pushButtons.push_back(pb);
         _iconButtons.push_back(pb->gameObject());
+        // Shown once the games service says the player is signed out (ShowLeaderboard).
+        if (spec.slot == &buttons.loginLeaderboard)
+            pb->gameObject()->SetActive(false);
         if (Engine::Image* icon = pb->icon())
         {
             Engine::RectTransform& it = icon->rectTransform();
@@ -825,14 +857,17 @@ void DialogUI::Relayout()
         if (Engine::PushButton* p = pb.get())
             p->SetRadius(p->gameObject()->parent() == _iconRow.get() ? static_cast<int>(0.085f * s / 2) : radius);
 
-    // Icon buttons: round, centred in their row.
+    // Icon buttons: round, the shown ones centred in their row.
     const float icon = std::round(0.085f * s);
     const float iconGap = std::round(0.03f * s);
-    const int n = static_cast<int>(_iconButtons.size());
+    int n = 0;
+    for (const auto& ref : _iconButtons)
+        n += ref.get() && ref->activeSelf();
     const float total = n * icon + (n - 1) * iconGap;
-    for (int i = 0; i < n; ++i)
-        if (SceneObject* o = _iconButtons[static_cast<size_t>(i)].get())
-            UIKit::Place(o, UIKit::Anchor::Center, {icon, icon}, {-total / 2 + icon / 2 + i * (icon + iconGap), 0});
+    int i = 0;
+    for (const auto& ref : _iconButtons)
+        if (SceneObject* o = ref.get(); o && o->activeSelf())
+            UIKit::Place(o, UIKit::Anchor::Center, {icon, icon}, {-total / 2 + icon / 2 + (i++) * (icon + iconGap), 0});
 
     for (SceneObject* part : {mainContent.get(), mainButtons.get(), rewardContent.get()})
         if (part)

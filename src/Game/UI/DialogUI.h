@@ -38,6 +38,7 @@ public:
         Engine::Ref<Engine::Button> toggleMusic, toggleSound, extendButton;
         // Touch buttons of the offer and the games services.
         Engine::Ref<Engine::Button> watchReward, declineReward, showLeaderboard, showAchievements;
+        Engine::Ref<Engine::Button> loginLeaderboard; // shown instead of the two above while signed out
     };
 
     struct UIView
@@ -75,12 +76,17 @@ public:
         std::int64_t score = 0;
     };
     void SetHighScores(const std::vector<HighScoreRow>& rows);
+    // The games services' buttons: sign in while signed out, leaderboard and achievements once
+    // signed in. Until the games service says, the login button stays hidden.
+    void ShowLeaderboard(bool isAuthenticated);
     void Show();
     void Hide();
     void UpdateTab(GameStyle style);
     void UpdateMode(GameMode mode);
 
     bool IsOpen() const;
+    // Open and done opening: its buttons are where they are drawn.
+    bool IsSettled() const;
     // The offer's content is up.
     bool IsShowingReward() const;
     Engine::Animator* animator() const { return _animator.get(); }
@@ -98,6 +104,7 @@ private:
     void Arrange();
     void UpdateListShown();
     void StopClosing();
+    void SetDialogTouchable(bool on);
     void ShowStyleButtons(bool all);
     void SetModesTouchable(bool on);
     void SetPrimary(Engine::Button* b, bool primary);

@@ -111,4 +111,5 @@ Engine::SpritePtr SoundIcon()
 }
 Engine::SpritePtr TrophyIcon() { return Engine::Fonts::EmojiSprite("\xF0\x9F\x8F\x86"); }
 Engine::SpritePtr MedalIcon() { return Engine::Fonts::EmojiSprite("\xF0\x9F\x8F\x85"); }
+Engine::SpritePtr PlayerIcon() { return Engine::Fonts::EmojiSprite("\xF0\x9F\x91\xA4"); }
 } // namespace Look

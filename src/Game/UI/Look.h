@@ -50,5 +50,6 @@ Engine::SpritePtr MusicIcon();      // musical note
 Engine::SpritePtr SoundIcon();      // speaker
 Engine::SpritePtr TrophyIcon();     // leaderboard
 Engine::SpritePtr MedalIcon();      // achievements
+Engine::SpritePtr PlayerIcon();     // sign in to the games services
 Engine::SpritePtr SlashIcon();      // drawn diagonal bar over a switched-off icon
 } // namespace Look

@@ -1,15 +1,18 @@
 #include "Game/UI/PlaySceneUI.h"
 
 #include "Engine/Runtime/Application.h"
+#include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/Input.h"
 #include "Game/Common/EventDefines.h"
 #include "Game/Common/GameData.h"
 #include "Game/Configs/GameSetting.h"
 #include "Game/Grid/Common/GridData.h"
 #include "Game/Scene/PlayScene.h"
+#include "Game/Social/GameSocial.h"
 #include "Game/UI/DialogUI.h"
 #include "Game/UI/PlayBoardUILayout.h"
 #include "Game/UI/UIButtonEvent.h"
+#include "Platform/GamesServices/GamesPlatform.h"
 #include "ZFramework/Implement/ZF.h"
 
 void PlaySceneUI::Awake()
@@ -85,8 +88,26 @@ void PlaySceneUI::ShowBoard(bool shown)
     if (!_playBoardUI.get())
         if (auto* layout = ZF::GC()->Find<PlayBoardUILayout>())
             _playBoardUI = layout->gameObject();
-    if (Engine::SceneObject* board = _playBoardUI.get())
-        board->SetActive(shown);
+    // Hidden from sight and touch, not switched off: the board's own behaviours live on the same
+    // object and must go on (the next level is prepared a frame after a victory, with the won
+    // dialog already up).
+    Engine::SceneObject* board = _playBoardUI.get();
+    if (!board)
+        return;
+    auto* group = board->GetComponent<Engine::CanvasGroup>();
+    if (!group)
+        group = board->AddComponent<Engine::CanvasGroup>();
+    group->SetAlpha(shown ? 1.0f : 0.0f);
+    group->SetBlocksRaycasts(shown);
+}
+
+bool PlaySceneUI::IsBoardShown() const
+{
+    const Engine::SceneObject* board = _playBoardUI.get();
+    if (!board || !board->activeInHierarchy())
+        return false;
+    const auto* group = board->GetComponent<Engine::CanvasGroup>();
+    return !group || group->alpha() > 0;
 }
 
 void PlaySceneUI::SelectCurrent()
@@ -147,6 +168,8 @@ void PlaySceneUI::OnSelectStyle(const EventArgPtr& arg)
     if (auto* button = EventSender<StyleUIButtonEvent>(arg))
         _style = button->style;
     SelectCurrent();
+    if (GameSocial* social = ZF::GC()->Find<GameSocial>())
+        social->UpdateLeaderboardChanged();
 }
 
 void PlaySceneUI::OnToggleMusic(const EventArgPtr&)
@@ -214,8 +237,9 @@ void PlaySceneUI::OnGameOver(const EventArgPtr&)
 
 void PlaySceneUI::Update()
 {
-    // The press, not the hold: a long press must not pause, quit and close in turn.
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape))
+    // The press, not the hold: a long press must not pause, quit and close in turn. While the
+    // games services' own screen is up, the back key is its own (it closes that screen).
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && !GamesServices::GamesPlatform::HasBackKey())
         OnBackKey();
 }
 

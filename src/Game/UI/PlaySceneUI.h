@@ -25,6 +25,8 @@ public:
     bool isPlayingGame() const { return _isPlayingGame; }
     GameStyle style() const { return _style; }
     GameMode mode() const { return _mode; }
+    // The board area is in sight (shown while playing and behind the main dialog and the offer).
+    bool IsBoardShown() const;
 
     void OnContinuteGame(const EventArgPtr&);
     void OnNewGame(const EventArgPtr&);

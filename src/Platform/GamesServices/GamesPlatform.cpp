@@ -2,7 +2,9 @@
 
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Runtime/Time.h"
 #include "Engine/Runtime/Timers.h"
+#include "Engine/Services/DataFolder.h"
 #include "Engine/Services/Resources.h"
 #include "Platform/GamesServices/ServicesScreens.h"
 #include "Platform/GamesServices/ServicesTables.h"
@@ -12,6 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -29,15 +34,25 @@ const AchievementInfo* Catalog::FindAchievement(const std::string& id) const {
     return nullptr;
 }
 
-std::optional<Configuration> ParseConfiguration(const std::string& text, std::string* error) {
-    auto fail = [&](const std::string& why) -> std::optional<Configuration> {
-        if (error) *error = why;
-        return std::nullopt;
-    };
+namespace {
+
+// Reads the members present in the text over c; false, with the reason, when the text is bad
+// (c is then left as it was).
+bool ApplyConfiguration(const std::string& text, Configuration& base, std::string& why) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) return fail("not JSON");
-    if (!j.is_object()) return fail("not a JSON object");
-    Configuration c;
+    if (j.is_discarded()) {
+        why = "not JSON";
+        return false;
+    }
+    if (!j.is_object()) {
+        why = "not a JSON object";
+        return false;
+    }
+    Configuration c = base;
+    auto fail = [&](const std::string& reason) {
+        why = reason;
+        return false;
+    };
     try {
         if (j.contains("signIn")) {
             std::string s = j.at("signIn").get<std::string>();
@@ -53,14 +68,17 @@ std::optional<Configuration> ParseConfiguration(const std::string& text, std::st
             c.settings.latencySeconds = l;
         }
         if (j.contains("loginName")) c.settings.loginName = j.at("loginName").get<std::string>();
-        if (j.contains("leaderboards"))
+        if (j.contains("leaderboards")) {
+            c.catalog.leaderboards.clear();
             for (const auto& l : j.at("leaderboards")) {
                 LeaderboardInfo info{l.at("id").get<std::string>(), l.value("title", std::string())};
                 if (info.id.empty()) return fail("a leaderboard has an empty id");
                 if (info.title.empty()) info.title = info.id;
                 c.catalog.leaderboards.push_back(std::move(info));
             }
-        if (j.contains("achievements"))
+        }
+        if (j.contains("achievements")) {
+            c.catalog.achievements.clear();
             for (const auto& a : j.at("achievements")) {
                 AchievementInfo info{a.at("id").get<std::string>(), a.value("name", std::string()), a.value("steps", 0)};
                 if (info.id.empty()) return fail("an achievement has an empty id");
@@ -68,26 +86,49 @@ std::optional<Configuration> ParseConfiguration(const std::string& text, std::st
                 if (info.name.empty()) info.name = info.id;
                 c.catalog.achievements.push_back(std::move(info));
             }
+        }
     } catch (const nlohmann::json::exception& e) {
         return fail(e.what());
+    }
+    base = std::move(c);
+    return true;
+}
+
+} // namespace
+
+std::optional<Configuration> ParseConfiguration(const std::string& text, std::string* error) {
+    Configuration c;
+    std::string why;
+    if (!ApplyConfiguration(text, c, why)) {
+        if (error) *error = why;
+        return std::nullopt;
     }
     return c;
 }
 
 Configuration LoadConfiguration(const std::string& resourceName) {
-    std::optional<std::string> text = Engine::Resources::ReadText(resourceName);
-    if (!text) {
-        Engine::Log::Error("Games services: no " + resourceName + "; no leaderboards or achievements are known");
-        return {};
-    }
+    Configuration c;
     std::string why;
-    std::optional<Configuration> c = ParseConfiguration(*text, &why);
-    if (!c) {
-        Engine::Log::Error("Games services: " + resourceName + " cannot be read (" + why +
-                           "); no leaderboards or achievements are known");
-        return {};
+    if (std::optional<std::string> text = Engine::Resources::ReadText(resourceName)) {
+        if (!ApplyConfiguration(*text, c, why))
+            Engine::Log::Error("Games services: " + resourceName + " cannot be read (" + why +
+                               "); no leaderboards or achievements are known");
+    } else {
+        Engine::Log::Error("Games services: no " + resourceName + "; no leaderboards or achievements are known");
     }
-    return *c;
+    // A file of the same name in the data folder changes what it names (the sign-in answer,
+    // the latency, the login name), so a player or a tester can drive each path.
+    const std::string local = Engine::DataFolder::FilePath(resourceName);
+    std::error_code ec;
+    if (!local.empty() && std::filesystem::is_regular_file(local, ec)) {
+        std::ifstream in(local, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (ApplyConfiguration(text, c, why))
+            Engine::Log::Info("Games services: settings from " + local);
+        else
+            Engine::Log::Error("Games services: " + local + " cannot be read (" + why + "); it is ignored");
+    }
+    return c;
 }
 
 namespace {
@@ -102,6 +143,7 @@ struct State {
     std::unique_ptr<ServicesTables> tables;
     std::string lastReportedBoard; // the screen opens on it
     Engine::Ref<Engine::SceneObject> screen;
+    int screenClosedFrame = -1;
 
     ServicesTables& Tables() {
         if (!tables) tables = std::make_unique<ServicesTables>();
@@ -350,8 +392,13 @@ bool GamesPlatform::IsScreenShown() { return S().screen && !S().screen->isDestro
 
 Engine::SceneObject* GamesPlatform::screen() { return IsScreenShown() ? S().screen.get() : nullptr; }
 
+bool GamesPlatform::HasBackKey() { return IsScreenShown() || S().screenClosedFrame == Engine::Time::frameCount(); }
+
 void GamesPlatform::CloseScreen() {
-    if (S().screen) Engine::Destroy(S().screen.get());
+    if (S().screen) {
+        Engine::Destroy(S().screen.get());
+        S().screenClosedFrame = Engine::Time::frameCount();
+    }
     S().screen = {};
 }
 

@@ -88,7 +88,9 @@ struct Configuration {
 //    "leaderboards": [{"id": "...", "title": "..."}], "achievements": [{"id": "...", "name": "...", "steps": 0}]}
 // Missing members keep their defaults. Nothing, with the reason in *error, when it cannot be read.
 std::optional<Configuration> ParseConfiguration(const std::string& json, std::string* error = nullptr);
-// Reads the resource; a missing or bad file is logged and gives the defaults (an empty catalog).
+// Reads the resource, then a file of the same name in the data folder when there is one, whose
+// members replace the resource's. A missing or bad file is logged: a bad resource gives the
+// defaults (an empty catalog), a bad data-folder file is ignored.
 Configuration LoadConfiguration(const std::string& resourceName = "games-services.json");
 
 class GamesPlatform {
@@ -137,6 +139,9 @@ public:
     static void ShowAchievementsUI();
     static bool IsScreenShown();
     static void CloseScreen();
+    // True while a screen is up and in the frame it closed: the back key of that frame was the
+    // screen's, not the game's.
+    static bool HasBackKey();
     // The root of the screen shown (nullptr when none).
     static Engine::SceneObject* screen();
 

@@ -24,7 +24,8 @@ constexpr Color Hex(unsigned rgb, float a = 1) {
 }
 
 // The game's palette.
-constexpr Color kSurface = Hex(0x262D45, 0.96f);
+// Opaque, unlike the game's 96 % surfaces: this card lies over the game's own dialog.
+constexpr Color kSurface = Hex(0x262D45);
 constexpr Color kSunken = Hex(0x1E2438);
 constexpr Color kText = Hex(0xF2F4FA);
 constexpr Color kSecondary = Hex(0xA9B1C9);

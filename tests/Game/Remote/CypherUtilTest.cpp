@@ -243,6 +243,8 @@ TEST_F(EnvelopeInteropTest, ToolSealsWhatTheGameOpensAndOpensWhatTheGameSeals)
     ASSERT_EQ(sealed.exitCode, 0) << sealed.err;
     ASSERT_FALSE(sealed.out.empty());
     EXPECT_NE(sealed.out[0], '$');
+    // Sealed all the same, but the operator hears that the game would not take it (no addresses).
+    EXPECT_NE(sealed.err.find("warning: the game will refuse this configuration (no server address)"), std::string::npos) << sealed.err;
     EXPECT_EQ(CypherUtil::Decrypt(sealed.out.substr(0, sealed.out.find('\n'))), Json);
 
     const auto marked = RemoteTests::Run(tmp, RemoteTests::VelkConfig() + " seal --mark --key " + RemoteTests::Quote(publicPem), Json);
@@ -270,6 +272,28 @@ TEST_F(EnvelopeInteropTest, ToolRefusesWhatDoesNotOpenWithOneLine)
     const auto notJson = RemoteTests::Run(tmp, RemoteTests::VelkConfig() + " seal --key " + RemoteTests::Quote(publicPem), "{broken");
     EXPECT_NE(notJson.exitCode, 0);
     EXPECT_EQ(notJson.out, "");
+}
+
+TEST_F(EnvelopeInteropTest, ToolArgumentsThatDoNotFitEndWithAMessage)
+{
+    using RemoteTests::Quote;
+    struct Case
+    {
+        std::string args;
+        int exitCode;
+    };
+    for (const Case& c : {Case{"", 2}, Case{"frobnicate", 2}, Case{"seal", 2}, Case{"seal --key", 1},
+                          Case{"seal --key " + Quote(tmp.File("missing.pem")), 1},
+                          Case{"seal --key " + Quote(tmp.File("keys/private-key.xml")), 1},
+                          Case{"open --key " + Quote(publicPem), 1}, Case{"seal --key " + Quote(publicPem) + " --color", 1},
+                          Case{"serve", 2}, Case{"serve --envelope " + Quote(tmp.File("missing.txt")), 1},
+                          Case{"serve --envelope " + Quote(publicPem) + " --port 70000", 1},
+                          Case{"serve --envelope " + Quote(publicPem) + " --port many", 1}, Case{"keygen", 2}}) {
+        const auto r = RemoteTests::Run(tmp, RemoteTests::VelkConfig() + " " + c.args, "{}");
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_FALSE(r.err.empty()) << c.args;
+    }
 }
 
 // openssl builds an envelope by hand: AES-256-CBC of the JSON, PKCS#1 v1.5 of the Base64 key and vector.

@@ -187,6 +187,16 @@ TEST_F(RemoteConfigsTest, FreshFetchIsInstalledAndCachedTrimmed)
     EXPECT_EQ(l.next->loads, 1);
 }
 
+TEST_F(RemoteConfigsTest, ConfigurationWithoutAdSettingsHandsOnAnEmptyNetwork)
+{
+    const std::string json = R"({"RemotedConfigsUri": [")" + server.Url("/config") + R"("], "Unknown": [1, 2]})";
+    server.Set("/config", 200, CypherUtil::Encrypt(json));
+    const AppRemotedConfigs got = LaunchAndGet();
+    EXPECT_EQ(got.AdNetWorkConfigs.ActivedNetwork, "");
+    EXPECT_EQ(got.RemotedConfigsUri, std::vector<std::string>{server.Url("/config")});
+    EXPECT_EQ(got.DelayFetchConfig, 0);
+}
+
 TEST_F(RemoteConfigsTest, CacheWithinTheIntervalIsUsedWithoutAFetch)
 {
     const AppRemotedConfigs cached = Configs("Zelvo", {server.Url("/config")}, 3600);
@@ -292,17 +302,24 @@ TEST_F(RemoteConfigsTest, ServerThatNeverAnswersCannotHoldTheLoadingScreen)
     // Deadline of the whole fetch shorter than one request's timeout.
     settings.fetchDeadlineSeconds = 0.5;
     settings.requestTimeoutSeconds = 10;
-    EXPECT_EQ(LaunchAndGet(), cached);
-    EXPECT_EQ(server.Requests("/hang"), 1);
+    {
+        Engine::LogCapture log;
+        EXPECT_EQ(LaunchAndGet(), cached);
+        EXPECT_TRUE(log.Contains("Remote configuration: no configuration within 0.5 s; going on with the configuration in hand"));
+    }
 
-    // Each request's own timeout, with the deadline far away.
+    // Each request's own timeout, with the deadline far away: both addresses are tried, both time out.
     settings.fetchDeadlineSeconds = 20;
     settings.requestTimeoutSeconds = 0.3;
-    Cache(CypherUtil::Encrypt(Configs("Zelvo", {server.Url("/hang"), server.Url("/hang")}, 0).ToJson()), 100);
+    const AppRemotedConfigs twoHanging = Configs("Zelvo", {server.Url("/hang"), server.Url("/hang")}, 0);
+    Cache(CypherUtil::Encrypt(twoHanging.ToJson()), 100);
     NewHost();
     Engine::LogCapture log;
-    LaunchAndGet();
-    EXPECT_EQ(server.Requests("/hang"), 3);
+    EXPECT_EQ(LaunchAndGet(), twoHanging);
+    int failures = 0;
+    for (const auto& line : log.Lines())
+        if (line.text.rfind("Remote configuration: " + server.Url("/hang") + " failed", 0) == 0) ++failures;
+    EXPECT_EQ(failures, 2);
 }
 
 TEST_F(RemoteConfigsTest, MarkerSwitchesThePicturesOnThisLaunchAndTheNext)
@@ -485,11 +502,17 @@ TEST_F(RemoteConfigsTest, VelkConfigServeIsAConfigurationServer)
     const auto sealed = RemoteTests::Run(tmp, RemoteTests::VelkConfig() + " seal --mark --key " + RemoteTests::Quote(tmp.File("public-key.pem")),
                                          served.ToJson());
     ASSERT_EQ(sealed.exitCode, 0) << sealed.err;
+    EXPECT_EQ(sealed.err, "");
     EngineTests::WriteWholeFile(tmp.File("envelope.txt"), sealed.out);
 
     ServeProcess serve(tmp.File("envelope.txt"));
     ASSERT_EQ(serve.address.rfind("https://127.0.0.1:", 0), 0u) << serve.address;
     ASSERT_FALSE(serve.pin.empty());
+    // curl's own public-key pinning takes the printed pin as it is.
+    const auto curl = RemoteTests::Run(tmp, "curl -s -k --pinnedpubkey " + RemoteTests::Quote("sha256//" + serve.pin) + " " +
+                                                RemoteTests::Quote(serve.address));
+    EXPECT_EQ(curl.exitCode, 0) << curl.err;
+    EXPECT_EQ(curl.out, sealed.out);
     for (const std::string& pin : {serve.pin, serve.certificatePin}) {
         settings.initialConfiguration = Configs("Admob", {serve.address}, 0);
         settings.pinnedCertificate = pin;

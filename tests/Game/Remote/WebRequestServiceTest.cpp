@@ -1,11 +1,13 @@
 // Web requests against a real HTTPS server on 127.0.0.1: the address rules, the pin in both of
 // its forms, and the limits that keep a bad server from holding a request.
 #include <gtest/gtest.h>
+#include <openssl/pem.h>
 
 #include "Engine/Runtime/Host.h"
 #include "Engine/Runtime/SceneObject.h"
 #include "Engine/Services/WebRequests.h"
 #include "Game/Remote/HttpsTestServer.h"
+#include "Game/Remote/RemoteTestSupport.h"
 #include "Game/WebServices/CertificatesSigned.h"
 #include "Game/WebServices/WebRequestService.h"
 
@@ -173,7 +175,7 @@ TEST_F(WebRequestServiceTest, AServerThatNeverAnswersEndsInATimeout)
     service->requestTimeoutSeconds = 0.3;
     const ResultData r = Get(server.Url("/hang"));
     EXPECT_TRUE(r.IsError);
-    EXPECT_EQ(server.Requests("/hang"), 1);
+    EXPECT_NE(r.Data.find("timed out"), std::string::npos) << r.Data;
 }
 
 TEST_F(WebRequestServiceTest, DroppingAnUnfinishedRequestEndsItsTransfer)
@@ -188,6 +190,22 @@ TEST_F(WebRequestServiceTest, DroppingAnUnfinishedRequestEndsItsTransfer)
     }
     client.Poll();
     EXPECT_EQ(client.Running(), 0);
+}
+
+// The README's openssl pipeline for an operator's certificate gives the game's key pin.
+TEST_F(WebRequestServiceTest, KeyPinMatchesTheOpensslRecipe)
+{
+    EngineTests::TempFolder tmp;
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_X509(bio, server.Identity().cert.get());
+    char* data = nullptr;
+    const long len = BIO_get_mem_data(bio, &data);
+    EngineTests::WriteWholeFile(tmp.File("cert.pem"), std::string(data, static_cast<size_t>(len)));
+    BIO_free(bio);
+    const auto r = RemoteTests::Run(tmp, "openssl x509 -in " + RemoteTests::Quote(tmp.File("cert.pem")) +
+                                             " -pubkey -noout | openssl pkey -pubin -outform der | openssl dgst -sha256 -binary | openssl base64");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, server.Identity().keyPin + "\n");
 }
 
 TEST(ResultDataTest, ComparedByValue)

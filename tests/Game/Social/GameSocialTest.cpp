@@ -106,12 +106,19 @@ TEST_F(GameSocialTest, AfterACancelledOrFailedSignInTheLoginButtonSignsIn) {
         EXPECT_FALSE(leaderboard->IsSigning());
         EXPECT_EQ(Rows(), Expect({}));
     }
+    // Signed out: the dialog offers the login button instead of the leaderboard ones.
+    EXPECT_TRUE(dialog->buttons.loginLeaderboard->gameObject()->activeSelf());
+    EXPECT_FALSE(dialog->buttons.showLeaderboard->gameObject()->activeSelf());
+    EXPECT_FALSE(dialog->buttons.showAchievements->gameObject()->activeSelf());
     SetSignIn(SignInAnswer::Success);
     Raise(EventDefines::DidTouchLoginLeaderboard);
     Settle();
     EXPECT_TRUE(leaderboard->IsAuthenticated());
     Settle();
     EXPECT_EQ(Rows(), Expect({"bob 300"}));
+    EXPECT_FALSE(dialog->buttons.loginLeaderboard->gameObject()->activeSelf());
+    EXPECT_TRUE(dialog->buttons.showLeaderboard->gameObject()->activeSelf());
+    EXPECT_TRUE(dialog->buttons.showAchievements->gameObject()->activeSelf());
 }
 
 TEST_F(GameSocialTest, ASignInThatNeverAnswersGivesWayToTheLoginButton) {

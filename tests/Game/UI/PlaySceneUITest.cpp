@@ -140,7 +140,7 @@ TEST_F(PlaySceneUITest, PauseHidesTheBoardAndShowsResumeAndExitOnly)
     Press(screen->uiObject->pauseButton.get());
     EXPECT_EQ(raised[EventDefines::PauseGame], 1);
     EXPECT_TRUE(GridData::Instance().IsPaused());
-    EXPECT_FALSE(screen->boardArea->activeSelf());
+    EXPECT_FALSE(ui->IsBoardShown());
     EXPECT_TRUE(dialog->IsOpen());
     EXPECT_TRUE(Shown(dialog->buttons.resumeGame));
     EXPECT_TRUE(Shown(dialog->buttons.exitGame));
@@ -155,7 +155,7 @@ TEST_F(PlaySceneUITest, PauseHidesTheBoardAndShowsResumeAndExitOnly)
     Press(dialog->buttons.resumeGame.get());
     EXPECT_EQ(raised[EventDefines::ResumeGame], 1);
     EXPECT_FALSE(GridData::Instance().IsPaused());
-    EXPECT_TRUE(screen->boardArea->activeSelf());
+    EXPECT_TRUE(ui->IsBoardShown());
     Wait(0.6f);
     EXPECT_FALSE(dialog->dialogRoot->activeSelf());
 }
@@ -227,7 +227,7 @@ TEST_F(PlaySceneUITest, TheLostDialogShowsTheStoredGameAfterItsRollBack)
     ZF::GE()->AttachEvent(EventDefines::GameOverTimeOut, [this](const EventArgPtr&) { Data()->Score().SetValue(120); });
     ZF::GE()->RaiseEvent(EventDefines::GameOverTimeOut);
     EXPECT_EQ(dialog->views.score->text(), "120");
-    EXPECT_FALSE(screen->boardArea->activeSelf());
+    EXPECT_FALSE(ui->IsBoardShown());
     EXPECT_TRUE(Shown(dialog->buttons.retryGame));
     EXPECT_TRUE(Shown(dialog->buttons.exitGame));
     EXPECT_FALSE(Shown(dialog->buttons.nextLevel));
@@ -254,12 +254,12 @@ TEST_F(PlaySceneUITest, VictoryOffersTheNextLevelWhichPlaysOn)
     EXPECT_FALSE(ui->isPlayingGame());
     EXPECT_TRUE(Shown(dialog->buttons.nextLevel));
     EXPECT_FALSE(Shown(dialog->buttons.retryGame));
-    EXPECT_FALSE(screen->boardArea->activeSelf());
+    EXPECT_FALSE(ui->IsBoardShown());
     Data()->LevelIndex().SetValue(1);
     Press(dialog->buttons.nextLevel.get());
     EXPECT_EQ(raised[EventDefines::StartGame], 2);
     EXPECT_TRUE(ui->isPlayingGame());
-    EXPECT_TRUE(screen->boardArea->activeSelf());
+    EXPECT_TRUE(ui->IsBoardShown());
     EXPECT_EQ(Data()->LevelIndex().Value(), 1);
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "Engine/Base/Log.h"
+#include "Engine/Services/DataFolder.h"
 #include "Engine/Services/Resources.h"
 #include "Engine/Runtime/Time.h"
 #include "Platform/GamesServices/ServicesTables.h"
@@ -281,15 +282,39 @@ TEST(GamesServicesConfiguration, ReadsTheJsonForm) {
 }
 
 TEST(GamesServicesConfiguration, TheShippedFileNamesEveryLeaderboardAndAchievement) {
+    EngineTests::TempFolder data;
+    Engine::DataFolder::SetPath(data.Path());
     Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
     Engine::LogCapture log;
     Configuration c = LoadConfiguration();
     Engine::Resources::SetAssetsFolder("");
+    Engine::DataFolder::SetPath("");
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(c.catalog.leaderboards.size(), 4u);
     EXPECT_EQ(c.catalog.achievements.size(), 5u);
     for (const auto& l : GamesServicesTest::GameCatalog().leaderboards) EXPECT_TRUE(c.catalog.FindLeaderboard(l.id)) << l.id;
     for (const auto& a : GamesServicesTest::GameCatalog().achievements) EXPECT_TRUE(c.catalog.FindAchievement(a.id)) << a.id;
+}
+
+// A file in the data folder changes what it names; the shipped catalog stays.
+TEST(GamesServicesConfiguration, TheDataFoldersFileDrivesTheSignIn) {
+    EngineTests::TempFolder data;
+    Engine::DataFolder::SetPath(data.Path());
+    Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+    EngineTests::WriteWholeFile(data.File("games-services.json"), R"({"signIn": "cancelled", "latencySeconds": 2})");
+    Configuration c = LoadConfiguration();
+    EXPECT_EQ(c.settings.signIn, SignInAnswer::Cancelled);
+    EXPECT_DOUBLE_EQ(c.settings.latencySeconds, 2);
+    EXPECT_EQ(c.catalog.leaderboards.size(), 4u);
+
+    EngineTests::WriteWholeFile(data.File("games-services.json"), R"({"signIn": "sometimes"})");
+    Engine::LogCapture log;
+    c = LoadConfiguration();
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "it is ignored"));
+    EXPECT_EQ(c.settings.signIn, SignInAnswer::Success);
+    EXPECT_EQ(c.catalog.achievements.size(), 5u);
+    Engine::Resources::SetAssetsFolder("");
+    Engine::DataFolder::SetPath("");
 }
 
 } // namespace

@@ -130,6 +130,35 @@ TEST_F(ServicesScreensTest, TheCloseButtonAndTheBackKeyCloseIt) {
     EXPECT_FALSE(GamesPlatform::IsScreenShown());
 }
 
+// A game behaviour that reads the back key, updated after the screen closed itself in the same
+// frame, still sees that the key was the screen's.
+class BackKeyProbe : public Engine::Behaviour {
+public:
+    int gameBackKeys = 0;
+
+protected:
+    void Update() override {
+        if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && !GamesPlatform::HasBackKey()) ++gameBackKeys;
+    }
+};
+
+TEST_F(ServicesScreensTest, TheBackKeyThatClosesTheScreenIsNotTheGames) {
+    SignInAs("ada");
+    GamesPlatform::ShowLeaderboardUI();
+    auto* probe = Engine::SceneObject::Create("Game")->AddComponent<BackKeyProbe>(); // updated after the screen
+    host->Step();
+    Engine::Input::InjectKey(SDLK_ESCAPE, true);
+    host->Step();
+    EXPECT_FALSE(GamesPlatform::IsScreenShown());
+    EXPECT_EQ(probe->gameBackKeys, 0);
+    Engine::Input::InjectKey(SDLK_ESCAPE, false);
+    host->Step();
+    Engine::Input::InjectKey(SDLK_ESCAPE, true); // the next press is the game's
+    host->Step();
+    EXPECT_EQ(probe->gameBackKeys, 1);
+    Engine::Input::InjectKey(SDLK_ESCAPE, false);
+}
+
 TEST_F(ServicesScreensTest, ItTakesTheTouchesOverTheGame) {
     int gameClicks = 0;
     Engine::SceneObject* below = Engine::SceneObject::Create("GameButton");

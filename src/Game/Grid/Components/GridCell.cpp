@@ -111,6 +111,9 @@ Engine::Routine GridCell::InitCell()
             cell->Hide(false, 0);
             _grid->Cells(column, row) = cell;
         }
+    // The markers follow every build: a new level may have another size while resizing is off
+    // (after a game ended), and routes over the ring are drawn to them.
+    CalClampPosition(Engine::Vector2(-area.w / 2 - size.x / 2, -area.h / 2 - size.y / 2));
     _isInitedCell = true;
     ZF::GE()->RaiseEvent(EventDefines::DidInitedCellObject);
 }

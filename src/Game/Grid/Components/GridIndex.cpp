@@ -6,6 +6,7 @@
 
 #include "Engine/Base/Log.h"
 #include "Game/Common/EventDefines.h"
+#include "Game/Grid/Common/GridPlayEnd.h"
 #include "Game/Common/GameData.h"
 #include "Game/Configs/GameSetting.h"
 #include "Game/Configs/LevelConfig.h"
@@ -49,6 +50,8 @@ void GridIndex::Awake()
     events.AttachEvent(EventDefines::QuitGame, this, &GridIndex::OnStartRandomGame);
     events.AttachEvent(EventDefines::StartGame, this, &GridIndex::OnStartGame);
     events.AttachEvent(EventDefines::ShuffleGridSprite, this, &GridIndex::OnShuffleSprite);
+    for (const char* end : GridPlayEnd::Events)
+        events.AttachEvent(end, GridPlayEnd::StopPriority, this, &GridIndex::OnPlayEnded);
 }
 
 void GridIndex::InitLevel()
@@ -77,6 +80,9 @@ void GridIndex::OnStartGame()
     }
     _dealEnum = StartRoutine(RandomSpriteIndexWithFindPath());
 }
+
+// A shuffle still under way would store its board over the rolled-back or quit game.
+void GridIndex::OnPlayEnded() { StopRoutine(_shuffleEnum); }
 
 void GridIndex::OnShuffleSprite() { RestartRoutine(_shuffleEnum, ShuffleSpriteIndexWithFindPath()); }
 

@@ -12,6 +12,7 @@ public:
     void OnStartRandomGame();
     void OnStartGame();
     void OnShuffleSprite();
+    void OnPlayEnded();
 
     // Reads the stored board into the matrix; false when there is none or it cannot be used.
     bool LoadIndexMatrix();

@@ -6,6 +6,7 @@
 #include "Engine/Screen/Graphic.h"
 #include "Engine/Screen/Screen.h"
 #include "Game/Common/EventDefines.h"
+#include "Game/Grid/Common/GridPlayEnd.h"
 #include "Game/Common/GameData.h"
 #include "Game/Configs/LevelConfig.h"
 #include "Game/Grid/Common/GridData.h"
@@ -22,6 +23,8 @@ void GridLine::Awake()
     events.AttachEvent(EventDefines::DidRemovedCells, this, &GridLine::OnRemoveSelectedCells);
     events.AttachEvent(EventDefines::DidCleanGrid, this, &GridLine::OnDidCleanGrid);
     events.AttachEvent(EventDefines::DidResizeUILayout, this, &GridLine::OnResizeUI);
+    for (const char* end : GridPlayEnd::Events)
+        events.AttachEvent(end, GridPlayEnd::StopPriority, this, &GridLine::OnPlayEnded);
     ZF::GO()->CreatePool(_lineTemplate, 1, nullptr);
     ZF::GO()->CreatePool(_nodeTemplate, 2, nullptr);
 }
@@ -38,6 +41,13 @@ void GridLine::OnRemoveSelectedCells()
 {
     ZF::GO()->RecyclePool(_lineTemplate);
     ZF::GO()->RecyclePool(_nodeTemplate);
+}
+
+void GridLine::OnPlayEnded()
+{
+    StopRoutine(_findLine);
+    StopRoutine(_drawLine);
+    OnRemoveSelectedCells();
 }
 
 void GridLine::OnDidCleanGrid()

@@ -34,6 +34,7 @@ public:
     void OnSelected2Cells();
     void OnRemoveSelectedCells();
     void OnDidCleanGrid();
+    void OnPlayEnded();
     void OnResizeUI();
 
 protected:

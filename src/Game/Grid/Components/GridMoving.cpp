@@ -5,6 +5,7 @@
 
 #include "Engine/Base/Log.h"
 #include "Game/Common/EventDefines.h"
+#include "Game/Grid/Common/GridPlayEnd.h"
 #include "Game/Common/GameData.h"
 #include "Game/Configs/LevelConfig.h"
 #include "Game/Core/Common/BoardConfig.h"
@@ -70,6 +71,8 @@ void GridMoving::Awake()
     events.AttachEvent(EventDefines::DidInitedCellObject, this, &GridMoving::OnDidInitedCell);
     events.AttachEvent(EventDefines::DidRemovedCells, this, &GridMoving::OnRemovedCells);
     events.AttachEvent(EventDefines::DidCleanGrid, this, &GridMoving::OnDidCleanGrid);
+    for (const char* end : GridPlayEnd::Events)
+        events.AttachEvent(end, GridPlayEnd::StopPriority, this, &GridMoving::OnPlayEnded);
 }
 
 void GridMoving::OnDidInitedCell()
@@ -80,6 +83,8 @@ void GridMoving::OnDidInitedCell()
 }
 
 void GridMoving::OnRemovedCells() { RestartRoutine(_moving, MovingCell()); }
+
+void GridMoving::OnPlayEnded() { StopRoutine(_moving); }
 
 void GridMoving::OnDidCleanGrid() { StopRoutine(_moving); }
 

@@ -32,6 +32,7 @@ public:
     void OnDidInitedCell();
     void OnRemovedCells();
     void OnDidCleanGrid();
+    void OnPlayEnded();
 
 protected:
     void Awake() override;

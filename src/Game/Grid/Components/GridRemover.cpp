@@ -2,6 +2,7 @@
 
 #include "Engine/Screen/Canvas.h"
 #include "Game/Common/EventDefines.h"
+#include "Game/Grid/Common/GridPlayEnd.h"
 #include "Game/Grid/Common/GridData.h"
 #include "Game/Grid/Entities/CellObject.h"
 #include "Game/Grid/Entities/RemoveEffect.h"
@@ -12,11 +13,15 @@ void GridRemover::Awake()
     _grid = &GridData::Instance();
     ZF::GE()->AttachEvent(EventDefines::DidFoundLine, this, &GridRemover::OnFoundLine);
     ZF::GE()->AttachEvent(EventDefines::QuitGame, this, &GridRemover::OnQuitGame);
+    for (const char* end : GridPlayEnd::Events)
+        ZF::GE()->AttachEvent(end, GridPlayEnd::StopPriority, this, &GridRemover::OnPlayEnded);
 }
 
 void GridRemover::Start() { ZF::GO()->CreatePool(_removeEffect, 4, nullptr); }
 
 void GridRemover::OnFoundLine() { _removeEnum = StartRoutine(RemoveSelectedCells()); }
+
+void GridRemover::OnPlayEnded() { StopRoutine(_removeEnum); }
 
 void GridRemover::OnQuitGame() { ZF::GO()->RecyclePool(_removeEffect); }
 

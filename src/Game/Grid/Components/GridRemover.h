@@ -18,6 +18,7 @@ public:
 
     void OnFoundLine();
     void OnQuitGame();
+    void OnPlayEnded();
 
 protected:
     void Awake() override;

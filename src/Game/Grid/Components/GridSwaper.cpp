@@ -1,6 +1,7 @@
 #include "Game/Grid/Components/GridSwaper.h"
 
 #include "Game/Common/EventDefines.h"
+#include "Game/Grid/Common/GridPlayEnd.h"
 #include "Game/Common/GameData.h"
 #include "Game/Configs/GameSetting.h"
 #include "Game/Grid/Common/GridData.h"
@@ -13,6 +14,10 @@ void GridSwaper::Awake()
     events.AttachEvent(EventDefines::DidMovedCells, this, &GridSwaper::OnDidMovedCell);
     events.AttachEvent(EventDefines::DidTouchSwapMatrix, this, &GridSwaper::OnDidTouchSwap);
     events.AttachEvent(EventDefines::OnRewardedOutOfSwap, this, &GridSwaper::OnRewardedOutOfSwap);
+    for (const char* end : GridPlayEnd::Events)
+        events.AttachEvent(end, GridPlayEnd::StopPriority, this, &GridSwaper::OnPlayEnded);
+    events.AttachEvent(EventDefines::StartGame, this, &GridSwaper::OnStartGame);
+    events.AttachEvent(EventDefines::GameOverVictory, this, &GridSwaper::OnGameVictory);
 }
 
 void GridSwaper::OnDidMovedCell() { RestartRoutine(_autoSwap, AutoSwapGrid()); }
@@ -21,10 +26,26 @@ void GridSwaper::OnDidTouchSwap()
 {
     // Mid-match the pair's cells are about to be cleared by position; a shuffle now would clear
     // two other pictures and leave the board unsolvable.
-    if (_grid->IsLocked() || _grid->IsPaused())
+    // Nor on the demonstration board or a finished game, whose shuffle would be stored as the game.
+    if (!_inGame || _grid->IsLocked() || _grid->IsPaused())
+        return;
+    // The button offers only the shuffles it shows (above 0); a second tap that arrives after the
+    // last one was spent must not take the one the move check keeps in reserve.
+    const GameSetting* setting = GameData::GameSetting();
+    if (!setting || setting->LevelData()->Swap().Value() <= 0)
         return;
     SwapGrid();
 }
+
+void GridSwaper::OnPlayEnded()
+{
+    StopRoutine(_autoSwap);
+    _inGame = false;
+}
+
+void GridSwaper::OnStartGame() { _inGame = true; }
+
+void GridSwaper::OnGameVictory() { _inGame = false; }
 
 void GridSwaper::OnRewardedOutOfSwap() { ZF::GE()->RaiseEvent(EventDefines::ShuffleGridSprite); }
 

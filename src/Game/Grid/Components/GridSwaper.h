@@ -15,6 +15,9 @@ public:
     void OnDidMovedCell();
     void OnDidTouchSwap();
     void OnRewardedOutOfSwap();
+    void OnPlayEnded();
+    void OnStartGame();
+    void OnGameVictory();
 
 protected:
     void Awake() override;
@@ -24,4 +27,5 @@ private:
 
     GridData* _grid = nullptr;
     Engine::RoutineHandle _autoSwap;
+    bool _inGame = false; // a real game is being played (started, not yet won, lost or quit)
 };

@@ -1,0 +1,92 @@
+// The remote configuration's settings file: the shipped one reads, the data folder's copy wins,
+// and a damaged one is named in the log and leaves a game without a configuration server.
+#include <gtest/gtest.h>
+
+#include "Engine/Base/Log.h"
+#include "Engine/Services/DataFolder.h"
+#include "Engine/Services/Resources.h"
+#include "Engine/Services/TempFolder.h"
+#include "Game/Configs/RemoteSettings.h"
+
+namespace
+{
+
+TEST(RemoteSettingsTest, ShippedFileReads)
+{
+    Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+    EngineTests::TempFolder tmp;
+    Engine::DataFolder::SetPath(tmp.Path());
+    Engine::LogCapture log;
+    const RemoteSettings s = RemoteSettings::Load();
+    Engine::DataFolder::SetPath("");
+    Engine::Resources::SetAssetsFolder("");
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+    EXPECT_EQ(s.initialConfiguration.AdNetWorkConfigs.ActivedNetwork, "Admob");
+    EXPECT_TRUE(s.initialConfiguration.RemotedConfigsUri.empty());
+    EXPECT_EQ(s.cipherKeyFile, "config-key.xml");
+    EXPECT_EQ(s.requestTimeoutSeconds, 10);
+    EXPECT_EQ(s.fetchDeadlineSeconds, 20);
+}
+
+TEST(RemoteSettingsTest, DataFolderCopyWinsAndKeyPathsResolve)
+{
+    Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+    EngineTests::TempFolder tmp;
+    Engine::DataFolder::SetPath(tmp.Path());
+    EngineTests::WriteWholeFile(tmp.File("remote.json"),
+                                R"({"initialConfiguration": {"RemotedConfigsUri": ["https://config.test/a"]}, "pinnedCertificate": "abc=",
+                                    "cipherKeyFile": "keys/k.xml", "fetchDeadlineSeconds": 5})");
+    const RemoteSettings s = RemoteSettings::Load();
+    EXPECT_EQ(s.initialConfiguration.RemotedConfigsUri, std::vector<std::string>{"https://config.test/a"});
+    EXPECT_EQ(s.pinnedCertificate, "abc=");
+    EXPECT_EQ(s.fetchDeadlineSeconds, 5);
+    EXPECT_EQ(s.CipherKeyPath(), tmp.File("keys/k.xml"));
+    RemoteSettings absolute;
+    absolute.cipherKeyFile = "/etc/velk/key.xml";
+    EXPECT_EQ(absolute.CipherKeyPath(), "/etc/velk/key.xml");
+    EXPECT_EQ(RemoteSettings().CipherKeyPath(), "");
+
+    // A damaged copy: the fault is named and no server is asked.
+    EngineTests::WriteWholeFile(tmp.File("remote.json"), "{oops");
+    Engine::LogCapture log;
+    const RemoteSettings fallback = RemoteSettings::Load();
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "remote.json is unusable (expected a JSON object)"));
+    EXPECT_TRUE(fallback.initialConfiguration.RemotedConfigsUri.empty());
+    Engine::DataFolder::SetPath("");
+    Engine::Resources::SetAssetsFolder("");
+}
+
+struct BadSettings
+{
+    const char* text;
+    const char* fragment;
+};
+
+class RemoteSettingsErrorTest : public ::testing::TestWithParam<BadSettings>
+{
+};
+
+TEST_P(RemoteSettingsErrorTest, NamesTheFault)
+{
+    RemoteSettings out;
+    out.pinnedCertificate = "kept";
+    std::string why;
+    EXPECT_FALSE(RemoteSettings::Parse(GetParam().text, out, why));
+    EXPECT_NE(why.find(GetParam().fragment), std::string::npos) << why;
+    EXPECT_EQ(out.pinnedCertificate, "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoteSettingsErrorTest,
+    ::testing::Values(BadSettings{"[]", "expected a JSON object"},
+                      BadSettings{R"({"initialConfiguration": []})", "\"initialConfiguration\" must be an object"},
+                      BadSettings{R"({"initialConfiguration": {"RemotedConfigsUri": ["http://a.test/"]}})", "not https: http://a.test/"},
+                      BadSettings{R"({"initialConfiguration": {"DelayFetchConfig": -5}})", "DelayFetchConfig is outside 0 to 30 days"},
+                      BadSettings{R"({"initialConfiguration": {"DelayFetchConfig": 2.5}})", "\"initialConfiguration\": "},
+                      BadSettings{R"({"pinnedCertificate": 12})", "\"pinnedCertificate\" must be text"},
+                      BadSettings{R"({"cipherKeyFile": true})", "\"cipherKeyFile\" must be text"},
+                      BadSettings{R"({"requestTimeoutSeconds": 0})", "\"requestTimeoutSeconds\" must be a number of seconds"},
+                      BadSettings{R"({"fetchDeadlineSeconds": "20"})", "\"fetchDeadlineSeconds\" must be a number of seconds"},
+                      BadSettings{R"({"fetchDeadlineSeconds": 100000})", "\"fetchDeadlineSeconds\" must be a number of seconds"}));
+
+} // namespace

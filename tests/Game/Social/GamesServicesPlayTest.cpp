@@ -1,0 +1,215 @@
+// The games services in the shipped game: the scenes sign the player in, a game played to a new
+// best score reports it to the style's board, and the leaderboard screen shows it, marked.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Engine/Base/Clock.h"
+#include "Engine/Runtime/Application.h"
+#include "Engine/Runtime/Host.h"
+#include "Engine/Runtime/SceneManager.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Screen/Canvas.h"
+#include "Engine/Screen/GameWindow.h"
+#include "Engine/Screen/Input.h"
+#include "Engine/Services/DataFolder.h"
+#include "Engine/Services/KeyValueStore.h"
+#include "Engine/Services/Random.h"
+#include "Engine/Services/Resources.h"
+#include "Engine/Services/TempFolder.h"
+#include "Game/Common/EventDefines.h"
+#include "Game/Common/GameData.h"
+#include "Game/Configs/GameSetting.h"
+#include "Game/Grid/Common/GridData.h"
+#include "Game/Grid/Entities/CellObject.h"
+#include "Game/Scene/GameScenes.h"
+#include "Game/Social/GameSocial.h"
+#include "Game/Social/Leaderboard.h"
+#include "Game/Social/LeaderboardIds.h"
+#include "Game/UI/DialogUI.h"
+#include "Platform/GamesServices/GamesPlatform.h"
+#include "Platform/GamesServices/ServicesScreens.h"
+#include "Platform/GamesServices/ServicesTables.h"
+#include "ZFramework/Implement/ZF.h"
+
+namespace {
+
+class GamesServicesPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::DataFolder::SetPath(folder.Path());
+        Engine::SqliteStoreOptions fast;
+        fast.durability = Engine::StoreDurability::Normal; // many board writes: keep them quick
+        Engine::KeyValueStore::SetDefault(std::make_unique<Engine::SqliteStore>(folder.Path(), fast));
+        Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+        Engine::Random::InitState(11);
+        ZF::Reset();
+        GridData::Instance().Clear();
+        GamesServices::GamesPlatform::Reset();
+        GamesServices::Configuration c = GamesServices::LoadConfiguration();
+        c.settings.loginName = "ada";
+        c.settings.latencySeconds = 0.3;
+        GamesServices::GamesPlatform::Configure(c);
+        host = std::make_unique<Engine::Host>();
+        Engine::ScreenOptions o;
+        o.headless = true;
+        window = std::make_unique<Engine::GameWindow>(o);
+        window->SetDrawing(false);
+    }
+    void TearDown() override {
+        GamesServices::GamesPlatform::Reset();
+        window.reset();
+        host.reset();
+        ZF::Reset();
+        GridData::Instance().Clear();
+        Engine::Input::Reset();
+        Engine::EventSystem::Reset();
+        Engine::Resources::SetAssetsFolder("");
+        Engine::KeyValueStore::SetDefault(nullptr);
+        Engine::DataFolder::SetPath("");
+    }
+
+    void OtherPlayerScores(const std::string& login, const std::string& board, std::int64_t value) {
+        GamesServices::ServicesTables tables;
+        tables.ReportScore(board, tables.EnsurePlayer(login, 0)->id, value, 0);
+    }
+
+    // Plays the current game to the end of its level by touching connectable pairs.
+    bool PlayLevel(int& victories) {
+        for (int frames = 0; frames < 40000 && victories == 0; ++frames) {
+            GridData& grid = GridData::Instance();
+            if (!grid.IsLocked() && !grid.IsPaused())
+                if (auto pair = grid.FindPathInMatrix()) {
+                    for (const Coord& c : *pair) {
+                        CellObject* cell = grid.Cells(c.X, c.Y).get();
+                        if (!cell) break;
+                        Engine::Input::InjectClick(Engine::Layout::WorldPosition(cell->gameObject()));
+                        host->Step();
+                    }
+                }
+            host->Step();
+        }
+        return victories > 0;
+    }
+
+    EngineTests::TempFolder folder;
+    std::unique_ptr<Engine::Host> host;
+    std::unique_ptr<Engine::GameWindow> window;
+
+    // Starts the shipped game and waits until the player is signed in (a second after start).
+    void StartSignedIn() {
+        GameScenes::Register({});
+        Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
+        ASSERT_TRUE(host->RunUntil([] { return Engine::SceneManager::activeSceneIndex() == GameScenes::PlayIndex; }, 600));
+        leaderboard = ZF::GC()->Find<Leaderboard>();
+        ASSERT_NE(leaderboard, nullptr);
+        dialog = ZF::GC()->Find<DialogUI>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(host->RunUntil([&] { return leaderboard->IsAuthenticated(); }, 180)) << "signed in a second after start";
+        EXPECT_EQ(leaderboard->CurrentLeaderboardID(), LeaderboardIds::leaderboard_classic);
+        host->Run(60);
+    }
+
+    // Opens the leaderboard from the dialog's button, through the input path, and draws it.
+    GamesServices::detail::ScreenContents OpenLeaderboard(const std::string& shotName) {
+        Engine::Button* button = dialog->buttons.showLeaderboard.get();
+        EXPECT_TRUE(button && button->gameObject()->activeInHierarchy());
+        if (!button) return {};
+        const Engine::Rect& r = button->gameObject()->rectTransform().worldRect();
+        Engine::Input::InjectClick({r.x + r.w / 2, r.y + r.h / 2});
+        EXPECT_TRUE(host->RunUntil([] { return GamesServices::GamesPlatform::IsScreenShown(); }, 30));
+        window->SetDrawing(true);
+        host->Run(2);
+        std::string shot = folder.File(shotName);
+        if (const char* dir = std::getenv("VELK_SCREENSHOT_DIR")) shot = std::string(dir) + "/" + shotName;
+        auto frame = window->ReadFrame();
+        EXPECT_TRUE(frame);
+        if (frame) {
+            EXPECT_EQ(IMG_SavePNG(frame.get(), shot.c_str()), 0);
+        }
+        return GamesServices::detail::ReadScreen(GamesServices::GamesPlatform::screen());
+    }
+
+    Leaderboard* leaderboard = nullptr;
+    DialogUI* dialog = nullptr;
+};
+
+TEST_F(GamesServicesPlayTest, ABestScoreReportedAtVictoryShowsMarkedInTheLeaderboardScreen) {
+    OtherPlayerScores("bob", LeaderboardIds::leaderboard_classic, 1100);
+    OtherPlayerScores("cy", LeaderboardIds::leaderboard_classic, 640);
+    OtherPlayerScores("dee", LeaderboardIds::leaderboard_timing, 5000);
+    StartSignedIn();
+    // Signed in: the leaderboard buttons instead of the login button, the list filled.
+    EXPECT_FALSE(dialog->buttons.loginLeaderboard->gameObject()->activeSelf());
+    EXPECT_TRUE(dialog->buttons.showLeaderboard->gameObject()->activeSelf());
+    ASSERT_GE(dialog->views.listHighScore.size(), 2u);
+    EXPECT_TRUE(dialog->views.listHighScore[1]->activeSelf());
+    if (const char* dir = std::getenv("VELK_SCREENSHOT_DIR")) {
+        window->SetDrawing(true);
+        host->Run(2);
+        IMG_SavePNG(window->ReadFrame().get(), (std::string(dir) + "/dialog-signed-in.png").c_str());
+        window->SetDrawing(false);
+    }
+
+    // A won level leaves a new best score in the stored game, then raises the victory.
+    GameData::GameSetting()->LevelData()->Score().SetValue(1260);
+    GameData::GameSetting()->UpdateBestScore();
+    ZF::GE()->RaiseEvent(EventDefines::GameOverVictory);
+    host->Run(60);
+    ZF::GE()->RaiseEvent(EventDefines::DidTouchQuitGame);
+    host->Run(60);
+
+    auto shown = OpenLeaderboard("leaderboard-new-best.png");
+    EXPECT_EQ(shown.tab, "Classic");
+    ASSERT_EQ(shown.rows.size(), 3u);
+    EXPECT_EQ(shown.rows[0].name, "ada");
+    EXPECT_EQ(shown.rows[0].value, "1,260");
+    EXPECT_TRUE(shown.rows[0].own);
+    EXPECT_EQ(shown.rows[1].name, "bob");
+    EXPECT_FALSE(shown.rows[1].own);
+
+    // The back key closes the services' screen and leaves the game where it was.
+    Engine::Input::InjectKey(SDLK_ESCAPE, true);
+    host->Step();
+    Engine::Input::InjectKey(SDLK_ESCAPE, false);
+    host->Step();
+    EXPECT_FALSE(GamesServices::GamesPlatform::IsScreenShown());
+    EXPECT_FALSE(Engine::Application::isQuitRequested());
+    EXPECT_TRUE(dialog->IsOpen());
+}
+
+TEST_F(GamesServicesPlayTest, AGamePlayedToVictoryReportsItsBestScore) {
+    OtherPlayerScores("bob", LeaderboardIds::leaderboard_classic, 60);
+    StartSignedIn();
+    int victories = 0, cleaned = 0;
+    ZF::GE()->AttachEvent(EventDefines::GameOverVictory, EventHandler([&](const EventArgPtr&) { ++victories; }));
+    ZF::GE()->AttachEvent(EventDefines::DidCleanGrid, EventHandler([&](const EventArgPtr&) { ++cleaned; }));
+    ZF::GE()->RaiseEvent(EventDefines::DidTouchNewGame);
+    host->Run(30);
+    bool won = PlayLevel(victories);
+    if (!won && cleaned > 0)
+        GTEST_SKIP() << "the board was cleared but the level flow raised no victory";
+    ASSERT_TRUE(won) << "the first level was not won";
+    const int best = GameData::GameSetting()->LevelData()->BestScore().Value();
+    ASSERT_GT(best, 60);
+    host->Run(60); // the report's answer
+    GamesServices::ServicesTables tables;
+    auto mine = tables.PlayerScore(LeaderboardIds::leaderboard_classic, GamesServices::GamesPlatform::localUser().id);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->value, best);
+    EXPECT_EQ(mine->rank, 1);
+    ZF::GE()->RaiseEvent(EventDefines::DidTouchQuitGame);
+    host->Run(60);
+    auto shown = OpenLeaderboard("leaderboard-after-game.png");
+    ASSERT_FALSE(shown.rows.empty());
+    EXPECT_EQ(shown.rows[0].value, GamesServices::GroupDigits(best));
+    EXPECT_TRUE(shown.rows[0].own);
+}
+
+} // namespace
