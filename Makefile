@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: play test test-release test-asan bench deps build-release build-debug install deb check-package
+.PHONY: play test test-release test-asan bench deps build-release build-debug install deb check-package fuzz soak
 PREFIX ?= /usr/local
 
 deps:
@@ -55,3 +55,14 @@ deb: deps
 # Builds the packages, validates them as Debian does and runs the game installed in a scratch root.
 check-package: deb
 	scripts/check-package build/packages
+
+# Every fuzz program (clang, ASan, UBSan) for FUZZ_SECONDS each, from the seeds in fuzz/corpus.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@VELK_WITH_FUZZ=1 scripts/install-deps
+	@JOBS=$(JOBS) scripts/run-fuzz $(FUZZ_SECONDS)
+
+# The store's crash-consistency test with many more kills than the test suite's.
+SOAK_KILLS ?= 2000
+soak: build-debug
+	VELK_STORE_KILLS=$(SOAK_KILLS) build/debug/velk_tests_engine_services --gtest_filter='StoreCrash.*'

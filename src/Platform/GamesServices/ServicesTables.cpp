@@ -416,10 +416,12 @@ std::vector<ScoreRecord> ServicesTables::TopScores(const std::string& leaderboar
 
 std::optional<ScoreRecord> ServicesTables::PlayerScore(const std::string& leaderboardId, const std::string& playerId) {
     return _impl->Run("reading a score", [&](sqlite3* db, int& rc) -> std::optional<ScoreRecord> {
-        Statement q(db, "SELECT s.value, (SELECT COUNT(*) FROM gs_scores o WHERE o.leaderboard=s.leaderboard AND"
-                        " (o.value > s.value OR (o.value = s.value AND (o.reported < s.reported OR"
-                        " (o.reported = s.reported AND o.player < s.player))))) FROM gs_scores s"
-                        " WHERE s.leaderboard=?1 AND s.player=?2");
+        // Two counts that each walk the rank index over a range, rather than one over the board.
+        Statement q(db, "SELECT s.value,"
+                        " (SELECT COUNT(*) FROM gs_scores o WHERE o.leaderboard=s.leaderboard AND o.value > s.value) +"
+                        " (SELECT COUNT(*) FROM gs_scores o WHERE o.leaderboard=s.leaderboard AND o.value = s.value AND"
+                        " (o.reported < s.reported OR (o.reported = s.reported AND o.player < s.player)))"
+                        " FROM gs_scores s WHERE s.leaderboard=?1 AND s.player=?2");
         q.Bind(1, leaderboardId).Bind(2, playerId);
         if (q.Step()) return ScoreRecord{static_cast<int>(q.Int(1)) + 1, q.Int(0), playerId};
         rc = q.rc();

@@ -205,6 +205,26 @@ TEST(StoreMoveAside, NamesAlreadyTakenAreNeverOverwritten) {
     }
 }
 
+TEST(StoreMoveAside, TheLogAndIndexFilesGoWithTheDamagedFile) {
+    TempFolder t;
+    const std::string db = t.File(SqliteStore::FileName);
+    WriteWholeFile(db, Garbage());
+    WriteWholeFile(db + "-wal", "an old log");
+    WriteWholeFile(db + "-shm", "an old index");
+    {
+        SqliteStore store(t.Path());
+        const std::string aside = store.MovedAsidePath();
+        ASSERT_NE(aside, "");
+        EXPECT_EQ(ReadWholeFile(aside + "-wal"), "an old log");
+        EXPECT_EQ(ReadWholeFile(aside + "-shm"), "an old index");
+        EXPECT_TRUE(store.SetInt("fresh", 1));
+        EXPECT_NE(ReadWholeFile(db + "-wal"), "an old log");
+    }
+    SqliteStore again(t.Path());
+    EXPECT_EQ(again.MovedAsidePath(), "");
+    EXPECT_EQ(again.GetInt("fresh", 0), 1);
+}
+
 TEST(StoreMoveAside, ADanglingLinkInPlaceOfTheFileIsMovedAside) {
     TempFolder t;
     const std::string db = t.File(SqliteStore::FileName);

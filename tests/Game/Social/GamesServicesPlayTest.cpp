@@ -191,15 +191,11 @@ TEST_F(GamesServicesPlayTest, ABestScoreReportedAtVictoryShowsMarkedInTheLeaderb
 TEST_F(GamesServicesPlayTest, AGamePlayedToVictoryReportsItsBestScore) {
     OtherPlayerScores("bob", LeaderboardIds::leaderboard_classic, 60);
     StartSignedIn();
-    int victories = 0, cleaned = 0;
+    int victories = 0;
     ZF::GE()->AttachEvent(EventDefines::GameOverVictory, EventHandler([&](const EventArgPtr&) { ++victories; }));
-    ZF::GE()->AttachEvent(EventDefines::DidCleanGrid, EventHandler([&](const EventArgPtr&) { ++cleaned; }));
     ZF::GE()->RaiseEvent(EventDefines::DidTouchNewGame);
     host->Run(30);
-    bool won = PlayLevel(victories);
-    if (!won && cleaned > 0)
-        GTEST_SKIP() << "the board was cleared but the level flow raised no victory";
-    ASSERT_TRUE(won) << "the first level was not won";
+    ASSERT_TRUE(PlayLevel(victories)) << "the first level was not won";
     const int best = GameData::GameSetting()->LevelData()->BestScore().Value();
     ASSERT_GT(best, 60);
     host->Run(60); // the report's answer
