@@ -29,7 +29,6 @@
 #include "Game/Grid/Common/GridData.h"
 #include "Game/Grid/Entities/CellObject.h"
 #include "Game/Scene/GameScenes.h"
-#include "Platform/Ads/AdsSettings.h"
 #include "Game/Social/GameSocial.h"
 #include "Game/Social/Leaderboard.h"
 #include "Game/Social/LeaderboardIds.h"
@@ -57,8 +56,6 @@ protected:
         c.settings.loginName = "ada";
         c.settings.latencySeconds = 0.3;
         GamesServices::GamesPlatform::Configure(c);
-        // The shipped game shows house ads (an interstitial at a new game, a win): none here.
-        Platform::Ads::AdsSettings::Current().fill = 0;
         host = std::make_unique<Engine::Host>();
         Engine::ScreenOptions o;
         o.headless = true;
@@ -66,7 +63,6 @@ protected:
         window->SetDrawing(false);
     }
     void TearDown() override {
-        Platform::Ads::AdsSettings::Current() = Platform::Ads::AdsSettings{};
         GamesServices::GamesPlatform::Reset();
         window.reset();
         host.reset();
