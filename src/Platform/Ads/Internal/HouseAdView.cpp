@@ -250,9 +250,9 @@ void HouseAdOverlay::Relayout() {
         px.FillCircle(button / 2, button / 2, button / 2, kSurface);
     }, "house-ad-timer"));
     p.timerRing->SetSprite(Engine::Sprite::Draw(Px(button), Px(button), [&](Engine::Pixmap& px) {
-        const float c = button / 2;
-        px.FillCircle(c, c, c, _ad.accent);
-        px.FillCircle(c, c, c - std::max(2.0f, button * 0.08f), Color(0, 0, 0, 0));
+        // A ring: the radial fill of the image shows the time left.
+        const float t = std::max(2.0f, button * 0.08f);
+        px.StrokeRoundedRect(0, 0, button, button, button / 2, t, _ad.accent);
     }, "house-ad-ring"));
     p.timerText->SetFontSize(std::max(12, Px(0.036f * s)));
     Place(p.close, W - margin - button / 2, topY, button, button);
@@ -271,7 +271,7 @@ void HouseAdOverlay::Relayout() {
     }
 
     // The picture: six tiles of the board, two rows of three, on a surface card.
-    const float tile = portrait ? std::min(0.24f * W, 0.16f * H) : 0.17f * s;
+    const float tile = portrait ? std::min(0.24f * W, 0.16f * H) : 0.155f * s;
     const float gap = tile * 0.12f;
     const float cardW = 3 * tile + 4 * gap, cardH = 2 * tile + 3 * gap;
     const float headlineSize = std::max(14.0f, 0.062f * s), bodySize = std::max(12.0f, 0.034f * s);
@@ -432,9 +432,9 @@ void HouseAdBanner::Relayout() {
     p.ctaFace->SetSprite(Rounded(Px(ctaW), Px(ctaH), ctaH * 0.3f, _ad.accent, "house-ad-banner-cta"));
     p.ctaText->SetFontSize(std::max(10, Px(h * 0.26f)));
     const float textL = h * 0.1f + pad * 2 + icon, textR = w - pad * 2 - ctaW;
-    Place(p.line->gameObject(), (textL + textR) / 2, h * 0.45f, std::max(1.0f, textR - textL), h * 0.6f);
+    Place(p.line->gameObject(), (textL + textR) / 2, h * 0.4f, std::max(1.0f, textR - textL), h * 0.6f);
     p.line->SetFontSize(std::max(10, Px(h * 0.28f)));
-    Place(p.badge->gameObject(), textL + (textR - textL) / 2, h * 0.86f, std::max(1.0f, textR - textL), h * 0.24f);
+    Place(p.badge->gameObject(), textL + (textR - textL) / 2, h * 0.8f, std::max(1.0f, textR - textL), h * 0.24f);
     p.badge->SetFontSize(std::max(8, Px(h * 0.18f)));
 }
 
