@@ -194,6 +194,8 @@ void BM_MatchObjectsCreated(benchmark::State& state)
     board.window->SetDrawing(false);
     for (int warm = 0; warm < 4; ++warm)
         board.Match();
+    // One-time things of the scene (the framework's host object, delayed ad calls) happen first.
+    board.host->Run(120);
     long long made = 0;
     long long sceneObjects = 0;
     long long matches = 0;

@@ -6,9 +6,11 @@
 #include "Engine/Screen/GameWindow.h"
 #include "Engine/Services/Services.h"
 #include "Game/Scene/GameScenes.h"
+#include "Platform/Ads/AdsSettings.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,7 +45,7 @@ int RunApp(App::CommandLineOptions options) {
 
 // Data folder, log file, the one-game-per-folder lock, assets, seed and store come first; the
 // store is closed cleanly after the last object is gone.
-int StartAndRun(const App::CommandLineOptions& options) {
+int StartAndRun(const App::CommandLineOptions& options, const Platform::Ads::AdsOverrides& ads) {
     Engine::ServicesOptions services;
     services.dataDir = options.dataDir;
     services.assetsDir = options.assetsDir;
@@ -53,6 +55,8 @@ int StartAndRun(const App::CommandLineOptions& options) {
         std::fprintf(stderr, "velk: %s\n", error.c_str());
         return 1;
     }
+    // The ad stand-in's settings: ads.json in the data folder, the ad options on top.
+    Platform::Ads::AdsSettings::Configure(ads);
     int code = RunApp(options);
     Engine::StopServices();
     return code;
@@ -61,13 +65,22 @@ int StartAndRun(const App::CommandLineOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    App::CommandLineResult parsed = App::ParseCommandLine(argc, argv);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+    // The ad options are the ad stand-in's own; the rest is the game's command line.
+    Platform::Ads::AdsOverrides ads;
+    std::string adsError;
+    if (!Platform::Ads::AdsSettings::TakeCommandLine(args, ads, &adsError)) {
+        std::fprintf(stderr, "velk: %s\nTry 'velk --help' for more information.\n", adsError.c_str());
+        return App::kCommandLineErrorExit;
+    }
+    App::CommandLineResult parsed = App::ParseCommandLine(args);
     if (!parsed.ok) {
         std::fprintf(stderr, "velk: %s\nTry 'velk --help' for more information.\n", parsed.error.c_str());
         return App::kCommandLineErrorExit;
     }
     if (parsed.options.help) {
-        std::fputs(App::CommandLineUsage("velk").c_str(), stdout);
+        std::fputs((App::CommandLineUsage("velk") + Platform::Ads::AdsSettings::CommandLineUsage()).c_str(), stdout);
         return 0;
     }
     // Without a display a window would open on a driver that draws nowhere and run for ever.
@@ -79,5 +92,5 @@ int main(int argc, char** argv) {
                      reason.c_str());
         return kNoDisplayExit;
     }
-    return StartAndRun(parsed.options);
+    return StartAndRun(parsed.options, ads);
 }

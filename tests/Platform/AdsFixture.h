@@ -39,6 +39,7 @@ protected:
     }
     void Open(int w, int h) {
         window.reset();
+        host.reset();
         host = std::make_unique<Engine::Host>();
         Engine::ScreenOptions o;
         o.headless = true;

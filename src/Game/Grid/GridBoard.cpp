@@ -81,14 +81,13 @@ void BuildNode(Engine::SceneObject& root)
     static const Engine::SpritePtr disc = Engine::Sprite::Draw(
         48, 48,
         [](Engine::Pixmap& p) {
-            p.FillCircle(24, 24, 23, Engine::Color(1, 1, 1, 1));
-            p.FillCircle(24, 24, 13, Engine::Color(1.0f, 0.95f, 0.85f, 1));
+            // An accent disc with a light rim, so that it reads on the tile it marks.
+            p.FillCircle(24, 24, 23, Engine::Color(1.0f, 0.97f, 0.92f, 1));
+            p.FillCircle(24, 24, 18, Engine::Color(1.0f, 0.624f, 0.110f, 1));
         },
         "RouteNode");
     root.rectTransform().SetSizeDelta(Engine::Vector2(16, 16));
-    auto* image = root.AddComponent<Engine::Image>();
-    image->SetSprite(disc);
-    image->SetColor(RouteColor);
+    root.AddComponent<Engine::Image>()->SetSprite(disc);
 }
 
 Engine::SceneObject* Rect(const char* name, Engine::SceneObject* parent, Engine::Vector2 anchorMin, Engine::Vector2 anchorMax,

@@ -4,6 +4,7 @@
 #include "Engine/Runtime/SceneObject.h"
 #include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/UIKit.h"
+#include "Game/AdServices/AdsObjects.h"
 #include "Game/Common/FPSDisplay.h"
 #include "Game/Common/ScreenShot.h"
 #include "Game/Configs/AppConfigs.h"
@@ -47,6 +48,8 @@ void GameScenes::BuildStartupScene()
     Engine::SceneObject* host = Engine::SceneObject::Create("ConfigurationHost");
     host->AddComponent<StartupScene>();
     ZAdService::AppConfigs* configs = ConfigurationHost::Build(host);
+    // The ad controller, start-up, networks and units below the host; handed the configuration.
+    ZAdService::AdsObjects::Build(host);
     configs->_loadinStatusText = loading->loadingTextObj;
 
     // The games services' side of the game; it keeps the sign-in for the play scene.

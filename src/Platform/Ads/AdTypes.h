@@ -73,6 +73,11 @@ const char* ToString(AppState state);
 template <class... Args>
 class AdEvent {
 public:
+    AdEvent() = default;
+    AdEvent(const AdEvent&) = delete;
+    AdEvent& operator=(const AdEvent&) = delete;
+    ~AdEvent() { *_alive = false; }
+
     int Add(std::function<void(Args...)> fn) {
         int id = _next++;
         _handlers[id] = std::move(fn);
@@ -82,14 +87,19 @@ public:
     void Clear() { _handlers.clear(); }
     bool Empty() const { return _handlers.empty(); }
     void Raise(Args... args) {
-        auto copy = _handlers; // a handler may add or remove handlers
-        for (auto& [id, fn] : copy)
+        // A handler may add or remove handlers, or release the ad that owns this event.
+        std::shared_ptr<const bool> alive = _alive;
+        auto copy = _handlers;
+        for (auto& [id, fn] : copy) {
+            if (!*alive) return;
             if (fn && _handlers.count(id)) fn(args...);
+        }
     }
 
 private:
     std::map<int, std::function<void(Args...)>> _handlers;
     int _next = 1;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 // The events of every full-screen format (app open, interstitial, rewarded).

@@ -4,6 +4,7 @@
 #include "Platform/Ads/Internal/Dispatch.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Runtime/Host.h"
 
 #include <vector>
 
@@ -15,10 +16,20 @@ struct StartupState {
     InitializationStatus status = InitializationStatus::NotStarted;
     std::vector<std::function<void(bool)>> waiting;
     unsigned run = 0; // tells a start-up in flight from one dropped by a reset
+    std::uint64_t host = 0; // the Host whose timers carry a start-up in progress
 };
 
 StartupState& State() {
     static StartupState s;
+    // A start-up in progress goes with its Host's timers: a later Host starts over.
+    if (s.status == InitializationStatus::InProgress) {
+        Engine::Host* h = Engine::Host::Current();
+        if (!h || h->generation() != s.host) {
+            s.status = InitializationStatus::NotStarted;
+            s.waiting.clear();
+            ++s.run;
+        }
+    }
     return s;
 }
 
@@ -52,7 +63,10 @@ void MobileAds::Start(std::function<void(bool)> onDone) {
     }
     if (onDone) s.waiting.push_back(std::move(onDone));
     if (s.status == InitializationStatus::InProgress) return;
+    Engine::Host* h = Engine::Host::Current();
+    if (!h) return; // nothing could carry it
     s.status = InitializationStatus::InProgress;
+    s.host = h->generation();
     const unsigned run = ++s.run;
     const AdsSettings& settings = AdsSettings::Current();
     const double half = settings.startupLatency / 2;

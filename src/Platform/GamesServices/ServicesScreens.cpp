@@ -2,6 +2,7 @@
 
 #include "Engine/Screen/Button.h"
 #include "Engine/Screen/Canvas.h"
+#include "Engine/Screen/Fonts.h"
 #include "Engine/Screen/Graphic.h"
 #include "Engine/Screen/Input.h"
 #include "Engine/Screen/Screen.h"
@@ -83,8 +84,33 @@ struct RowView {
     Engine::Text* rank = nullptr;
     Engine::Text* name = nullptr;
     Engine::Text* value = nullptr;
+    std::string fullName; // the name before it was shortened to fit
     bool own = false;
 };
+
+// Shrinks the label's font (not below 12 px) until the text fits its width, then, if it still
+// does not, shortens the text with an ellipsis.
+void FitLabel(Engine::Text* t, const std::string& full, int preferred) {
+    const float width = t->gameObject()->rectTransform().sizeDelta().x;
+    int size = std::max(12, preferred);
+    t->SetText(full);
+    if (full.empty() || width <= 0) {
+        t->SetFontSize(size);
+        return;
+    }
+    while (size > 12 && Engine::Fonts::MeasureText(t->font(), full, size).x > width) --size;
+    t->SetFontSize(size);
+    if (Engine::Fonts::MeasureText(t->font(), full, size).x <= width) return;
+    size_t points = 0;
+    for (char c : full) points += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    while (points > 1) {
+        std::string shorter = GamesServices::DisplayText(full, --points);
+        if (Engine::Fonts::MeasureText(t->font(), shorter, size).x <= width) {
+            t->SetText(shorter);
+            return;
+        }
+    }
+}
 
 struct KeyView {
     SceneObject* object = nullptr;
@@ -232,6 +258,9 @@ private:
     void ShowRow(RowView& r, const std::string& rank, const std::string& name, const std::string& value, bool own,
                  Color valueColor = kText);
     int _w = 0, _h = 0;
+    int _rowFont = 0;
+    int _smallFont = 0;
+    std::string _footerText;
 };
 
 RowView ServicesScreen::MakeRow(SceneObject* parent, int index) {
@@ -249,7 +278,9 @@ RowView ServicesScreen::MakeRow(SceneObject* parent, int index) {
 void ServicesScreen::ShowRow(RowView& r, const std::string& rank, const std::string& name, const std::string& value,
                              bool own, Color valueColor) {
     r.rank->SetText(rank);
-    r.name->SetText(name);
+    r.fullName = name;
+    if (_rowFont > 0) FitLabel(r.name, name, _rowFont);
+    else r.name->SetText(name);
     r.value->SetText(value);
     r.value->SetColor(valueColor);
     r.own = own;
@@ -451,7 +482,9 @@ void ServicesScreen::Fill() {
     for (RowView& r : rows) r.object->SetActive(false);
     gap->SetActive(false);
     empty->SetText("");
-    footer->SetText("Signed in as " + DisplayText(source.localName ? source.localName() : "", 28));
+    _footerText = "Signed in as " + DisplayText(source.localName ? source.localName() : "", 28);
+    if (_smallFont > 0) FitLabel(footer, _footerText, _smallFont);
+    else footer->SetText(_footerText);
 
     if (kind == ScreenKind::Achievements) {
         const auto& list = source.catalog->achievements;
@@ -580,13 +613,16 @@ void ServicesScreen::Relayout() {
         Place(r.name->gameObject(), pad * 0.5f + rankW, 0, inner - rankW - valueW - pad, rowH - 2);
         Place(r.value->gameObject(), inner - valueW - pad * 0.5f, 0, valueW, rowH - 2);
         const int fs = static_cast<int>(std::min(textSize, rowH * 0.55f));
-        for (Engine::Text* t : {r.rank, r.name, r.value}) t->SetFontSize(std::max(12, fs));
+        for (Engine::Text* t : {r.rank, r.value}) t->SetFontSize(std::max(12, fs));
+        _rowFont = std::max(12, fs);
+        FitLabel(r.name, r.fullName, _rowFont);
     }
     Place(empty->gameObject(), pad, listTop + (listBottom - listTop) * 0.4f, inner, textSize * 2);
     empty->SetFontSize(static_cast<int>(textSize));
     const float renameW = std::min(inner * 0.42f, smallSize * 11.0f);
     Place(footer->gameObject(), pad, ch - pad - footH, inner - renameW - pad * 0.5f, footH);
-    footer->SetFontSize(static_cast<int>(smallSize));
+    _smallFont = static_cast<int>(smallSize);
+    FitLabel(footer, _footerText, _smallFont);
     Place(renameButton, cw - pad - renameW, ch - pad - footH, renameW, footH);
     renameText->SetFontSize(static_cast<int>(smallSize));
     LayoutEditor(cw, editorTop, ch - pad, pad, textSize);

@@ -12,6 +12,7 @@
 #include "Engine/Screen/Button.h"
 #include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/GameWindow.h"
+#include "Engine/Screen/ScreenFixture.h"
 #include "Engine/Screen/Graphic.h"
 #include "Engine/Screen/Gui.h"
 
@@ -144,6 +145,26 @@ TEST(GameWindow, AnOverlayIsDrawnEveryFrame) {
     const std::uint64_t drawn = window.drawnFrames();
     host.Run(10);
     EXPECT_EQ(window.drawnFrames(), drawn + 10);
+}
+
+} // namespace
+
+namespace {
+
+// Nobody sees a minimised game: frames go on, drawing stops until the window is back (a
+// screenshot asked for meanwhile is still taken).
+class BackgroundDrawing : public ScreenTest::ScreenFixture {};
+
+TEST_F(BackgroundDrawing, NothingIsDrawnWhileInTheBackground) {
+    Image* fill = Paint(MakeRect("fill", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}), Color(1, 0, 0, 1));
+    EXPECT_EQ(Frame().at(640, 360).r, 255);
+    Application::SetInBackground(true);
+    fill->SetColor(Color(0, 0, 1, 1));
+    auto hidden = Frame();
+    EXPECT_EQ(hidden.at(640, 360).r, 255) << "the old frame stays";
+    EXPECT_EQ(hidden.at(640, 360).b, 0);
+    Application::SetInBackground(false);
+    EXPECT_EQ(Frame().at(640, 360).b, 255);
 }
 
 } // namespace

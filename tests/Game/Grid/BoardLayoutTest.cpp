@@ -245,6 +245,29 @@ TEST_P(RouteTest, AUOverTheTopRunsAlongTheMaximumMarker)
     EXPECT_FALSE(line->activeSelf());
 }
 
+TEST_F(BoardLayoutTest, ARouteOnScreenFollowsItsTilesThroughAResize)
+{
+    UseLevels({PlainLevel(4, 3)});
+    StoreBoard(4, {{5, 1, 2, 5}, {0, 3, 4, 0}, {6, 7, 8, 6}});
+    StartGame();
+    host->Step();
+    Touch(Coord(0, 2));
+    Touch(Coord(3, 2));
+    ASSERT_TRUE(host->RunUntil([&] { return Count(EventDefines::DidFoundLine) > 0; }, 5));
+    Engine::SceneObject* line = Engine::FindObject("RouteLine");
+    ASSERT_NE(line, nullptr);
+    const Vector2 before = line->GetComponent<Engine::LineRenderer>()->GetPosition(0);
+    window->Resize(1000, 700);
+    ASSERT_TRUE(host->RunUntil([&] { return Count(EventDefines::DidResizeUILayout) > 1; }, 10));
+    host->Run(2);
+    ASSERT_TRUE(line->activeSelf());
+    const auto* renderer = line->GetComponent<Engine::LineRenderer>();
+    EXPECT_NE(renderer->GetPosition(0), before);
+    EXPECT_EQ(renderer->GetPosition(0), ScreenPosition(Coord(0, 2)));
+    EXPECT_EQ(renderer->GetPosition(3), ScreenPosition(Coord(3, 2)));
+    EXPECT_EQ(renderer->GetPosition(1).y, Engine::Layout::WorldPosition(grid().maximumClamp.get()).y);
+}
+
 INSTANTIATE_TEST_SUITE_P(Orientations, RouteTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Portrait" : "Landscape"; });
 

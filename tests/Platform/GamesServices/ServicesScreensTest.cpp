@@ -10,6 +10,7 @@
 
 #include "Engine/Screen/Button.h"
 #include "Engine/Screen/Canvas.h"
+#include "Engine/Screen/Fonts.h"
 #include "Engine/Screen/GameWindow.h"
 #include "Engine/Screen/Input.h"
 #include "Engine/Screen/Screen.h"
@@ -111,6 +112,10 @@ TEST_F(ServicesScreensTest, TheAchievementsListEveryAchievementWithItsState) {
     EXPECT_EQ(c.rows[0].value, "Locked");
     EXPECT_EQ(c.rows[2].value, "Unlocked");
     EXPECT_EQ(c.rows[3].value, "3 / 10");
+    if (const char* dir = std::getenv("VELK_SCREENSHOT_DIR")) {
+        host->Step();
+        IMG_SavePNG(window->ReadFrame().get(), (std::string(dir) + "/achievements.png").c_str());
+    }
 }
 
 TEST_F(ServicesScreensTest, TheCloseButtonAndTheBackKeyCloseIt) {
@@ -262,6 +267,7 @@ TEST(ServicesDisplayText, OneLineOfValidText) {
 // The look, at the sizes the game runs at: the card stays on screen and the rows fit in it.
 TEST_F(ServicesScreensTest, TheCardFitsEveryWindowSize) {
     SignInAs("ada");
+    GamesPlatform::SetDisplayName("Bartholomew Wolfeschlegelsteinhausen WWWWWWWW");
     Report(123456, "leaderboard_classic");
     GamesPlatform::ShowLeaderboardUI();
     for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {720, 1280}, {800, 600}, {480, 800}}) {
@@ -280,6 +286,11 @@ TEST_F(ServicesScreensTest, TheCardFitsEveryWindowSize) {
         const Engine::Rect& footer = card->FindChild("Footer")->rectTransform().worldRect();
         EXPECT_GE(last.y, footer.y + footer.h - 0.5f); // the rows end above the footer
         EXPECT_GE(footer.y, r.y);
+        // A long name is made to fit its cell: smaller, then shortened.
+        auto* name = card->FindChild("Row0/Name")->GetComponent<Engine::Text>();
+        EXPECT_GE(name->fontSize(), 12);
+        EXPECT_LE(Engine::Fonts::MeasureText(name->font(), name->text(), name->fontSize()).x,
+                  name->gameObject()->rectTransform().worldRect().w + 0.5f);
         if (const char* dir = std::getenv("VELK_SCREENSHOT_DIR")) {
             auto frame = window->ReadFrame();
             IMG_SavePNG(frame.get(), (std::string(dir) + "/leaderboard-" + std::to_string(w) + "x" + std::to_string(h) + ".png").c_str());

@@ -97,9 +97,21 @@ Engine::Routine GridLine::DrawLine(std::vector<Coord> route)
         _lineWidth = std::max(3.0f, side * LineWidthShare);
         _nodeSize = std::max(8.0f, side * NodeSizeShare);
     }
-    Engine::SceneObject* line = ZF::GO()->ReuseObject(_lineTemplate, Engine::Vector2(), 0);
+    _shownRoute = route;
+    _shownLine = ZF::GO()->ReuseObject(_lineTemplate, Engine::Vector2(), 0);
+    _shownNodes[0] = ZF::GO()->ReuseObject(_nodeTemplate, Engine::Vector2(), 0);
+    _shownNodes[1] = ZF::GO()->ReuseObject(_nodeTemplate, Engine::Vector2(), 0);
+    PlaceRoute();
+    ZF::GE()->RaiseEvent(EventDefines::DidFoundLine);
+}
+
+void GridLine::PlaceRoute()
+{
+    Engine::SceneObject* line = _shownLine.get();
+    if (!line || _shownRoute.empty())
+        return;
     _points.clear();
-    for (const Coord& point : route)
+    for (const Coord& point : _shownRoute)
         _points.push_back(GetClampPosition(point));
     if (auto* renderer = line->GetComponent<Engine::LineRenderer>())
     {
@@ -108,13 +120,18 @@ Engine::Routine GridLine::DrawLine(std::vector<Coord> route)
         for (int i = 0; i < static_cast<int>(_points.size()); ++i)
             renderer->SetPosition(i, _points[static_cast<std::size_t>(i)]);
     }
-    for (const Engine::Vector2& end : {_points.front(), _points.back()})
-    {
-        Engine::SceneObject* node = ZF::GO()->ReuseObject(_nodeTemplate, end, 0);
-        node->rectTransform().SetSizeDelta(Engine::Vector2(_nodeSize, _nodeSize));
-        Engine::Layout::SetWorldPosition(node, end);
-    }
-    ZF::GE()->RaiseEvent(EventDefines::DidFoundLine);
+    for (int end = 0; end < 2; ++end)
+        if (Engine::SceneObject* node = _shownNodes[end].get())
+        {
+            node->rectTransform().SetSizeDelta(Engine::Vector2(_nodeSize, _nodeSize));
+            Engine::Layout::SetWorldPosition(node, end == 0 ? _points.front() : _points.back());
+        }
+}
+
+void GridLine::LateUpdate()
+{
+    if (_shownLine && _shownLine->activeSelf())
+        PlaceRoute();
 }
 
 Engine::Vector2 GridLine::GetClampPosition(Coord point) const

@@ -22,7 +22,7 @@ public:
 
     // Share of a tile's side that the route line is wide.
     static constexpr float LineWidthShare = 0.12f;
-    static constexpr float NodeSizeShare = 0.3f;
+    static constexpr float NodeSizeShare = 0.22f;
 
     const Engine::Prefab& LineTemplate() const { return _lineTemplate; }
     const Engine::Prefab& NodeTemplate() const { return _nodeTemplate; }
@@ -39,8 +39,11 @@ public:
 
 protected:
     void Awake() override;
+    // A route on screen follows its tiles when the board is laid out again.
+    void LateUpdate() override;
 
 private:
+    void PlaceRoute();
     Engine::Routine FindLine();
     Engine::Routine DrawLine(std::vector<Coord> route);
 
@@ -51,6 +54,9 @@ private:
     GridData* _grid = nullptr;
     std::shared_ptr<const Level> _level;
     std::vector<Coord> _route;
+    std::vector<Coord> _shownRoute;
+    Engine::Ref<Engine::SceneObject> _shownLine;
+    Engine::Ref<Engine::SceneObject> _shownNodes[2];
     std::vector<Engine::Vector2> _points;
     float _lineWidth = 6;
     float _nodeSize = 16;

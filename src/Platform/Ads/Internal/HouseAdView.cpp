@@ -8,6 +8,7 @@
 #include "Engine/Screen/Graphic.h"
 #include "Engine/Screen/Screen.h"
 #include "Engine/Screen/Texture.h"
+#include "Engine/Screen/UIKit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -250,9 +251,9 @@ void HouseAdOverlay::Relayout() {
         px.FillCircle(button / 2, button / 2, button / 2, kSurface);
     }, "house-ad-timer"));
     p.timerRing->SetSprite(Engine::Sprite::Draw(Px(button), Px(button), [&](Engine::Pixmap& px) {
-        const float c = button / 2;
-        px.FillCircle(c, c, c, _ad.accent);
-        px.FillCircle(c, c, c - std::max(2.0f, button * 0.08f), Color(0, 0, 0, 0));
+        // A ring: the radial fill of the image shows the time left.
+        const float t = std::max(2.0f, button * 0.08f);
+        px.StrokeRoundedRect(0, 0, button, button, button / 2, t, _ad.accent);
     }, "house-ad-ring"));
     p.timerText->SetFontSize(std::max(12, Px(0.036f * s)));
     Place(p.close, W - margin - button / 2, topY, button, button);
@@ -271,7 +272,7 @@ void HouseAdOverlay::Relayout() {
     }
 
     // The picture: six tiles of the board, two rows of three, on a surface card.
-    const float tile = portrait ? std::min(0.24f * W, 0.16f * H) : 0.17f * s;
+    const float tile = portrait ? std::min(0.24f * W, 0.16f * H) : 0.155f * s;
     const float gap = tile * 0.12f;
     const float cardW = 3 * tile + 4 * gap, cardH = 2 * tile + 3 * gap;
     const float headlineSize = std::max(14.0f, 0.062f * s), bodySize = std::max(12.0f, 0.034f * s);
@@ -294,7 +295,7 @@ void HouseAdOverlay::Relayout() {
         p.tilePictures[i]->SetFontSize(std::max(12, Px(tile * 0.62f)));
     }
     y -= cardH + gap * 2;
-    p.headline->SetFontSize(Px(headlineSize));
+    p.headline->SetFontSize(Engine::UIKit::FitFontSize(_ad.headline, Px(headlineSize), W - 2 * margin, 12));
     Place(p.headline->gameObject(), cx, y - headlineSize * 0.75f, W - 2 * margin, headlineSize * 1.5f);
     y -= headlineSize * 1.5f;
     p.body->SetFontSize(Px(bodySize));
@@ -303,7 +304,7 @@ void HouseAdOverlay::Relayout() {
     y -= bodySize * 2.6f + gap * 2;
     Place(p.cta, cx, y - ctaH / 2, ctaW, ctaH);
     p.ctaFace->SetSprite(Rounded(Px(ctaW), Px(ctaH), ctaH * 0.3f, _ad.accent, "house-ad-cta"));
-    p.ctaText->SetFontSize(std::max(12, Px(0.04f * s)));
+    p.ctaText->SetFontSize(Engine::UIKit::FitFontSize(_ad.cta, std::max(12, Px(0.04f * s)), ctaW * 0.86f, 12));
     y -= ctaH;
     if (p.status) {
         p.status->SetFontSize(Px(statusSize));
@@ -430,11 +431,11 @@ void HouseAdBanner::Relayout() {
     const float ctaW = w * 0.24f, ctaH = h * 0.56f;
     Place(p.cta, w - pad - ctaW / 2, h / 2, ctaW, ctaH);
     p.ctaFace->SetSprite(Rounded(Px(ctaW), Px(ctaH), ctaH * 0.3f, _ad.accent, "house-ad-banner-cta"));
-    p.ctaText->SetFontSize(std::max(10, Px(h * 0.26f)));
+    p.ctaText->SetFontSize(Engine::UIKit::FitFontSize(_ad.cta, std::max(10, Px(h * 0.26f)), ctaW * 0.84f, 10));
     const float textL = h * 0.1f + pad * 2 + icon, textR = w - pad * 2 - ctaW;
-    Place(p.line->gameObject(), (textL + textR) / 2, h * 0.45f, std::max(1.0f, textR - textL), h * 0.6f);
-    p.line->SetFontSize(std::max(10, Px(h * 0.28f)));
-    Place(p.badge->gameObject(), textL + (textR - textL) / 2, h * 0.86f, std::max(1.0f, textR - textL), h * 0.24f);
+    Place(p.line->gameObject(), (textL + textR) / 2, h * 0.4f, std::max(1.0f, textR - textL), h * 0.6f);
+    p.line->SetFontSize(Engine::UIKit::FitFontSize(_ad.bannerLine, std::max(10, Px(h * 0.28f)), std::max(1.0f, textR - textL), 10));
+    Place(p.badge->gameObject(), textL + (textR - textL) / 2, h * 0.8f, std::max(1.0f, textR - textL), h * 0.24f);
     p.badge->SetFontSize(std::max(8, Px(h * 0.18f)));
 }
 

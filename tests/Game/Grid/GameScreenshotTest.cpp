@@ -1,0 +1,106 @@
+// The whole game playing itself on the headless screen, pictured on its second level (a sliding
+// one): the route of a match and, a few frames later, the pair vanishing. The pictures stay in the
+// test's temp folder unless VELK_KEEP_BOARD_SHOTS names a folder to copy them to.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Engine/Runtime/Host.h"
+#include "Engine/Runtime/SceneManager.h"
+#include "Engine/Runtime/Time.h"
+#include "Engine/Screen/GameWindow.h"
+#include "Engine/Screen/Gui.h"
+#include "Engine/Services/KeyValueStore.h"
+#include "Engine/Services/Random.h"
+#include "Engine/Services/Resources.h"
+#include "Game/Common/EventDefines.h"
+#include "Game/Grid/Common/GridData.h"
+#include "Game/Scene/GameScenes.h"
+#include "ZFramework/Implement/ZF.h"
+
+namespace {
+
+class GameScreenshotTest : public ::testing::TestWithParam<std::pair<int, int>>
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/velk-gameshots-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        _folder = pattern;
+        Engine::KeyValueStore::UseFolderForDefault(_folder);
+        Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+        ZF::Reset();
+        GridData::Instance().Clear();
+        Engine::Random::InitState(5);
+        host = std::make_unique<Engine::Host>();
+        Engine::ScreenOptions o;
+        o.headless = true;
+        o.width = GetParam().first;
+        o.height = GetParam().second;
+        window = std::make_unique<Engine::GameWindow>(o);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        host.reset();
+        ZF::Reset();
+        GridData::Instance().Clear();
+        Engine::KeyValueStore::SetDefault(nullptr);
+        Engine::Resources::SetAssetsFolder("");
+        std::error_code ignored;
+        std::filesystem::remove_all(_folder, ignored);
+    }
+    std::string Shoot(const std::string& name)
+    {
+        const std::string path = _folder + "/" + name;
+        Engine::ScreenCapture::CaptureScreenshot(path);
+        host->Step();
+        if (const char* keep = std::getenv("VELK_KEEP_BOARD_SHOTS"))
+            std::filesystem::copy_file(path, std::string(keep) + "/" + name, std::filesystem::copy_options::overwrite_existing);
+        return path;
+    }
+
+    std::unique_ptr<Engine::Host> host;
+    std::unique_ptr<Engine::GameWindow> window;
+
+private:
+    std::string _folder;
+};
+
+TEST_P(GameScreenshotTest, ASlidingLevelInPlay)
+{
+    GameScenesOptions options;
+    options.autoplay = true;
+    options.autoplaySettings.pace = 0.1f;
+    GameScenes::Register(options);
+    Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
+    host->Step();
+    int victories = 0, starts = 0, routes = 0;
+    bool shoot = false;
+    ZF::GE()->AttachEvent(EventDefines::GameOverVictory, 1000, EventHandler([&](const EventArgPtr&) { ++victories; }));
+    ZF::GE()->AttachEvent(EventDefines::StartGame, 1000, EventHandler([&](const EventArgPtr&) { ++starts; }));
+    ZF::GE()->AttachEvent(EventDefines::DidFoundLine, 1000, EventHandler([&](const EventArgPtr&) {
+                              if (victories > 0 && starts > 1 && ++routes == 10)
+                                  shoot = true;
+                          }));
+    ASSERT_TRUE(host->RunUntil([&] { return shoot; }, 60 * 60 * 4));
+    const std::string tag = std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second);
+    // This frame draws the route; the capture is of the frame the next step draws.
+    const std::string route = Shoot("game-route-" + tag + ".png");
+    host->Run(5);
+    const std::string vanishing = Shoot("game-vanishing-" + tag + ".png");
+    EXPECT_GT(std::filesystem::file_size(route), 10000u);
+    EXPECT_GT(std::filesystem::file_size(vanishing), 10000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GameScreenshotTest,
+                         ::testing::Values(std::make_pair(1280, 720), std::make_pair(720, 1280)),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& p) {
+                             return std::to_string(p.param.first) + "x" + std::to_string(p.param.second);
+                         });
+
+} // namespace
