@@ -99,7 +99,9 @@ State Read(const SqliteStore& store) {
 std::string IntegrityCheck(const std::string& file) {
     sqlite3* db = nullptr;
     std::string answer = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    // Read-write: a kill inside a rollback-journal transaction (the switch to the write-ahead log
+    // at creation) leaves a hot journal that only a writer may roll back.
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
             answer = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -155,8 +157,13 @@ TEST(StoreCrash, EveryAcknowledgedWriteSurvivesAKillAtAnyMoment) {
         SCOPED_TRACE("round " + std::to_string(round) + ", last acknowledged op " + std::to_string(last));
         State expected = state;
         for (long i = 0; i <= last; ++i) Apply(expected, ops[static_cast<size_t>(i)]);
+        // The write in flight at the kill may have committed unacknowledged; checkpoints before it
+        // are never acknowledged, so it is the first write after the last acknowledged one.
         State withNext = expected;
-        if (last + 1 < static_cast<long>(ops.size())) Apply(withNext, ops[static_cast<size_t>(last + 1)]);
+        for (long i = last + 1; i < static_cast<long>(ops.size()); ++i) {
+            Apply(withNext, ops[static_cast<size_t>(i)]);
+            if (ops[static_cast<size_t>(i)].kind != Op::Checkpoint) break;
+        }
         for (long i = 0; i <= last; ++i) acknowledged += ops[static_cast<size_t>(i)].kind != Op::Checkpoint;
 
         if (std::ifstream(file).good()) {
