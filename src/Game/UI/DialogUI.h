@@ -22,6 +22,8 @@ public:
     static constexpr float CloseDelay = 0.5f;
     // The dialog's canvas is drawn and touched over the board's.
     static constexpr int SortingOrder = 10;
+    // Room kept free at the top for the banner strip, as a share of the shorter window side.
+    static constexpr float BannerReserve = 0.085f;
 
     struct UISpriteState
     {
@@ -105,6 +107,7 @@ private:
     void Open();
     void Arrange();
     void PlaceTitlePicture();
+    void PlaceIcons();
     void UpdateListShown();
     void StopClosing();
     void SetDialogTouchable(bool on);
@@ -147,5 +150,9 @@ private:
     int _laidOutW = 0, _laidOutH = 0;
     int _blur = 8;
     bool _listWanted = true;
+    float _fitFactor = 1;
+    float _iconSide = 48, _iconGap = 16;
+    int _iconMask = -1;
+    bool _refitting = false;
     std::string _titlePlacedFor;
 };
