@@ -144,3 +144,37 @@ TEST_F(SceneFlowTest, AutoplayClearsTheAskedLevelsThroughThePressesOfAPlayer)
 }
 
 } // namespace
+
+#include "Game/AdServices/AdsInitializer.h"
+#include "Platform/Ads/Ads.h"
+
+namespace
+{
+
+// One ad layer serves the run: a second one would hold a banner of its own that nothing hides,
+// left over the top bar for the whole game.
+TEST_F(SceneFlowTest, OneAdLayerAndNoBannerDuringPlay)
+{
+    Platform::Ads::HouseAdScreen::ResetForTesting();
+    GameScenes::Register({});
+    Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
+    ASSERT_TRUE(host->RunUntil([] { return Engine::SceneManager::activeSceneIndex() == GameScenes::PlayIndex; }, 600));
+    EXPECT_EQ(Engine::FindObjectsOfType<ZAdService::AdsInitializer>().size(), 1u);
+    // The main dialog has the banner.
+    ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::HouseAdScreen::IsBannerShowing(); }, 600));
+    for (int i = 0; i < 120; ++i)
+        host->Step();
+    ZF::GC()->Find<PlayScene>()->PlayGame(true);
+    // Play, after the interstitial of a new game if one comes, has no banner.
+    if (host->RunUntil([] { return Platform::Ads::HouseAdScreen::IsFullScreenAdShowing(); }, 120))
+    {
+        ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::HouseAdScreen::CanClose(); }, 60 * 60));
+        EXPECT_TRUE(Platform::Ads::HouseAdScreen::PressClose());
+        ASSERT_TRUE(host->RunUntil([] { return !Platform::Ads::HouseAdScreen::IsFullScreenAdShowing(); }, 120));
+    }
+    for (int i = 0; i < 120; ++i)
+        host->Step();
+    EXPECT_FALSE(Platform::Ads::HouseAdScreen::IsBannerShowing());
+}
+
+} // namespace
