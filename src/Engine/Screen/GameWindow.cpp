@@ -100,7 +100,11 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
         }
         detail::RenderFrame(*_renderer, _clear);
         ++_drawnFrames;
-        if (!_renderer->IsOffscreen()) _renderer->Present();
+        if (!_renderer->IsOffscreen()) {
+            _renderer->Present();
+            // The start-up cost as a player sees it; the benchmarks read this line.
+            if (_drawnFrames == 1) Log::Info("Screen: first frame shown");
+        }
     });
     _hooks[3] = FrameHooks::Add(FramePhase::EndOfFrame, [] { Fonts::EndFrame(); });
 }
