@@ -137,8 +137,9 @@ void Image::DrawSliced(DrawContext& c, const Rect& dst, Texture* tex, const Spri
         top *= f;
         bottom *= f;
     }
-    float dx[4] = {dst.x, dst.x + left, dst.xMax() - right, dst.xMax()};
-    float dy[4] = {dst.yMax(), dst.yMax() - top, dst.y + bottom, dst.y}; // world y, top first
+    // Whole-pixel edges, shared by neighbouring parts: rounding each part alone leaves seams.
+    float dx[4] = {std::round(dst.x), std::round(dst.x + left), std::round(dst.xMax() - right), std::round(dst.xMax())};
+    float dy[4] = {std::round(dst.yMax()), std::round(dst.yMax() - top), std::round(dst.y + bottom), std::round(dst.y)}; // world y, top first
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             RectInt s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
