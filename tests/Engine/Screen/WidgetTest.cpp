@@ -237,13 +237,13 @@ TEST_F(WidgetTest, ScreenshotsGoToTheDataFolderAndReplaceTheOldFile) {
     auto first = Sprite::Load(path);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->width(), 1280);
-    EXPECT_EQ(ScreenTest::Px(first->GetTexture()->Surface(), 10, 10).b, 255);
+    EXPECT_EQ(ScreenTest::Px(first->GetTexture()->surface(), 10, 10).b, 255);
     canvas->GetChild(0)->GetComponent<Image>()->SetColor(Color(0, 1, 0, 1));
     ScreenCapture::CaptureScreenshot("Screenshot-.png");
     host->Step();
     auto second = Sprite::Load(path);
     ASSERT_TRUE(second);
-    EXPECT_EQ(ScreenTest::Px(second->GetTexture()->Surface(), 10, 10).g, 255);
+    EXPECT_EQ(ScreenTest::Px(second->GetTexture()->surface(), 10, 10).g, 255);
     EXPECT_EQ(ScreenCapture::pendingCount(), 0);
     // Not drawing: frames stay as they were, but a screenshot still gets a fresh frame.
     window->SetDrawing(false);
@@ -251,7 +251,7 @@ TEST_F(WidgetTest, ScreenshotsGoToTheDataFolderAndReplaceTheOldFile) {
     EXPECT_EQ(Frame().at(10, 10).g, 255);
     ScreenCapture::CaptureScreenshot("Screenshot-.png");
     host->Step();
-    EXPECT_EQ(ScreenTest::Px(Sprite::Load(path)->GetTexture()->Surface(), 10, 10).r, 255);
+    EXPECT_EQ(ScreenTest::Px(Sprite::Load(path)->GetTexture()->surface(), 10, 10).r, 255);
     // An unwritable place logs and goes on.
     LogCapture log;
     ScreenCapture::CaptureScreenshot("/nonexistent-dir/shot.png");
