@@ -24,12 +24,12 @@ bool StartServices(const ServicesOptions& options, std::string* error) {
     };
     DataFolder::SetPath(options.dataDir);
     if (!DataFolder::Ensure()) return refuse("The data folder " + DataFolder::Path() + " cannot be created.");
-    if (options.lockDataFolder && !Lock().Acquire(DataFolder::Path())) return refuse(Lock().Error());
+    if (options.lockDataFolder && !Lock().Acquire(DataFolder::Path())) return refuse(Lock().error());
     if (options.logToFile) DataFolder::StartLogFile();
     Resources::SetAssetsFolder(options.assetsDir);
     if (options.seed) Random::InitState(*options.seed);
     Log::Info("Data folder " + DataFolder::Path() + ", assets " + Resources::AssetsFolder() + ", random seed " +
-              std::to_string(Random::Seed()));
+              std::to_string(Random::seed()));
     KeyValueStore::UseFolderForDefault(DataFolder::Path());
     return true;
 }

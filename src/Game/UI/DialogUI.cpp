@@ -14,6 +14,7 @@
 #include "Game/UI/Look.h"
 #include "Game/UI/RandomChar.h"
 #include "Game/UI/UIButtonEvent.h"
+#include "Platform/Ads/Ads.h"
 #include "ZFramework/Core/CompositeFormat.h"
 #include "ZFramework/Implement/ZF.h"
 
@@ -169,7 +170,7 @@ void DialogUI::Arrange()
         // card keeps below it. A card too tall for the room is laid out again at a smaller size
         // (never scaled as a picture, which would blur its text and seam its corners).
         const float h = static_cast<float>(Engine::Screen::height());
-        const float banner = std::round(BannerReserve * std::min(static_cast<float>(Engine::Screen::width()), h));
+        const float banner = Platform::Ads::HouseAdScreen::IsBannerShowing() ? std::ceil(50.0f * Platform::Ads::HouseAdScreen::Density()) : 0.0f;
         const float room = 0.96f * (h - banner);
         float factor = _fitFactor;
         if (size.y > room + 1)
@@ -817,7 +818,7 @@ void DialogUI::BuildReward(SceneObject* content)
     SceneObject* titleRow = Row("Title", content, 0.085f);
     Label(titleRow, "Text", "Keep playing?", Size::Title, Look::Accent, TextAnchor::MiddleCenter, 1.0f);
     SceneObject* text = Row("Offer", content, 0.11f);
-    Engine::Text* t = Label(text, "Text", "Watch a short video to get 60 more seconds\nor a free shuffle.", Size::Button,
+    Engine::Text* t = Label(text, "Text", "Watch a short video and get\n60 more seconds or a free shuffle.", Size::Button,
                             Look::Text, TextAnchor::MiddleCenter, 1.0f);
     t->SetHorizontalOverflow(Engine::Text::HorizontalOverflow::Wrap);
     buttons.watchReward = MakeButton("Watch", content, "Watch video", EventDefines::ShowRewardVideo, true)->button();

@@ -210,7 +210,7 @@ TEST(PictureSetTest, WithoutTheEmojiFontSixtyFourDistinctShapesStandIn)
     std::set<std::vector<Uint32>> looks;
     for (const auto& sprite : sprites)
     {
-        SDL_Surface* surface = sprite->GetTexture()->Surface();
+        SDL_Surface* surface = sprite->GetTexture()->surface();
         const auto* pixels = static_cast<const Uint32*>(surface->pixels);
         looks.insert(std::vector<Uint32>(pixels, pixels + surface->w * surface->h));
     }
@@ -228,7 +228,7 @@ TEST(SpriteAssetsDataTest, LoadsTheShippedPicturesAndThemes)
     EXPECT_EQ(assets.listSprites.size(), 60u);
     EXPECT_EQ(assets.ExtendSprite(), 24);
     EXPECT_GE(assets.cellThemes.size(), 3u);
-    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
 }
 
 } // namespace
