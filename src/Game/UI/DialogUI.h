@@ -22,8 +22,6 @@ public:
     static constexpr float CloseDelay = 0.5f;
     // The dialog's canvas is drawn and touched over the board's.
     static constexpr int SortingOrder = 10;
-    // Room kept free at the top for the banner strip, as a share of the shorter window side.
-    static constexpr float BannerReserve = 0.085f;
 
     struct UISpriteState
     {
