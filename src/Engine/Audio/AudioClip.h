@@ -36,7 +36,7 @@ public:
 
     // The decoded sound, or null when it was made for an earlier device (closed since) or the
     // game runs silent.
-    Mix_Chunk* Chunk() const;
+    Mix_Chunk* chunk() const;
 
 private:
     AudioClip(std::string name, Mix_Chunk* chunk);

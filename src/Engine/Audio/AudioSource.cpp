@@ -49,7 +49,7 @@ void AudioSource::Play() {
         Log::Warning("Audio: cannot play the disabled audio source on " + name());
         return;
     }
-    Mix_Chunk* chunk = _clip ? _clip->Chunk() : nullptr;
+    Mix_Chunk* chunk = _clip ? _clip->chunk() : nullptr;
     if (chunk == nullptr) {
         ReleaseChannel();
         return;
@@ -126,7 +126,7 @@ void AudioSource::OnChannelLost(int channel) {
 }
 
 void AudioSource::RefreshVolume() {
-    if (_channel >= 0) Mix_Volume(_channel, MixVolume(EffectiveVolume()));
+    if (_channel >= 0) Mix_Volume(_channel, MixVolume(effectiveVolume()));
 }
 
 void AudioSource::ReleaseChannel() {
@@ -135,7 +135,7 @@ void AudioSource::ReleaseChannel() {
     _paused = false;
 }
 
-float AudioSource::EffectiveVolume() const {
+float AudioSource::effectiveVolume() const {
     if (_mute) return 0.0f;
     return _volume * (_group ? _group->effectiveVolume() : 1.0f);
 }

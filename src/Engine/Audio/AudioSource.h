@@ -64,7 +64,7 @@ private:
     void OnChannelLost(int channel) override;
     void RefreshVolume() override;
     void ReleaseChannel();
-    float EffectiveVolume() const;
+    float effectiveVolume() const;
 
     AudioClipPtr _clip;
     AudioMixerGroupPtr _group;
