@@ -1,5 +1,7 @@
 # The two set-up commands: `make play` builds and plays the game, `make test` builds and runs the tests.
 JOBS ?= $(shell nproc)
+# Many tests wait on real time rather than work, so a small machine runs at least four at once.
+TEST_JOBS ?= $(shell n=$$(nproc); [ $$n -lt 4 ] && n=4; echo $$n)
 ARGS ?=
 
 .PHONY: play test test-release test-asan bench deps build-release build-debug install deb check-package fuzz soak
@@ -20,18 +22,18 @@ play: build-release
 	build/release/velk $(ARGS)
 
 test: build-debug
-	ctest --preset debug -j $(JOBS)
+	ctest --preset debug -j $(TEST_JOBS)
 
 # The tests of the optimised build the players run.
 test-release: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
-	ctest --preset release -j $(JOBS)
+	ctest --preset release -j $(TEST_JOBS)
 
 test-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	ctest --preset asan -j $(TEST_JOBS)
 
 bench: deps
 	@cmake --preset release >/dev/null

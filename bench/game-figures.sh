@@ -74,9 +74,9 @@ echo "velk figures: $VELK, window $SIZE under Xvfb, $(nproc) cores, load $(cut -
 for i in $(seq "$RUNS"); do
     t0=$(now_ms)
     start_game "first$i"
-    if wait_line "First frame drawn" 20; then
+    if wait_line "Screen: first frame shown" 20; then
         t1=$(now_ms)
-        sed -n 's/.*First frame drawn \([0-9]*\) ms after start.*/\1/p' "$GAME_LOG" | head -1 >>"$WORK/first"
+        sed -n 's/.*Screen: first frame shown \([0-9]*\) ms after start.*/\1/p' "$GAME_LOG" | head -1 >>"$WORK/first"
         echo $(( t1 - t0 )) >>"$WORK/seen"
     else
         echo "game-figures: run $i drew no first frame; its log:" >&2; cat "$GAME_LOG" >&2
@@ -89,7 +89,7 @@ FIRST_ALL=$(tr '\n' ' ' <"$WORK/first")
 
 # 2. Idle main dialog: past the start-up wait and the dialog's opening, CPU over IDLE_SECONDS.
 start_game idle
-wait_line "First frame drawn" 20 || { cat "$GAME_LOG" >&2; exit 1; }
+wait_line "Screen: first frame shown" 20 || { cat "$GAME_LOG" >&2; exit 1; }
 sleep 6
 c0=$(cpu_ticks "$GAME_PID"); t0=$(now_ms)
 sleep "$IDLE_SECONDS"
@@ -101,7 +101,7 @@ FRAMES=$(sed -n 's/.*Window: \(.*\)/\1/p' "$GAME_LOG" | tail -1)
 
 # 3. A window in play: autoplay presses "new game" and the tiles through the real input path.
 start_game play --autoplay
-wait_line "First frame drawn" 20 || { cat "$GAME_LOG" >&2; exit 1; }
+wait_line "Screen: first frame shown" 20 || { cat "$GAME_LOG" >&2; exit 1; }
 sleep 15
 kill -0 "$GAME_PID" 2>/dev/null || { echo "game-figures: the game in play ended early; its log:" >&2; cat "$GAME_LOG" >&2; exit 1; }
 RSS=$(status_kb "$GAME_PID" VmRSS)

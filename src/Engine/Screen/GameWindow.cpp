@@ -105,8 +105,9 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
         ++_drawnFrames;
         if (!_renderer->IsOffscreen()) {
             _renderer->Present();
+            // The start-up cost as a player sees it; the benchmarks read this line.
             if (_drawnFrames == 1)
-                Log::Info("First frame drawn " + std::to_string(std::lround(ProcessTime::MillisecondsSinceStart())) +
+                Log::Info("Screen: first frame shown " + std::to_string(std::lround(ProcessTime::MillisecondsSinceStart())) +
                           " ms after start");
         }
     });

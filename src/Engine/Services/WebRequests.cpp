@@ -322,6 +322,9 @@ struct WebRequests::Impl {
             curl_easy_setopt(e, CURLOPT_SSL_SESSIONID_CACHE, 0L);
             curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
             curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+            // A proxy's answer to CONNECT comes before any server handshake; only the server's
+            // own answers reach the header check.
+            curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
         }
         bool hasContentType = false;
         for (const auto& [name, value] : r.headers) {

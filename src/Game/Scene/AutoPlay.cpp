@@ -7,6 +7,7 @@
 #include "Engine/Runtime/Application.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Screen/Button.h"
+#include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/Input.h"
 #include "Game/Common/EventDefines.h"
 #include "Game/Common/GameData.h"
@@ -91,15 +92,20 @@ void AutoPlay::Update()
             Engine::Application::Quit();
         return;
     }
-    _idle += Engine::Time::deltaTime();
+    _idle += Engine::Time::unscaledDeltaTime();
     if (_idle > settings.stuckSeconds)
     {
         Fail("nothing could be pressed and nothing happened for " + std::to_string(static_cast<int>(settings.stuckSeconds)) +
              " s of game time");
         return;
     }
-    if (Engine::Time::time() < _next)
+    if (Engine::Time::realtimeSinceStartup() < _next)
         return;
+    if (CloseFullScreenAd())
+    {
+        _next = Engine::Time::realtimeSinceStartup() + DialogPressRest;
+        return;
+    }
     if (!DriveDialog())
         PlayMove();
 }
@@ -110,6 +116,42 @@ bool AutoPlay::Press(Engine::Button* button)
         return false;
     Engine::Input::InjectClick(button->gameObject()->rectTransform().worldRect().center());
     return true;
+}
+
+namespace
+{
+Engine::SceneObject* FindNamed(Engine::SceneObject* o, const std::string& name)
+{
+    if (!o->activeSelf())
+        return nullptr;
+    if (o->name() == name)
+        return o;
+    for (int i = 0; i < o->childCount(); ++i)
+        if (Engine::SceneObject* f = FindNamed(o->GetChild(i), name))
+            return f;
+    return nullptr;
+}
+} // namespace
+
+bool AutoPlay::CloseFullScreenAd()
+{
+    // A full-screen ad sits on a canvas above the dialog's, with a countdown; a player closes it
+    // with its close button once that appears.
+    for (Engine::SceneObject* root : Engine::GetRootObjects())
+    {
+        const auto* canvas = root->GetComponent<Engine::Canvas>();
+        if (!canvas || !root->activeInHierarchy() || canvas->sortingOrder() <= DialogUI::SortingOrder)
+            continue;
+        // Pressed where it is drawn: once it has been laid out, a frame after it appeared.
+        Engine::SceneObject* close = FindNamed(root, "Close");
+        if (!close && !FindNamed(root, "Countdown"))
+            continue;
+        _closeSeenFrames = close ? _closeSeenFrames + 1 : 0;
+        if (close && _closeSeenFrames > 2)
+            Press(close->GetComponent<Engine::Button>());
+        return true;
+    }
+    return false;
 }
 
 bool AutoPlay::DriveDialog()
@@ -150,7 +192,7 @@ bool AutoPlay::DriveDialog()
     else
         pressed = Press(b.exitGame.get()); // a lost Hardcore game: back to the main dialog
     if (pressed)
-        _next = Engine::Time::time() + std::max(settings.pace, DialogPressRest);
+        _next = Engine::Time::realtimeSinceStartup() + std::max(settings.pace, DialogPressRest);
     return pressed;
 }
 
@@ -176,7 +218,7 @@ bool AutoPlay::PlayMove()
         _selecting = false;
         if (!PressTile(_second))
             return false;
-        _next = Engine::Time::time() + settings.pace;
+        _next = Engine::Time::realtimeSinceStartup() + settings.pace;
         return true;
     }
     const auto pair = grid.FindPathInMatrix();
@@ -186,6 +228,6 @@ bool AutoPlay::PlayMove()
         return false;
     _second = (*pair)[1];
     _selecting = true;
-    _next = Engine::Time::time() + settings.pace;
+    _next = Engine::Time::realtimeSinceStartup() + settings.pace;
     return true;
 }

@@ -24,7 +24,7 @@ public:
         int levels = 0;       // cleared levels to stop after; 0 = until closed
         std::string style;    // "PCClassic", "Timing", "Quest"; empty = as stored
         std::string mode;     // "Easy", "Normal", "Hard", "Hardcore"; empty = as stored
-        float pace = 0.3f;    // game seconds between two presses (0: every frame)
+        float pace = 0.3f;    // seconds between two presses (0: every frame)
         float stuckSeconds = 10.0f;
     };
 
@@ -44,6 +44,7 @@ private:
     void OnVictory(const EventArgPtr&);
     void OnLoss(const EventArgPtr&);
     void OnProgress(const EventArgPtr&);
+    bool CloseFullScreenAd();
     bool DriveDialog();
     bool PlayMove();
     bool Press(Engine::Button* button);
@@ -52,9 +53,10 @@ private:
 
     int _cleared = 0;
     int _lost = 0;
-    float _next = 0;       // game time of the next press
-    float _idle = 0;       // game seconds without a press or a sign of progress
+    float _next = 0;       // real time of the next press (a full-screen ad stops game time)
+    float _idle = 0;       // seconds without a sign of progress
     int _quitFrame = -1;
+    int _closeSeenFrames = 0;
     bool _selecting = false; // the first tile of a pair is pressed
     Coord _second{-1, -1};
 };

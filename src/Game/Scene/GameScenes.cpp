@@ -7,6 +7,7 @@
 #include "Game/AdServices/AdsObjects.h"
 #include "Game/Common/FPSDisplay.h"
 #include "Game/Common/ScreenShot.h"
+#include "Game/AdServices/AdsObjects.h"
 #include "Game/Configs/AppConfigs.h"
 #include "Game/Configs/ConfigurationHost.h"
 #include "Game/Configs/GameSetting.h"
@@ -51,6 +52,8 @@ void GameScenes::BuildStartupScene()
     // The ad controller, start-up, networks and units below the host; handed the configuration.
     ZAdService::AdsObjects::Build(host);
     configs->_loadinStatusText = loading->loadingTextObj;
+    // The ad start-up below the host; it is handed the configuration once it is installed.
+    ZAdService::AdsObjects::Build(host);
 
     // The games services' side of the game; it keeps the sign-in for the play scene.
     Engine::SceneObject* social = Engine::SceneObject::Create("GamesServices");
@@ -73,7 +76,7 @@ void GameScenes::BuildPlayScene(const GameScenesOptions& options)
     Engine::SceneObject* dialogCanvas = Engine::SceneObject::Create("DialogCanvas");
     auto* over = dialogCanvas->AddComponent<Engine::Canvas>();
     over->SetScaleMode(Engine::Canvas::ScaleMode::ConstantPixelSize);
-    over->SetSortingOrder(10);
+    over->SetSortingOrder(DialogUI::SortingOrder);
     DialogUI* dialog = DialogUI::Build(dialogCanvas);
 
     Engine::SceneObject* controller = Engine::SceneObject::Create("PlayController");

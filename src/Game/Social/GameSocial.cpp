@@ -30,6 +30,14 @@ void GameSocial::Start()
         Invoke([this] { AutoLogin(); }, 1.0f);
 }
 
+void GameSocial::Update()
+{
+    const bool shown = GamesServices::GamesPlatform::IsScreenShown();
+    if (_screenWasShown && !shown && _leaderboard && _leaderboard->IsAuthenticated())
+        LoadTopScores();
+    _screenWasShown = shown;
+}
+
 void GameSocial::AutoLogin()
 {
     Leaderboard* leaderboard = _leaderboard.get();

@@ -36,6 +36,9 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // When the services' own screen closes, the list is loaded again: the player may have
+    // changed their name there.
+    void Update() override;
 
 private:
     void AutoLogin();
@@ -49,4 +52,5 @@ private:
     // Each load has its own number: rows of a load that was overtaken (another style picked
     // meanwhile) never reach the list.
     std::uint64_t _topScoresLoad = 0;
+    bool _screenWasShown = false;
 };

@@ -10,7 +10,9 @@
 #include "Game/Configs/GameSetting.h"
 #include "Game/Configs/LevelConfig.h"
 #include "Game/Configs/SpriteAssets.h"
+#include "Engine/Screen/Fonts.h"
 #include "Game/UI/Look.h"
+#include "Game/UI/RandomChar.h"
 #include "Game/UI/UIButtonEvent.h"
 #include "ZFramework/Core/CompositeFormat.h"
 #include "ZFramework/Implement/ZF.h"
@@ -39,6 +41,15 @@ void SetTouchable(const Engine::Ref<Engine::Button>& b, bool on)
 {
     if (Engine::Button* p = b.get())
         p->SetInteractable(on);
+}
+
+void PlaceSegment(SceneObject* o, int index, int count)
+{
+    Engine::RectTransform& t = o->rectTransform();
+    t.SetAnchors({static_cast<float>(index) / count, 0}, {static_cast<float>(index + 1) / count, 1});
+    t.SetPivot({0.5f, 0.5f});
+    t.SetOffsetMin({3, 3});
+    t.SetOffsetMax({-3, -3});
 }
 
 std::string Grouped(std::int64_t v) { return ZFramework::Format("{0:N0}", v); }
@@ -95,8 +106,26 @@ void DialogUI::LateUpdate()
     Arrange();
 }
 
+void DialogUI::PlaceTitlePicture()
+{
+    // The title's picture sits left of the title's text, which changes with the dialog's shape.
+    SceneObject* pic = _titlePicture.get();
+    Engine::Text* title = views.title.get();
+    if (!pic || !title)
+        return;
+    const std::string key = title->text() + "@" + std::to_string(title->fontSize());
+    if (key == _titlePlacedFor)
+        return;
+    _titlePlacedFor = key;
+    const float s = static_cast<float>(std::min(Engine::Screen::width(), Engine::Screen::height()));
+    const float side = std::round(0.07f * s);
+    const float textW = static_cast<float>(Engine::Fonts::MeasureText(Engine::FontKind::Text, title->text(), title->fontSize()).x);
+    UIKit::Place(pic, UIKit::Anchor::Center, {side, side}, {-(textW / 2 + side / 2 + 0.02f * s), 0});
+}
+
 void DialogUI::Arrange()
 {
+    PlaceTitlePicture();
     // Inner lists first, so the card takes their new heights in the same frame.
     for (SceneObject* part : {_list.get(), mainContent.get(), mainButtons.get(), rewardContent.get(), _card.get()})
         if (part)
@@ -246,13 +275,21 @@ void DialogUI::ShowStyleButtons(bool all)
 {
     const std::pair<Engine::Ref<Engine::Button>, GameStyle> tabs[] = {
         {buttons.classic, GameStyle::PCClassic}, {buttons.timing, GameStyle::Timing}, {buttons.quest, GameStyle::Quest}};
+    // The shown tabs share the row: all three, or the current one across it.
+    const int count = all ? 3 : 1;
+    int index = 0;
     for (const auto& [b, s] : tabs)
     {
-        SetShown(b, all || s == _style);
+        const bool shown = all || s == _style;
+        SetShown(b, shown);
         SetTouchable(b, all);
         if (Engine::Button* p = b.get())
+        {
             if (auto* pb = p->GetComponent<Engine::PushButton>())
                 pb->showsDisabledLook = false;
+            if (shown)
+                PlaceSegment(p->gameObject(), index++, count);
+        }
     }
 }
 
@@ -510,20 +547,19 @@ SceneObject* SegmentRow(SceneObject* row)
     return row;
 }
 
-void PlaceSegment(SceneObject* o, int index, int count)
-{
-    Engine::RectTransform& t = o->rectTransform();
-    t.SetAnchors({static_cast<float>(index) / count, 0}, {static_cast<float>(index + 1) / count, 1});
-    t.SetPivot({0.5f, 0.5f});
-    t.SetOffsetMin({3, 3});
-    t.SetOffsetMax({-3, -3});
-}
 } // namespace
 
 void DialogUI::BuildMain(SceneObject* content)
 {
     SceneObject* titleRow = Row("Title", content, 0.085f);
     views.title = Label(titleRow, "Text", "velk", Size::Title, Look::Text, TextAnchor::MiddleCenter, 1.0f);
+    // A tile picture beside the title, changing now and then.
+    SceneObject* picture = UIKit::Node("RandomChar", titleRow);
+    Engine::Image* image = picture->AddComponent<Engine::Image>();
+    image->SetPreserveAspect(true);
+    image->SetSprite(Engine::Fonts::EmojiSprite("\xF0\x9F\x8D\x8E"));
+    picture->AddComponent<RandomChar>();
+    _titlePicture = picture;
     SceneObject* factsRow = Row("Facts", content, 0.04f);
     views.facts = Label(factsRow, "Text", "", Size::Small, Look::TextSecondary, TextAnchor::MiddleCenter, 1.0f);
 
@@ -856,6 +892,8 @@ void DialogUI::Relayout()
     for (const auto& pb : _pushButtons)
         if (Engine::PushButton* p = pb.get())
             p->SetRadius(p->gameObject()->parent() == _iconRow.get() ? static_cast<int>(0.085f * s / 2) : radius);
+
+    _titlePlacedFor.clear();
 
     // Icon buttons: round, the shown ones centred in their row.
     const float icon = std::round(0.085f * s);

@@ -20,6 +20,8 @@ class DialogUI : public Engine::Behaviour
 {
 public:
     static constexpr float CloseDelay = 0.5f;
+    // The dialog's canvas is drawn and touched over the board's.
+    static constexpr int SortingOrder = 10;
 
     struct UISpriteState
     {
@@ -102,6 +104,7 @@ protected:
 private:
     void Open();
     void Arrange();
+    void PlaceTitlePicture();
     void UpdateListShown();
     void StopClosing();
     void SetDialogTouchable(bool on);
@@ -135,7 +138,7 @@ private:
     std::vector<SizedRow> _rows;
     std::vector<Engine::Ref<Engine::PushButton>> _pushButtons;
     std::vector<Engine::Ref<Engine::SceneObject>> _iconButtons;
-    Engine::Ref<Engine::SceneObject> _iconRow, _shadow;
+    Engine::Ref<Engine::SceneObject> _iconRow, _shadow, _titlePicture;
     Engine::Ref<Engine::Animator> _animator;
     Engine::Ref<Engine::SceneObject> _card, _fit, _backdrop, _list;
     Engine::RoutineHandle _closeRoutine;
@@ -144,4 +147,5 @@ private:
     int _laidOutW = 0, _laidOutH = 0;
     int _blur = 8;
     bool _listWanted = true;
+    std::string _titlePlacedFor;
 };

@@ -135,7 +135,9 @@ PlayScreen* PlayScreen::Build(SceneObject* parent)
 
 void PlayScreen::LateUpdate()
 {
-    if (Engine::Screen::width() != _w || Engine::Screen::height() != _h)
+    // The hint button is hidden in Easy: the buttons close up to the right when it comes or goes.
+    const bool hintShown = _hint.get() && _hint->gameObject()->activeSelf();
+    if (Engine::Screen::width() != _w || Engine::Screen::height() != _h || hintShown != _hintShown)
         Relayout();
 }
 
@@ -221,9 +223,10 @@ void PlayScreen::Relayout()
             UIKit::Fill(icon->gameObject(), UIKit::Insets::All(btnH * 0.24f));
         x -= btnH + gap;
     }
+    _hintShown = _hint.get() && _hint->gameObject()->activeSelf();
     for (auto [button, count] : {std::make_pair(_hint.get(), _hintCount.get()), std::make_pair(_shuffle.get(), _shuffleCount.get())})
     {
-        if (!button)
+        if (!button || !button->gameObject()->activeSelf())
             continue;
         UIKit::Place(button->gameObject(), anchor, {countW, btnH}, {x, y});
         button->SetRadius(radius);

@@ -35,5 +35,6 @@ private:
     Engine::Ref<Engine::Text> _shuffleCount, _hintCount;
     int _w = 0, _h = 0;
     bool _twoRows = false;
+    bool _hintShown = true;
     float _topHeight = 0;
 };

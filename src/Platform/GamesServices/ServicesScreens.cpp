@@ -90,8 +90,7 @@ struct RowView {
 
 // Shrinks the label's font (not below 12 px) until the text fits its width, then, if it still
 // does not, shortens the text with an ellipsis.
-void FitLabel(Engine::Text* t, const std::string& full, int preferred) {
-    const float width = t->gameObject()->rectTransform().sizeDelta().x;
+void FitLabel(Engine::Text* t, const std::string& full, int preferred, float width) {
     int size = std::max(12, preferred);
     t->SetText(full);
     if (full.empty() || width <= 0) {
@@ -260,6 +259,7 @@ private:
     int _w = 0, _h = 0;
     int _rowFont = 0;
     int _smallFont = 0;
+    float _nameWidth = 0, _footerWidth = 0;
     std::string _footerText;
 };
 
@@ -279,7 +279,7 @@ void ServicesScreen::ShowRow(RowView& r, const std::string& rank, const std::str
                              bool own, Color valueColor) {
     r.rank->SetText(rank);
     r.fullName = name;
-    if (_rowFont > 0) FitLabel(r.name, name, _rowFont);
+    if (_rowFont > 0) FitLabel(r.name, name, _rowFont, _nameWidth);
     else r.name->SetText(name);
     r.value->SetText(value);
     r.value->SetColor(valueColor);
@@ -483,7 +483,7 @@ void ServicesScreen::Fill() {
     gap->SetActive(false);
     empty->SetText("");
     _footerText = "Signed in as " + DisplayText(source.localName ? source.localName() : "", 28);
-    if (_smallFont > 0) FitLabel(footer, _footerText, _smallFont);
+    if (_smallFont > 0) FitLabel(footer, _footerText, _smallFont, _footerWidth);
     else footer->SetText(_footerText);
 
     if (kind == ScreenKind::Achievements) {
@@ -577,7 +577,7 @@ void ServicesScreen::Relayout() {
         const float tw = (cw - 2 * pad - 2 * inset) / static_cast<float>(tabs.size());
         for (size_t i = 0; i < tabs.size(); ++i) {
             Place(tabs[i].object, inset + tw * static_cast<float>(i), inset, tw, tabH - 2 * inset);
-            tabs[i].text->SetFontSize(static_cast<int>(std::min(textSize, (tw - 8) / 6.0f > 12 ? textSize : 12.0f)));
+            FitLabel(tabs[i].text, DisplayText(source.catalog->leaderboards[i].title, 16), static_cast<int>(textSize), tw - 12);
         }
         y += tabH + pad * 0.6f;
     }
@@ -615,14 +615,16 @@ void ServicesScreen::Relayout() {
         const int fs = static_cast<int>(std::min(textSize, rowH * 0.55f));
         for (Engine::Text* t : {r.rank, r.value}) t->SetFontSize(std::max(12, fs));
         _rowFont = std::max(12, fs);
-        FitLabel(r.name, r.fullName, _rowFont);
+        _nameWidth = inner - rankW - valueW - pad;
+        FitLabel(r.name, r.fullName, _rowFont, _nameWidth);
     }
     Place(empty->gameObject(), pad, listTop + (listBottom - listTop) * 0.4f, inner, textSize * 2);
     empty->SetFontSize(static_cast<int>(textSize));
     const float renameW = std::min(inner * 0.42f, smallSize * 11.0f);
     Place(footer->gameObject(), pad, ch - pad - footH, inner - renameW - pad * 0.5f, footH);
     _smallFont = static_cast<int>(smallSize);
-    FitLabel(footer, _footerText, _smallFont);
+    _footerWidth = inner - renameW - pad * 0.5f;
+    FitLabel(footer, _footerText, _smallFont, _footerWidth);
     Place(renameButton, cw - pad - renameW, ch - pad - footH, renameW, footH);
     renameText->SetFontSize(static_cast<int>(smallSize));
     LayoutEditor(cw, editorTop, ch - pad, pad, textSize);

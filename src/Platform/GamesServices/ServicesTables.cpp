@@ -14,22 +14,22 @@ namespace {
 
 // A column as the layer needs it. Key columns must be there from the start; every other column
 // has a default, so a table written by an older layer gets it added in place.
-struct ColumnSpec {
+struct ColumnDef {
     const char* name;
     const char* type;
     int pk;                 // position in the primary key, 0 = not part of it
     const char* addedAs;    // column definition for ALTER TABLE ADD COLUMN; nullptr for key columns
 };
 
-struct TableSpec {
+struct TableDef {
     const char* name;
     const char* create;
-    std::vector<ColumnSpec> columns;
+    std::vector<ColumnDef> columns;
     std::vector<const char*> indexes;
 };
 
-const std::vector<TableSpec>& Tables() {
-    static const std::vector<TableSpec> tables = {
+const std::vector<TableDef>& Tables() {
+    static const std::vector<TableDef> tables = {
         {"gs_players",
          "CREATE TABLE gs_players(id TEXT NOT NULL PRIMARY KEY, login TEXT NOT NULL UNIQUE,"
          " display_name TEXT NOT NULL DEFAULT '', created REAL NOT NULL DEFAULT 0) STRICT",
@@ -121,11 +121,11 @@ private:
     int _rc;
 };
 
-std::string KeyColumns(const TableSpec& t) {
+std::string KeyColumns(const TableDef& t) {
     std::string out;
     for (int pos = 1;; ++pos) {
         bool any = false;
-        for (const ColumnSpec& c : t.columns)
+        for (const ColumnDef& c : t.columns)
             if (c.pk == pos) {
                 out += (out.empty() ? "" : ", ") + std::string(c.name);
                 any = true;
@@ -188,10 +188,10 @@ struct ServicesTables::Impl {
     // Creates, completes or rebuilds every table. With `deep`, the pages of each table are
     // checked too (done once per connection and after an operation met damage).
     void CheckTables(sqlite3* db, bool deep) {
-        for (const TableSpec& t : Tables()) CheckTable(db, t, deep);
+        for (const TableDef& t : Tables()) CheckTable(db, t, deep);
     }
 
-    void CheckTable(sqlite3* db, const TableSpec& t, bool deep) {
+    void CheckTable(sqlite3* db, const TableDef& t, bool deep) {
         std::string kind;
         {
             Statement q(db, "SELECT type FROM sqlite_schema WHERE name=?1");
@@ -224,8 +224,8 @@ struct ServicesTables::Impl {
                 return;
             }
         }
-        std::vector<const ColumnSpec*> missing;
-        for (const ColumnSpec& c : t.columns) {
+        std::vector<const ColumnDef*> missing;
+        for (const ColumnDef& c : t.columns) {
             const Found* f = nullptr;
             for (auto& [name, col] : found)
                 if (name == c.name) f = &col;
@@ -244,7 +244,7 @@ struct ServicesTables::Impl {
                 return;
             }
         }
-        for (const ColumnSpec* c : missing) {
+        for (const ColumnDef* c : missing) {
             if (Exec(db, std::string("ALTER TABLE ") + t.name + " ADD COLUMN " + c->addedAs) != SQLITE_OK) {
                 Rebuild(db, t, std::string("the column ") + c->name + " cannot be added (" + sqlite3_errmsg(db) + ")", "table");
                 return;
@@ -266,7 +266,7 @@ struct ServicesTables::Impl {
             }
     }
 
-    bool Create(sqlite3* db, const TableSpec& t) {
+    bool Create(sqlite3* db, const TableDef& t) {
         if (Exec(db, t.create) != SQLITE_OK) {
             Engine::Log::Error(std::string("Games services: cannot create the table ") + t.name + ": " + sqlite3_errmsg(db));
             return false;
@@ -277,7 +277,7 @@ struct ServicesTables::Impl {
 
     // Drops the damaged table (or, when even that fails, renames it aside) and makes it afresh.
     // Only this table's rows are lost; the rest of the database stays as it is.
-    void Rebuild(sqlite3* db, const TableSpec& t, const std::string& reason, const std::string& kind) {
+    void Rebuild(sqlite3* db, const TableDef& t, const std::string& reason, const std::string& kind) {
         Engine::Log::Error(std::string("Games services: the table ") + t.name + " is damaged (" + reason +
                            "); rebuilding it");
         std::string drop = kind == "view" ? "DROP VIEW " : kind == "index" ? "DROP INDEX " : kind == "trigger" ? "DROP TRIGGER " : "DROP TABLE IF EXISTS ";

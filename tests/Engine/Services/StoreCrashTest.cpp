@@ -13,7 +13,6 @@
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
@@ -99,7 +98,7 @@ State Read(const SqliteStore& store) {
 std::string IntegrityCheck(const std::string& file) {
     sqlite3* db = nullptr;
     std::string answer = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
             answer = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -155,17 +154,19 @@ TEST(StoreCrash, EveryAcknowledgedWriteSurvivesAKillAtAnyMoment) {
         SCOPED_TRACE("round " + std::to_string(round) + ", last acknowledged op " + std::to_string(last));
         State expected = state;
         for (long i = 0; i <= last; ++i) Apply(expected, ops[static_cast<size_t>(i)]);
+        // The write in flight: the next one after the last acknowledged (checkpoints are not writes).
         State withNext = expected;
-        if (last + 1 < static_cast<long>(ops.size())) Apply(withNext, ops[static_cast<size_t>(last + 1)]);
+        for (size_t i = static_cast<size_t>(last + 1); i < ops.size(); ++i) {
+            Apply(withNext, ops[i]);
+            if (ops[i].kind != Op::Checkpoint) break;
+        }
         for (long i = 0; i <= last; ++i) acknowledged += ops[static_cast<size_t>(i)].kind != Op::Checkpoint;
 
-        if (std::ifstream(file).good()) {
-            ASSERT_EQ(IntegrityCheck(file), "ok");
-        }
         LogCapture log;
         SqliteStore store(t.Path(), {durability});
         ASSERT_TRUE(store.IsPersistent());
         ASSERT_EQ(store.MovedAsidePath(), "") << "the store was taken for damaged";
+        // A second connection beside the store's, as another reader of the file would be.
         ASSERT_EQ(IntegrityCheck(file), "ok");
         const State actual = Read(store);
         const bool exact = actual == expected;

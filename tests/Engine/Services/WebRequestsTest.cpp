@@ -4,7 +4,12 @@
 #include "Engine/Services/TempFolder.h"
 #include "Engine/Services/TlsTestServer.h"
 
+#include <arpa/inet.h>
 #include <atomic>
+#include <cstdio>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -51,6 +56,76 @@ private:
     httplib::Server _server;
     int _port = 0;
     std::atomic<int> _requests{0};
+    std::thread _thread;
+};
+
+// A proxy that opens CONNECT tunnels, the way a network's web proxy does, one client at a time.
+class TunnelProxy {
+public:
+    TunnelProxy() {
+        _listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(_listen, 4);
+        socklen_t len = sizeof addr;
+        ::getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len);
+        _port = ntohs(addr.sin_port);
+        _thread = std::thread([this] { Run(); });
+    }
+    ~TunnelProxy() {
+        _stop = true;
+        _thread.join();
+        ::close(_listen);
+    }
+    int Port() const { return _port; }
+    int Tunnels() const { return _tunnels.load(); }
+
+private:
+    void Run() {
+        while (!_stop) {
+            pollfd p{_listen, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            const int client = ::accept(_listen, nullptr, nullptr);
+            if (client >= 0) Tunnel(client);
+        }
+    }
+    void Tunnel(int client) {
+        std::string head;
+        char c;
+        while (head.find("\r\n\r\n") == std::string::npos && ::read(client, &c, 1) == 1) head += c;
+        int port = 0;
+        if (std::sscanf(head.c_str(), "CONNECT 127.0.0.1:%d", &port) == 1) {
+            const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            addr.sin_port = htons(static_cast<uint16_t>(port));
+            if (::connect(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+                ++_tunnels;
+                const char ok[] = "HTTP/1.1 200 Connection established\r\n\r\n";
+                (void)!::write(client, ok, sizeof ok - 1);
+                char buffer[16384];
+                for (bool open = true; open && !_stop;) {
+                    pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+                    if (::poll(p, 2, 20) <= 0) continue;
+                    for (int i = 0; i < 2 && open; ++i) {
+                        if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                        const ssize_t n = ::read(p[i].fd, buffer, sizeof buffer);
+                        open = n > 0 && ::write(i == 0 ? server : client, buffer, static_cast<size_t>(n)) == n;
+                    }
+                }
+            }
+            ::close(server);
+        }
+        ::close(client);
+    }
+
+    int _listen = -1;
+    int _port = 0;
+    std::atomic<bool> _stop{false};
+    std::atomic<int> _tunnels{0};
     std::thread _thread;
 };
 
@@ -312,6 +387,31 @@ TEST_F(WebRequestsTest, APinnedRedirectToTheSameServerChecksEveryHandshake) {
         EXPECT_GE(handshakes, 1);
         EXPECT_EQ(checks - checksBefore, handshakes) << "a handshake went without the check";
     }
+}
+
+// Through a web proxy the proxy's own answer to CONNECT comes first; the pinned request still
+// checks the server at the end of the tunnel and takes its answer.
+TEST_F(WebRequestsTest, APinnedRequestThroughAProxyChecksTheServer) {
+    TunnelProxy proxy;
+    ::setenv("https_proxy", ("http://127.0.0.1:" + std::to_string(proxy.Port())).c_str(), 1);
+    ::setenv("no_proxy", "", 1);
+    int checks = 0;
+    WebRequest r;
+    r.url = server->Url("/hello");
+    r.certificateCheck = [&](const ServerCertificate& cert) {
+        ++checks;
+        return cert.base64 == serverCert->base64;
+    };
+    const WebResponse res = RunToEnd(client, client.Send(r));
+    r.certificateCheck = PinnedCertificate(otherCert->base64);
+    const WebResponse refused = RunToEnd(client, client.Send(r));
+    ::unsetenv("https_proxy");
+    ::unsetenv("no_proxy");
+    EXPECT_FALSE(res.IsError()) << res.ErrorText();
+    EXPECT_EQ(res.Text(), "hello");
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(refused.certificateRejected);
+    EXPECT_EQ(proxy.Tunnels(), 2) << "the requests went through the proxy";
 }
 
 TEST_F(WebRequestsTest, PostSendsHeadersInOrderAndTheBody) {

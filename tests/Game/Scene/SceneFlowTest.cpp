@@ -11,13 +11,17 @@
 #include "Engine/Runtime/SceneManager.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Screen/GameWindow.h"
+#include "Engine/Services/DataFolder.h"
 #include "Engine/Services/KeyValueStore.h"
+#include "Platform/Ads/AdsSettings.h"
 #include "Engine/Services/Resources.h"
 #include "Game/Common/GameData.h"
 #include "Game/Configs/GameSetting.h"
 #include "Game/Configs/LevelConfig.h"
 #include "Game/Configs/SpriteAssets.h"
 #include "Game/Grid/Common/GridData.h"
+#include "Engine/Runtime/Application.h"
+#include "Game/Scene/AutoPlay.h"
 #include "Game/Scene/GameScenes.h"
 #include "Game/Scene/PlayScene.h"
 #include "Game/Scene/StartupSceneUI.h"
@@ -37,6 +41,8 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         _folder = pattern;
         Engine::KeyValueStore::UseFolderForDefault(_folder);
+        Engine::DataFolder::SetPath(_folder);
+        Platform::Ads::AdsSettings::Current() = Platform::Ads::AdsSettings{};
         Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
         ZF::Reset();
         GridData::Instance().Clear();
@@ -52,6 +58,8 @@ protected:
         ZF::Reset();
         GridData::Instance().Clear();
         Engine::KeyValueStore::SetDefault(nullptr);
+        Engine::DataFolder::SetPath("");
+        Engine::Resources::SetAssetsFolder("");
         std::error_code ignored;
         std::filesystem::remove_all(_folder, ignored);
     }
@@ -105,6 +113,34 @@ TEST_F(SceneFlowTest, StartupWaitsThreeSecondsThenPlaysWithTheLastPlayedGame)
     EXPECT_NE(ZF::GC()->Find<PlayScene>()->board(), nullptr);
     EXPECT_TRUE(dialog->IsOpen());
     EXPECT_EQ(dialog->views.levels->text(), "01/" + std::to_string(GameData::LevelConfig()->levels.size() * 10));
+}
+
+} // namespace
+
+namespace
+{
+
+// Autoplay through the real scenes, the real board and the ad stand-in: it presses the main
+// dialog's buttons, the tiles and the won dialog's next level, and stops after the levels asked.
+TEST_F(SceneFlowTest, AutoplayClearsTheAskedLevelsThroughThePressesOfAPlayer)
+{
+    AutoPlay::ResetExitCode();
+    GameScenesOptions options;
+    options.autoplay = true;
+    options.autoplaySettings.levels = 2;
+    options.autoplaySettings.style = "Timing";
+    options.autoplaySettings.pace = 0;
+    GameScenes::Register(options);
+    Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
+    ASSERT_TRUE(host->RunUntil([] { return Engine::Application::isQuitRequested(); }, 60 * 600));
+    EXPECT_EQ(AutoPlay::ExitCode(), 0);
+    AutoPlay* autoplay = ZF::GC()->Find<PlayScene>()->GetComponent<AutoPlay>();
+    ASSERT_NE(autoplay, nullptr);
+    EXPECT_EQ(autoplay->clearedLevels(), 2);
+    const auto data = GameData::GameSetting()->LevelData();
+    EXPECT_EQ(data->Style(), GameStyle::Timing);
+    EXPECT_EQ(data->LevelIndex().Value(), 2);
+    EXPECT_GT(data->Score().Value(), 0);
 }
 
 } // namespace

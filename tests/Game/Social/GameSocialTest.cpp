@@ -326,6 +326,20 @@ TEST_F(SignedInGameSocialTest, TheButtonsOpenTheServicesScreens) {
     EXPECT_TRUE(leaderboard->IsAuthenticated());
 }
 
+TEST_F(SignedInGameSocialTest, ANameChangedOnTheServicesScreenReachesTheList) {
+    OtherPlayerScores("bob", LeaderboardIds::leaderboard_classic, 100);
+    GamesServices::ServicesTables().ReportScore(LeaderboardIds::leaderboard_classic, "local:ada", 300, 0);
+    SignInThrough(GameStyle::PCClassic, GameMode::Easy);
+    EXPECT_EQ(Rows(), Expect({"ada 300", "bob 100"}));
+    Raise(EventDefines::DidTouchShowLeaderboard);
+    host->Step();
+    GamesServices::GamesPlatform::SetDisplayName("Ada L.");
+    GamesServices::GamesPlatform::CloseScreen();
+    host->Step();
+    Settle();
+    EXPECT_EQ(Rows(), Expect({"Ada L. 300", "bob 100"}));
+}
+
 TEST_F(GameSocialTest, TheButtonsDoNothingWhileSignedOut) {
     SetSignIn(SignInAnswer::Error);
     AddSocial();

@@ -33,6 +33,7 @@
 #include "Game/Social/Leaderboard.h"
 #include "Game/Social/LeaderboardIds.h"
 #include "Game/UI/DialogUI.h"
+#include "Platform/Ads/AdsSettings.h"
 #include "Platform/GamesServices/GamesPlatform.h"
 #include "Platform/GamesServices/ServicesScreens.h"
 #include "Platform/GamesServices/ServicesTables.h"
@@ -49,6 +50,9 @@ protected:
         Engine::KeyValueStore::SetDefault(std::make_unique<Engine::SqliteStore>(folder.Path(), fast));
         Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
         Engine::Random::InitState(11);
+        // No ad fills: an interstitial would cover the board this test plays on.
+        Platform::Ads::AdsSettings::Current() = Platform::Ads::AdsSettings{};
+        Platform::Ads::AdsSettings::Current().fill = 0.0;
         ZF::Reset();
         GridData::Instance().Clear();
         GamesServices::GamesPlatform::Reset();
@@ -64,6 +68,7 @@ protected:
     }
     void TearDown() override {
         GamesServices::GamesPlatform::Reset();
+        Platform::Ads::AdsSettings::Current() = Platform::Ads::AdsSettings{};
         window.reset();
         host.reset();
         ZF::Reset();

@@ -69,7 +69,12 @@ protected:
     }
 
     void Configure(GamesServices::SignInAnswer answer, double latency = kLatency, const std::string& login = "ada") {
-        GamesServices::GamesPlatform::Configure({{answer, latency, login}, GameCatalog()});
+        GamesServices::Configuration c;
+        c.settings.signIn = answer;
+        c.settings.latencySeconds = latency;
+        c.settings.loginName = login;
+        c.catalog = GameCatalog();
+        GamesServices::GamesPlatform::Configure(c);
     }
     void SetSignIn(GamesServices::SignInAnswer answer) {
         auto s = GamesServices::GamesPlatform::settings();

@@ -66,7 +66,12 @@ TEST_F(GamesPlatformTest, SignInAnswersAsSet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GamesPlatform::Reset();
-        GamesPlatform::Configure({{c.setting, kLatency, "ada"}, GamesServicesTest::GameCatalog()});
+        Configuration config;
+        config.settings.signIn = c.setting;
+        config.settings.latencySeconds = kLatency;
+        config.settings.loginName = "ada";
+        config.catalog = GamesServicesTest::GameCatalog();
+        GamesPlatform::Configure(config);
         if (c.activate) GamesPlatform::Activate();
         std::vector<SignInStatus> got;
         GamesPlatform::Authenticate([&](SignInStatus s) { got.push_back(s); });
