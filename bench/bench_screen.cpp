@@ -123,7 +123,7 @@ void BM_BoardFrame(benchmark::State& state) {
         ++frame;
     }
     state.counters["rss_MiB"] = RssMiB();
-    state.counters["cached_strings"] = static_cast<double>(Fonts::CachedStrings());
+    state.counters["cached_strings"] = static_cast<double>(Fonts::cachedStrings());
 }
 BENCHMARK(BM_BoardFrame)->Args({1280, 720})->Args({720, 1280})->Unit(benchmark::kMillisecond)->UseRealTime();
 

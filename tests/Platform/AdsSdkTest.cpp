@@ -333,3 +333,29 @@ TEST_F(AdsSdkTest, ABannerLoadAnsweredAfterItsViewIsGoneSendsNothing) {
 }
 
 } // namespace
+
+// The back key over a full-screen ad is the ad's: nothing before its close button is up, then it
+// closes the ad, and in that frame the game still sees the key as taken.
+TEST_F(AdsSdkTest, TheBackKeyBelongsToAFullScreenAd) {
+    StartSdk();
+    auto ad = LoadOne<InterstitialAd>();
+    ASSERT_TRUE(ad);
+    EXPECT_FALSE(HouseAdScreen::HasBackKey()) << "no ad up: the key is the game's";
+    ad->Show();
+    Frames(2);
+    auto pressBack = [&] {
+        Engine::Input::InjectKey(Engine::KeyCode::Escape, true);
+        Frames(1);
+        const bool taken = HouseAdScreen::HasBackKey();
+        Engine::Input::InjectKey(Engine::KeyCode::Escape, false);
+        Frames(1);
+        return taken;
+    };
+    ASSERT_FALSE(HouseAdScreen::CanClose());
+    EXPECT_TRUE(pressBack());
+    EXPECT_TRUE(HouseAdScreen::IsFullScreenAdShowing()) << "the countdown is not over";
+    ASSERT_TRUE(RunUntil([] { return HouseAdScreen::CanClose(); }));
+    EXPECT_TRUE(pressBack()) << "the frame that closed the ad still owns the key";
+    EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_FALSE(HouseAdScreen::HasBackKey());
+}

@@ -289,6 +289,6 @@ void Fonts::EndFrame() {
     }
 }
 
-size_t Fonts::CachedStrings() { return S().texts.size(); }
+size_t Fonts::cachedStrings() { return S().texts.size(); }
 
 } // namespace Engine

@@ -44,7 +44,7 @@ public:
 
     // Call once per frame: forgets strings not drawn lately once the cache is large.
     static void EndFrame();
-    static size_t CachedStrings();
+    static size_t cachedStrings();
 };
 
 } // namespace Engine

@@ -89,7 +89,7 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
         if (!wanted && ScreenCapture::pendingCount() == 0) return;
         // A window keeps its last picture: a frame that would draw the same is not drawn again,
         // so an idle screen costs next to nothing.
-        if (!_renderer->IsOffscreen() && ScreenCapture::pendingCount() == 0) {
+        if (!_renderer->isOffscreen() && ScreenCapture::pendingCount() == 0) {
             const unsigned long long signature = detail::FrameSignature(*_renderer, _clear);
             const bool same = signature != 0 && signature == _lastSignature && !_exposed;
             _lastSignature = signature;
@@ -103,7 +103,7 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
         }
         detail::RenderFrame(*_renderer, _clear);
         ++_drawnFrames;
-        if (!_renderer->IsOffscreen()) {
+        if (!_renderer->isOffscreen()) {
             _renderer->Present();
             // The start-up cost as a player sees it; the benchmarks read this line.
             if (_drawnFrames == 1)
@@ -137,7 +137,7 @@ void GameWindow::Resize(int width, int height) {
 
 void GameWindow::SyncScreen() {
     _renderer->SyncSize();
-    if (SDL_Window* win = _renderer->Window()) {
+    if (SDL_Window* win = _renderer->window()) {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(win, &ww, &wh);
         if (ww > 0 && wh > 0)
@@ -173,7 +173,7 @@ void GameWindow::HandleWindowEvent(const SDL_Event& e) {
 
 void GameWindow::PumpEvents() {
     Input::BeginFrame();
-    if (!_renderer->IsOffscreen()) {
+    if (!_renderer->isOffscreen()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             // Size listeners and app callbacks log their own failures.

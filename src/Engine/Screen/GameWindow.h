@@ -38,7 +38,7 @@ public:
     // video drivers left draw nowhere). Starts the video subsystem for the window to come.
     static bool FindDisplay(std::string& reason);
 
-    bool isHeadless() const { return _renderer->IsOffscreen(); }
+    bool isHeadless() const { return _renderer->isOffscreen(); }
     Renderer& renderer() { return *_renderer; }
     void SetClearColor(Color c) { _clear = c; }
     // Headless runs that only need the game's logic may skip drawing; frames are still drawn

@@ -68,7 +68,7 @@ void Image::Draw(DrawContext& c) {
     if (color.a <= 0 || c.rect.w <= 0 || c.rect.h <= 0) return;
     const SpritePtr& sprite = activeSprite();
     Texture* tex = sprite ? sprite->GetTexture().get() : nullptr;
-    RectInt src = sprite ? sprite->Rect() : RectInt{0, 0, 1, 1};
+    RectInt src = sprite ? sprite->rect() : RectInt{0, 0, 1, 1};
     Rect dst = c.rect;
     if (_preserveAspect && sprite) dst = FitAspect(dst, static_cast<float>(src.w), static_cast<float>(src.h));
 
@@ -106,8 +106,8 @@ void Image::Draw(DrawContext& c) {
         c.renderer.FillRect(dst, color);
         return;
     }
-    bool whole = src.x == sprite->Rect().x && src.y == sprite->Rect().y && src.w == sprite->Rect().w &&
-                 src.h == sprite->Rect().h;
+    bool whole = src.x == sprite->rect().x && src.y == sprite->rect().y && src.w == sprite->rect().w &&
+                 src.h == sprite->rect().h;
     int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
     if (whole && (w != src.w || h != src.h)) {
         if (auto scaled = sprite->Scaled(w, h)) {
@@ -119,7 +119,7 @@ void Image::Draw(DrawContext& c) {
 }
 
 void Image::DrawSliced(DrawContext& c, const Rect& dst, Texture* tex, const Sprite& sprite, Color color) {
-    const RectInt& r = sprite.Rect();
+    const RectInt& r = sprite.rect();
     const Sprite::Border& b = sprite.border();
     // Source columns and rows of the nine parts (texture rows run downwards: top first).
     int sx[4] = {r.x, r.x + b.left, r.x + r.w - b.right, r.x + r.w};
@@ -137,8 +137,9 @@ void Image::DrawSliced(DrawContext& c, const Rect& dst, Texture* tex, const Spri
         top *= f;
         bottom *= f;
     }
-    float dx[4] = {dst.x, dst.x + left, dst.xMax() - right, dst.xMax()};
-    float dy[4] = {dst.yMax(), dst.yMax() - top, dst.y + bottom, dst.y}; // world y, top first
+    // Whole-pixel edges, shared by neighbouring parts: rounding each part alone leaves seams.
+    float dx[4] = {std::round(dst.x), std::round(dst.x + left), std::round(dst.xMax() - right), std::round(dst.xMax())};
+    float dy[4] = {std::round(dst.yMax()), std::round(dst.yMax() - top), std::round(dst.y + bottom), std::round(dst.y)}; // world y, top first
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             RectInt s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};

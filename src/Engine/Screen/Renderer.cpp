@@ -154,14 +154,14 @@ void Renderer::DrawTexture(Texture& texture, const RectInt* region, const Rect& 
     uint8_t a = ColorByte(tint.a);
     SDL_SetTextureAlphaMod(t, a);
     bool solid = a == 255;
-    if (solid && texture.IsOpaque()) {
+    if (solid && texture.isOpaque()) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
         SDL_FRect r = ToNative(dst);
         SDL_RenderCopyF(_renderer, t, src, &r);
         return;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    int k = texture.OpaqueInset();
+    int k = texture.opaqueInset();
     int w = texture.width(), h = texture.height();
     bool oneToOne = !src && dst.w == static_cast<float>(w) && dst.h == static_cast<float>(h) &&
                     dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);

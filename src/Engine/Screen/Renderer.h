@@ -43,10 +43,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    bool IsOffscreen() const { return _window == nullptr; }
-    SDL_Window* Window() const { return _window; }
-    SDL_Renderer* Native() const { return _renderer; }
-    uint64_t Id() const { return _id; }
+    bool isOffscreen() const { return _window == nullptr; }
+    SDL_Window* window() const { return _window; }
+    SDL_Renderer* native() const { return _renderer; }
+    uint64_t id() const { return _id; }
     static bool IsAlive(uint64_t id);
 
     int width() const { return _width; }

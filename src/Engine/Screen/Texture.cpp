@@ -49,7 +49,7 @@ void SurfaceDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 
 int Texture::width() const { return _surface->w; }
 int Texture::height() const { return _surface->h; }
-size_t Texture::ByteSize() const { return static_cast<size_t>(_surface->pitch) * static_cast<size_t>(_surface->h); }
+size_t Texture::byteSize() const { return static_cast<size_t>(_surface->pitch) * static_cast<size_t>(_surface->h); }
 
 std::shared_ptr<Texture> Texture::LoadFromMemory(const void* data, std::size_t size) {
     if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return nullptr;
@@ -115,11 +115,11 @@ Texture* Texture::OpaqueCore() {
 }
 
 SDL_Texture* Texture::Get(Renderer& renderer) {
-    if (_texture && _rendererId == renderer.Id()) return _texture;
+    if (_texture && _rendererId == renderer.id()) return _texture;
     // A texture of a destroyed renderer went with it.
     if (_texture && Renderer::IsAlive(_rendererId)) SDL_DestroyTexture(_texture);
-    _texture = SDL_CreateTextureFromSurface(renderer.Native(), _surface.get());
-    _rendererId = renderer.Id();
+    _texture = SDL_CreateTextureFromSurface(renderer.native(), _surface.get());
+    _rendererId = renderer.id();
     if (!_texture) {
         Log::Error(std::string("Screen: cannot upload a texture: ") + SDL_GetError());
         return nullptr;
@@ -268,7 +268,7 @@ std::shared_ptr<Texture> Sprite::Scaled(int width, int height) const {
     SurfacePtr dst(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!dst) return nullptr;
     SDL_Rect src{_region.x, _region.y, _region.w, _region.h};
-    if (SDL_SoftStretchLinear(_texture->Surface(), &src, dst.get(), nullptr) != 0) return nullptr;
+    if (SDL_SoftStretchLinear(_texture->surface(), &src, dst.get(), nullptr) != 0) return nullptr;
     ScaledCopy copy{width, height, _uses, std::make_shared<Texture>(std::move(dst))};
     if (_scaled.size() < kSizes) {
         _scaled.push_back(copy);

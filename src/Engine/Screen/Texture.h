@@ -39,13 +39,13 @@ public:
 
     int width() const;
     int height() const;
-    SDL_Surface* Surface() const { return _surface.get(); }
-    size_t ByteSize() const;
+    SDL_Surface* surface() const { return _surface.get(); }
+    size_t byteSize() const;
     // No pixel has any transparency: drawn without blending.
-    bool IsOpaque() const { return _opaque; }
+    bool isOpaque() const { return _opaque; }
     // Inset (pixels from every edge) inside which the picture is fully opaque; 0 when there is
     // no useful opaque core. Lets the renderer copy the core and blend only the edges.
-    int OpaqueInset() const { return _inset; }
+    int opaqueInset() const { return _inset; }
     // The opaque core as a texture of its own (made on first use), so that copying it never
     // switches this texture's blend mode back and forth.
     Texture* OpaqueCore();
@@ -113,7 +113,7 @@ public:
     const std::string& name() const { return _name; }
     int width() const { return _region.w; }
     int height() const { return _region.h; }
-    const RectInt& Rect() const { return _region; }
+    const RectInt& rect() const { return _region; }
     // Edges (pixels) kept unscaled when drawn sliced: left, bottom, right, top.
     struct Border {
         int left = 0, bottom = 0, right = 0, top = 0;

@@ -49,10 +49,8 @@ void GameScenes::BuildStartupScene()
     Engine::SceneObject* host = Engine::SceneObject::Create("ConfigurationHost");
     host->AddComponent<StartupScene>();
     ZAdService::AppConfigs* configs = ConfigurationHost::Build(host);
-    // The ad controller, start-up, networks and units below the host; handed the configuration.
-    ZAdService::AdsObjects::Build(host);
     configs->_loadinStatusText = loading->loadingTextObj;
-    // The ad start-up below the host; it is handed the configuration once it is installed.
+    // The ad controller, start-up, networks and units below the host; handed the configuration.
     ZAdService::AdsObjects::Build(host);
 
     // The games services' side of the game; it keeps the sign-in for the play scene.

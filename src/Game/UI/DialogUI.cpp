@@ -14,6 +14,7 @@
 #include "Game/UI/Look.h"
 #include "Game/UI/RandomChar.h"
 #include "Game/UI/UIButtonEvent.h"
+#include "Platform/Ads/Ads.h"
 #include "ZFramework/Core/CompositeFormat.h"
 #include "ZFramework/Implement/ZF.h"
 
@@ -142,10 +143,14 @@ void DialogUI::Arrange()
     }
     if (SceneObject* fit = _fit.get())
     {
-        const float room = 0.94f * static_cast<float>(Engine::Screen::height());
+        // The banner strip at the top takes its height from the card's room, so the title stays clear.
+        const float banner = Platform::Ads::HouseAdScreen::IsBannerShowing() ? std::ceil(50.0f * Platform::Ads::HouseAdScreen::Density()) : 0.0f;
+        const float room = 0.94f * (static_cast<float>(Engine::Screen::height()) - banner);
         const float k = size.y > room && size.y > 0 ? room / size.y : 1.0f;
         if (fit->rectTransform().localScale() != Vector2{k, k})
             fit->rectTransform().SetLocalScale({k, k});
+        if (fit->rectTransform().anchoredPosition() != Vector2{0, -banner / 2})
+            fit->rectTransform().SetAnchoredPosition({0, -banner / 2});
     }
 }
 

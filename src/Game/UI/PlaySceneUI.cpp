@@ -3,6 +3,7 @@
 #include "Engine/Runtime/Application.h"
 #include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/Input.h"
+#include "Platform/Ads/Ads.h"
 #include "Game/Common/EventDefines.h"
 #include "Game/Common/GameData.h"
 #include "Game/Configs/GameSetting.h"
@@ -238,8 +239,9 @@ void PlaySceneUI::OnGameOver(const EventArgPtr&)
 void PlaySceneUI::Update()
 {
     // The press, not the hold: a long press must not pause, quit and close in turn. While the
-    // games services' own screen is up, the back key is its own (it closes that screen).
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && !GamesServices::GamesPlatform::HasBackKey())
+    // games services' own screen or a full-screen ad is up, the back key is theirs.
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && !GamesServices::GamesPlatform::HasBackKey() &&
+        !Platform::Ads::HouseAdScreen::HasBackKey())
         OnBackKey();
 }
 

@@ -99,6 +99,7 @@ struct ScreenState {
     float heldTimeScale = 1;
     bool holding = false;
     std::vector<std::weak_ptr<BannerState>> banners;
+    int backKeyFrame = -1; // the frame in which the overlay used the back key
 };
 
 ScreenState& TheScreen() {
@@ -111,6 +112,7 @@ ScreenState& TheScreen() {
         s.current.reset();
         s.holding = false;
         s.banners.clear();
+        s.backKeyFrame = -1;
         s.host = gen;
     }
     return s;
@@ -398,6 +400,18 @@ AdSize BannerView::PixelSize() const {
 // ---- The player's hands ----
 
 bool HouseAdScreen::IsFullScreenAdShowing() { return static_cast<bool>(detail::TheScreen().current); }
+
+bool HouseAdScreen::HasBackKey() {
+    detail::ScreenState& sc = detail::TheScreen();
+    return sc.current || sc.backKeyFrame == Engine::Time::frameCount();
+}
+
+bool HouseAdScreen::PressBack() {
+    detail::ScreenState& sc = detail::TheScreen();
+    if (!sc.current) return false;
+    sc.backKeyFrame = Engine::Time::frameCount();
+    return PressClose();
+}
 
 std::optional<AdFormat> HouseAdScreen::ShowingFormat() {
     auto& c = detail::TheScreen().current;

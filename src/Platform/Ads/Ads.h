@@ -108,6 +108,12 @@ private:
 class HouseAdScreen {
 public:
     static bool IsFullScreenAdShowing();
+    // While a full-screen ad is up the back key is the ad's, as on a phone: it closes the ad once
+    // the close button is up and does nothing before. True also in the frame the ad used it, so a
+    // behaviour that reads the key after the ad has closed leaves it alone.
+    static bool HasBackKey();
+    // The back key on the overlay: false when no full-screen ad is up or it cannot close yet.
+    static bool PressBack();
     static std::optional<AdFormat> ShowingFormat();
     // Seconds until the close button appears (rewarded: until the reward), 0 when it is up.
     static double SecondsLeft();

@@ -102,7 +102,7 @@ TEST(Sprites, PngRoundTripAndRegionsSurviveARendererChange) {
     auto right = sprite->Region(RectInt{20, 0, 20, 20}, "right");
     r->Resize(10, 10); // a new target: textures upload again
     r->Clear(kBg);
-    r->DrawTexture(*right->GetTexture(), &right->Rect(), Rect(0, 0, 10, 10), Color::white());
+    r->DrawTexture(*right->GetTexture(), &right->rect(), Rect(0, 0, 10, 10), Color::white());
     EXPECT_EQ(At(r->ReadPixels().get(), 5, 5).b, 255);
 }
 
@@ -135,7 +135,7 @@ TEST(Sprites, MissingOrDamagedFileLogsAndGivesNull) {
 
 TEST(Sprites, CodeDrawnRoundedRectHasSoftCornersAndSolidInside) {
     auto sprite = Sprite::Draw(40, 40, [](Pixmap& p) { p.FillRoundedRect(0, 0, 40, 40, 10, kRed); }, "tile");
-    SDL_Surface* s = sprite->GetTexture()->Surface();
+    SDL_Surface* s = sprite->GetTexture()->surface();
     EXPECT_EQ(Px(s, 20, 20).a, 255);
     EXPECT_EQ(Px(s, 0, 0).a, 0);     // cut corner
     EXPECT_EQ(Px(s, 20, 0).a, 255);  // straight edge
@@ -152,8 +152,8 @@ TEST(Sprites, OneToOneDrawingMatchesThePictureBlendedOverTheBackground) {
         p.FillRoundedRect(3, 3, 42, 42, 6, Color(1, 0, 0, 1));
     }, "rounded");
     auto opaque = Sprite::Draw(20, 30, [](Pixmap& p) { p.Fill(Color(0.2f, 0.4f, 0.6f, 1)); }, "opaque");
-    EXPECT_TRUE(opaque->GetTexture()->IsOpaque());
-    EXPECT_GT(rounded->GetTexture()->OpaqueInset(), 0);
+    EXPECT_TRUE(opaque->GetTexture()->isOpaque());
+    EXPECT_GT(rounded->GetTexture()->opaqueInset(), 0);
     auto small = rounded->Scaled(24, 24);
     ASSERT_TRUE(small);
     EXPECT_EQ(rounded->Scaled(24, 24), small); // kept
@@ -166,7 +166,7 @@ TEST(Sprites, OneToOneDrawingMatchesThePictureBlendedOverTheBackground) {
         int bad = 0;
         for (int y = 0; y < c.tex->height(); ++y)
             for (int x = 0; x < c.tex->width(); ++x) {
-                auto want = Px(c.tex->Surface(), x, y);
+                auto want = Px(c.tex->surface(), x, y);
                 auto got = Px(out.get(), 10 + x, 80 - 12 - c.tex->height() + y);
                 auto mul = [&](int v) { return v * want.a / 255; };
                 if (std::abs(got.r - mul(want.r)) > 2 || std::abs(got.g - mul(want.g)) > 2 || std::abs(got.b - mul(want.b)) > 2)
@@ -184,7 +184,7 @@ TEST(Fonts, EmojiPictureIsInColourAndScalesDown) {
     EXPECT_EQ(apple->height(), 128);
     auto r = Renderer::CreateOffscreen(64, 64);
     r->Clear(Color::white());
-    r->DrawTexture(*apple->GetTexture(), &apple->Rect(), Rect(0, 0, 64, 64), Color::white());
+    r->DrawTexture(*apple->GetTexture(), &apple->rect(), Rect(0, 0, 64, 64), Color::white());
     auto px = At(r->ReadPixels().get(), 28, 28);
     EXPECT_GT(px.r, 150);
     EXPECT_LT(px.g, 100);

@@ -111,6 +111,26 @@ TEST_F(WidgetTest, SlicedImagesKeepTheirBordersAndStretchTheMiddle) {
     EXPECT_TRUE(small.Is(643, 363, 255, 0, 0));
 }
 
+TEST_F(WidgetTest, ScaledSlicedImagesShowNoSeamsBetweenTheirParts) {
+    // A scaled card (a small window fits it in) lands on fractional pixels; its nine parts must
+    // still meet without a dark line between them.
+    auto plain = Sprite::Draw(30, 30, [](Pixmap& p) { p.Fill(Color(1, 1, 1, 1)); }, "plain");
+    plain->SetBorder({10, 10, 10, 10});
+    auto* fit = Box("fit", canvas, {0.3f, 0.7f}, {0, 0});
+    fit->rectTransform().SetLocalScale({0.913f, 0.913f});
+    auto* panel = Box("panel", fit, {0.4f, -0.35f}, {301.3f, 157.7f});
+    auto* img = panel->AddComponent<Image>();
+    img->SetSprite(plain);
+    img->SetType(Image::Type::Sliced);
+    auto px = Frame();
+    const Rect r = panel->rectTransform().worldRect();
+    int seams = 0;
+    const float midY = 720 - (r.y + r.h / 2), midX = r.x + r.w / 2;
+    for (float x = std::ceil(r.x) + 1; x < r.xMax() - 1; ++x) seams += !px.Is(x, midY, 255, 255, 255, 8);
+    for (float y = std::ceil(720 - r.yMax()) + 1; y < 720 - r.y - 1; ++y) seams += !px.Is(midX, y, 255, 255, 255, 8);
+    EXPECT_EQ(seams, 0);
+}
+
 TEST_F(WidgetTest, WrappedTextBreaksAtTheRectangleWidth) {
     auto* o = Box("label", canvas, {0, 0}, {160, 300});
     auto* t = o->AddComponent<Text>();
@@ -217,13 +237,13 @@ TEST_F(WidgetTest, ScreenshotsGoToTheDataFolderAndReplaceTheOldFile) {
     auto first = Sprite::Load(path);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->width(), 1280);
-    EXPECT_EQ(ScreenTest::Px(first->GetTexture()->Surface(), 10, 10).b, 255);
+    EXPECT_EQ(ScreenTest::Px(first->GetTexture()->surface(), 10, 10).b, 255);
     canvas->GetChild(0)->GetComponent<Image>()->SetColor(Color(0, 1, 0, 1));
     ScreenCapture::CaptureScreenshot("Screenshot-.png");
     host->Step();
     auto second = Sprite::Load(path);
     ASSERT_TRUE(second);
-    EXPECT_EQ(ScreenTest::Px(second->GetTexture()->Surface(), 10, 10).g, 255);
+    EXPECT_EQ(ScreenTest::Px(second->GetTexture()->surface(), 10, 10).g, 255);
     EXPECT_EQ(ScreenCapture::pendingCount(), 0);
     // Not drawing: frames stay as they were, but a screenshot still gets a fresh frame.
     window->SetDrawing(false);
@@ -231,7 +251,7 @@ TEST_F(WidgetTest, ScreenshotsGoToTheDataFolderAndReplaceTheOldFile) {
     EXPECT_EQ(Frame().at(10, 10).g, 255);
     ScreenCapture::CaptureScreenshot("Screenshot-.png");
     host->Step();
-    EXPECT_EQ(ScreenTest::Px(Sprite::Load(path)->GetTexture()->Surface(), 10, 10).r, 255);
+    EXPECT_EQ(ScreenTest::Px(Sprite::Load(path)->GetTexture()->surface(), 10, 10).r, 255);
     // An unwritable place logs and goes on.
     LogCapture log;
     ScreenCapture::CaptureScreenshot("/nonexistent-dir/shot.png");

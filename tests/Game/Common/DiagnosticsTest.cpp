@@ -88,7 +88,7 @@ TEST_F(DiagnosticsTest, SpaceSavesTheScreenOncePerPressUnderOneName) {
     ASSERT_TRUE(std::filesystem::exists(file));
     auto first = Sprite::Load(file);
     ASSERT_TRUE(first);
-    EXPECT_EQ(ScreenTest::Px(first->GetTexture()->Surface(), 5, 5).r, 255);
+    EXPECT_EQ(ScreenTest::Px(first->GetTexture()->surface(), 5, 5).r, 255);
     // Held down: no new shot.
     std::filesystem::remove(file);
     host->Run(3);

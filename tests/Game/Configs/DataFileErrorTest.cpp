@@ -210,7 +210,7 @@ TEST(PictureSetTest, WithoutTheEmojiFontSixtyFourDistinctShapesStandIn)
     std::set<std::vector<Uint32>> looks;
     for (const auto& sprite : sprites)
     {
-        SDL_Surface* surface = sprite->GetTexture()->Surface();
+        SDL_Surface* surface = sprite->GetTexture()->surface();
         const auto* pixels = static_cast<const Uint32*>(surface->pixels);
         looks.insert(std::vector<Uint32>(pixels, pixels + surface->w * surface->h));
     }

@@ -54,8 +54,8 @@ struct Thumb
 Thumb Reduce(const Engine::Sprite& sprite)
 {
     Thumb t{};
-    SDL_Surface* s = sprite.GetTexture()->Surface();
-    const Engine::RectInt& rect = sprite.Rect();
+    SDL_Surface* s = sprite.GetTexture()->surface();
+    const Engine::RectInt& rect = sprite.rect();
     const int side = std::max(rect.w, rect.h); // centred in a square, as on a tile
     const int offsetX = (side - rect.w) / 2, offsetY = (side - rect.h) / 2;
     float count[Thumb::N * Thumb::N] = {};
@@ -218,7 +218,7 @@ TEST_F(PictureSheetTest, ThemesAreReadableAndTheContactSheetIsDrawn)
     auto tile = [&](const Engine::SpritePtr& face, const Engine::SpritePtr& icon, float x,
                     float size) {
         const Engine::Rect cell(x, top - size, size, size);
-        renderer->DrawTexture(*face->GetTexture(), &face->Rect(), cell, Engine::Color::white());
+        renderer->DrawTexture(*face->GetTexture(), &face->rect(), cell, Engine::Color::white());
         if (!icon)
             return;
         // The picture sits on the face, above the tile's side.
@@ -226,7 +226,7 @@ TEST_F(PictureSheetTest, ThemesAreReadableAndTheContactSheetIsDrawn)
         const float iconHeight = iconSide * static_cast<float>(icon->height()) / static_cast<float>(icon->width());
         const Engine::Rect place(x + (size - iconSide) / 2, cell.y + size * 0.1f + (size * 0.86f - iconHeight) / 2, iconSide,
                                  iconHeight);
-        renderer->DrawTexture(*icon->GetTexture(), &icon->Rect(), place, Engine::Color::white());
+        renderer->DrawTexture(*icon->GetTexture(), &icon->rect(), place, Engine::Color::white());
     };
     auto drawList = [&](const std::vector<PictureSet::Picture>& list, int size, int perRow) {
         const auto sprites = PictureSet::Render(list);

@@ -175,7 +175,8 @@ TEST_F(WebRequestServiceTest, AServerThatNeverAnswersEndsInATimeout)
     service->requestTimeoutSeconds = 0.3;
     const ResultData r = Get(server.Url("/hang"));
     EXPECT_TRUE(r.IsError);
-    EXPECT_NE(r.Data.find("timed out"), std::string::npos) << r.Data;
+    // On a busy machine the handshake itself may be what runs out of time ("SSL connection timeout").
+    EXPECT_TRUE(r.Data.find("timed out") != std::string::npos || r.Data.find("timeout") != std::string::npos) << r.Data;
 }
 
 TEST_F(WebRequestServiceTest, DroppingAnUnfinishedRequestEndsItsTransfer)

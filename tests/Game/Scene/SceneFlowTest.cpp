@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Engine/Runtime/Host.h"
 #include "Engine/Runtime/SceneManager.h"
@@ -141,6 +143,73 @@ TEST_F(SceneFlowTest, AutoplayClearsTheAskedLevelsThroughThePressesOfAPlayer)
     EXPECT_EQ(data->Style(), GameStyle::Timing);
     EXPECT_EQ(data->LevelIndex().Value(), 2);
     EXPECT_GT(data->Score().Value(), 0);
+}
+
+} // namespace
+
+#include "Game/AdServices/AdsInitializer.h"
+#include "Platform/Ads/Ads.h"
+
+namespace
+{
+
+// One ad layer serves the run: a second one would hold a banner of its own that nothing hides,
+// left over the top bar for the whole game.
+TEST_F(SceneFlowTest, OneAdLayerAndNoBannerDuringPlay)
+{
+    Platform::Ads::HouseAdScreen::ResetForTesting();
+    GameScenes::Register({});
+    Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
+    ASSERT_TRUE(host->RunUntil([] { return Engine::SceneManager::activeSceneIndex() == GameScenes::PlayIndex; }, 600));
+    EXPECT_EQ(Engine::FindObjectsOfType<ZAdService::AdsInitializer>().size(), 1u);
+    // The main dialog has the banner.
+    ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::HouseAdScreen::IsBannerShowing(); }, 600));
+    for (int i = 0; i < 120; ++i)
+        host->Step();
+    ZF::GC()->Find<PlayScene>()->PlayGame(true);
+    // Play, after the interstitial of a new game if one comes, has no banner.
+    if (host->RunUntil([] { return Platform::Ads::HouseAdScreen::IsFullScreenAdShowing(); }, 120))
+    {
+        ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::HouseAdScreen::CanClose(); }, 60 * 60));
+        EXPECT_TRUE(Platform::Ads::HouseAdScreen::PressClose());
+        ASSERT_TRUE(host->RunUntil([] { return !Platform::Ads::HouseAdScreen::IsFullScreenAdShowing(); }, 120));
+    }
+    for (int i = 0; i < 120; ++i)
+        host->Step();
+    EXPECT_FALSE(Platform::Ads::HouseAdScreen::IsBannerShowing());
+}
+
+} // namespace
+
+namespace
+{
+
+// The banner strip at the top leaves the dialog's title readable: the card moves down and shrinks
+// below it, in landscape and portrait.
+TEST_F(SceneFlowTest, TheBannerLeavesTheDialogTitleClear)
+{
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {720, 1280}, {800, 600}})
+    {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        TearDown();
+        SetUp();
+        window->Resize(w, h);
+        Platform::Ads::HouseAdScreen::ResetForTesting();
+        // A stored game makes the dialog its tallest (continue and new game).
+        Engine::KeyValueStore::Default().SetInt("__scoreSavedData_", 20);
+        GameScenes::Register({});
+        Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
+        ASSERT_TRUE(host->RunUntil([] { return Engine::SceneManager::activeSceneIndex() == GameScenes::PlayIndex; }, 600));
+        ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::HouseAdScreen::IsBannerShowing(); }, 600));
+        for (int i = 0; i < 30; ++i)
+            host->Step();
+        DialogUI* dialog = ZF::GC()->Find<DialogUI>();
+        ASSERT_TRUE(dialog->IsOpen());
+        const Engine::Rect r = dialog->views.title->gameObject()->rectTransform().worldRect();
+        const float bannerBottom = static_cast<float>(h) - 50.0f * Platform::Ads::HouseAdScreen::Density();
+        EXPECT_LE(r.y + r.h, bannerBottom);
+        EXPECT_GE(r.y, 0.0f);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Engine/Screen/Button.h"
 #include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/Graphic.h"
+#include "Engine/Screen/Input.h"
 #include "Engine/Screen/Screen.h"
 #include "Engine/Screen/Texture.h"
 #include "Engine/Screen/UIKit.h"
@@ -337,6 +338,7 @@ void HouseAdOverlay::ShowState() {
 }
 
 void HouseAdOverlay::Update() {
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && HouseAdScreen::PressBack()) return; // closed
     if (Engine::Screen::width() != _w || Engine::Screen::height() != _h) Relayout();
     if (_left > 0) {
         // Real time: the game's clock stands still behind the ad.
