@@ -121,7 +121,7 @@ GameWindow::~GameWindow() {
     if (host && host->generation() == _hostGeneration)
         for (int id : _hooks) FrameHooks::Remove(id);
     if (g_current == this) g_current = nullptr;
-    if (!_renderer->IsOffscreen())
+    if (!_renderer->isOffscreen())
         Log::Info("Window: " + std::to_string(_drawnFrames) + " frames drawn, " + std::to_string(_skippedFrames) +
                   " unchanged and not drawn");
     Input::Reset();
