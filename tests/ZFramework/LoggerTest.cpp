@@ -61,9 +61,9 @@ TEST_F(LoggerTest, LinesHaveTheirPrefixTimeTagTypeAndSeverity) {
     for (const Case& c : cases) {
         Engine::LogCapture capture;
         c.call();
-        ASSERT_EQ(capture.Lines().size(), 1u) << c.line;
-        EXPECT_EQ(capture.Lines()[0].text, c.line);
-        EXPECT_EQ(capture.Lines()[0].type, c.severity) << c.line;
+        ASSERT_EQ(capture.lines().size(), 1u) << c.line;
+        EXPECT_EQ(capture.lines()[0].text, c.line);
+        EXPECT_EQ(capture.lines()[0].type, c.severity) << c.line;
     }
 }
 
@@ -81,7 +81,7 @@ TEST_F(LoggerTest, SwitchedOffCallsDoNothingEvenWithABadFormat) {
     AllOn();
     logger.A(true);
     logger.A(true, "{9}");
-    EXPECT_TRUE(capture.Lines().empty());
+    EXPECT_TRUE(capture.lines().empty());
     EXPECT_EQ(clockReads, 0);
 }
 
@@ -91,7 +91,7 @@ TEST_F(LoggerTest, ABadFormatFailsWhenOnAndWritesNothing) {
     EXPECT_THROW(logger.I("value {0}"), std::runtime_error);
     EXPECT_THROW(logger.W("brace { alone"), std::runtime_error);
     EXPECT_THROW(logger.E("{1}", 1), std::runtime_error);
-    EXPECT_TRUE(capture.Lines().empty());
+    EXPECT_TRUE(capture.lines().empty());
 }
 
 TEST_F(LoggerTest, TheFacadeLogLevelSetsTheFourSwitches) {

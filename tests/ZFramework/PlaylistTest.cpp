@@ -213,7 +213,7 @@ TEST_F(PlaylistTest, PlayingEveryPlaylistAnnouncesEachAndGivesEachItsSource) {
     Engine::LogCapture capture;
     Media().PlayPlaylist();
     std::vector<std::string> lines;
-    for (const auto& l : capture.Lines())
+    for (const auto& l : capture.lines())
         if (l.type == Engine::LogType::Info) lines.push_back(l.text);
     EXPECT_EQ(lines, (std::vector<std::string>{"Play playlist:loop", "Play playlist:once"}));
     ASSERT_NE(List("loop")->SourceObject(), nullptr);

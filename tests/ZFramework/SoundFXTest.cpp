@@ -139,7 +139,7 @@ TEST_F(SoundFXTest, StopAndRemoveActOnEveryPlayerOrTheNamedOne) {
     Engine::LogCapture capture;
     ZF::MA()->Play("Swap");  // no player: nothing, silently
     ZF::MA()->Play("Nobody");
-    EXPECT_TRUE(capture.Lines().empty());
+    EXPECT_TRUE(capture.lines().empty());
 }
 
 TEST_F(SoundFXTest, AReplacedPlayerIsNotStopped) {
@@ -167,7 +167,7 @@ TEST(MediaWithoutConfiguration, NothingIsConfiguredAndNothingIsReported) {
     media.PlayPlaylist("bg");
     EXPECT_FALSE(media.IsPausedPlaylist("bg"));
     EXPECT_TRUE(media.Playlists().AllPlaylist().empty());
-    EXPECT_TRUE(capture.Lines().empty());
+    EXPECT_TRUE(capture.lines().empty());
     Engine::Resources::SetAssetsFolder("");
     Engine::Resources::SetGeneratedFolder("");
 }

@@ -43,7 +43,7 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<LogLine>& Lines() const { return _lines; }
+    const std::vector<LogLine>& lines() const { return _lines; }
     bool Contains(std::string_view fragment) const;
     bool Contains(LogType type, std::string_view fragment) const;
     void Clear() { _lines.clear(); }

@@ -16,13 +16,13 @@ public:
     InstanceLock& operator=(InstanceLock&& other) noexcept;
 
     // Takes the lock on <folder>/velk.lock (the folder is created when missing). Returns false,
-    // with a message in Error() that says which process holds it, when another holder exists.
+    // with a message in error() that says which process holds it, when another holder exists.
     bool Acquire(const std::string& folder);
     void Release();
 
-    bool Held() const { return _fd >= 0; }
-    const std::string& Error() const { return _error; }
-    const std::string& LockPath() const { return _path; }
+    bool isHeld() const { return _fd >= 0; }
+    const std::string& error() const { return _error; }
+    const std::string& lockPath() const { return _path; }
 
     static constexpr const char* FileName = "velk.lock";
 

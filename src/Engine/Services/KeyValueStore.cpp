@@ -405,12 +405,12 @@ bool SqliteStore::Flush() {
 
 bool SqliteStore::Checkpoint() { return _impl->CheckpointNow(); }
 
-const std::string& SqliteStore::FilePath() const { return _impl->path; }
-bool SqliteStore::IsPersistent() const { return _impl->db && !_impl->path.empty(); }
-const std::string& SqliteStore::MovedAsidePath() const { return _impl->movedAside; }
-int SqliteStore::PendingLogPages() const { return _impl->walPages; }
-sqlite3* SqliteStore::Connection() const { return _impl->db; }
-std::uint64_t SqliteStore::ConnectionSerial() const { return _impl->serial; }
+const std::string& SqliteStore::filePath() const { return _impl->path; }
+bool SqliteStore::isPersistent() const { return _impl->db && !_impl->path.empty(); }
+const std::string& SqliteStore::movedAsidePath() const { return _impl->movedAside; }
+int SqliteStore::pendingLogPages() const { return _impl->walPages; }
+sqlite3* SqliteStore::connection() const { return _impl->db; }
+std::uint64_t SqliteStore::connectionSerial() const { return _impl->serial; }
 
 bool KeyValueStore::IdleCheckpoint(double nowSeconds, double intervalSeconds) {
     if (!_idleCheckpointRan) {

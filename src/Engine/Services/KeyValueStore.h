@@ -108,20 +108,20 @@ public:
     bool Checkpoint() override;
 
     // The database file ("" when running in memory).
-    const std::string& FilePath() const;
-    bool IsPersistent() const;
+    const std::string& filePath() const;
+    bool isPersistent() const;
     // Where a damaged file was moved at open ("" when none was).
-    const std::string& MovedAsidePath() const;
+    const std::string& movedAsidePath() const;
     // Pages in the write-ahead log not yet checkpointed.
-    int PendingLogPages() const;
+    int pendingLogPages() const;
 
     // The store's own connection, for a layer that keeps tables of its own in the same database
     // (the games services): it may create and use its own tables, never "kv", and never closes
     // it. nullptr when no database is open. Only valid while the store lives.
-    sqlite3* Connection() const;
+    sqlite3* connection() const;
     // Process-unique number of the connection opened last, so a layer can tell a fresh database
     // (after a store was replaced or moved aside) from the one it already set up. 0 when none.
-    std::uint64_t ConnectionSerial() const;
+    std::uint64_t connectionSerial() const;
 
 private:
     struct Impl;

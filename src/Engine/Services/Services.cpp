@@ -24,7 +24,7 @@ bool StartServices(const ServicesOptions& options, std::string* error) {
     };
     DataFolder::SetPath(options.dataDir);
     if (!DataFolder::Ensure()) return refuse("The data folder " + DataFolder::Path() + " cannot be created.");
-    if (options.lockDataFolder && !Lock().Acquire(DataFolder::Path())) return refuse(Lock().Error());
+    if (options.lockDataFolder && !Lock().Acquire(DataFolder::Path())) return refuse(Lock().error());
     if (options.logToFile) DataFolder::StartLogFile();
     Resources::SetAssetsFolder(options.assetsDir);
     if (options.seed) Random::InitState(*options.seed);

@@ -163,10 +163,10 @@ struct ServicesTables::Impl {
         sqlite3* db = nullptr;
         std::uint64_t serial = 0;
         auto* store = dynamic_cast<Engine::SqliteStore*>(&Engine::KeyValueStore::Default());
-        if (store && store->Connection()) {
-            db = store->Connection();
-            serial = store->ConnectionSerial();
-            persistent = store->IsPersistent();
+        if (store && store->connection()) {
+            db = store->connection();
+            serial = store->connectionSerial();
+            persistent = store->isPersistent();
         } else {
             if (!warnedMemory) {
                 Engine::Log::Warning("Games services: the store has no database of its own; profiles and scores last "

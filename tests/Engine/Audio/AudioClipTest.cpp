@@ -109,7 +109,7 @@ TEST_F(AudioClipTest, MissingOrDamagedInputIsALoggedNullClip) {
     EXPECT_EQ(AudioClip::LoadFromMemory("nothing", nullptr, 0), nullptr);
     EXPECT_EQ(AudioClip::Create("odd", {0.1f, 0.2f, 0.3f}, 2, 44100), nullptr);
     EXPECT_EQ(AudioClip::Create("norate", {0.1f}, 1, 0), nullptr);
-    EXPECT_EQ(log.Lines().size(), 3u);
+    EXPECT_EQ(log.lines().size(), 3u);
 }
 
 TEST_F(AudioClipTest, ALongSoundFromAFileIsInMemoryOnlyWhileASourceHoldsIt) {

@@ -31,9 +31,9 @@ TEST_F(AudioDeviceTest, FallsBackToTheDummyDriverWhenTheConfiguredOneFails) {
         EXPECT_TRUE(AudioDevice::IsOpen());
         EXPECT_EQ(AudioDevice::DriverName(), "dummy");
         // One line says what happened; nothing is reported as an error.
-        ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_EQ(log.Lines()[0].type, LogType::Warning);
-        EXPECT_NE(log.Lines()[0].text.find("dummy"), std::string::npos);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].type, LogType::Warning);
+        EXPECT_NE(log.lines()[0].text.find("dummy"), std::string::npos);
         // And sound goes on: a clip plays on the fallback.
         AudioClipPtr clip = AudioTest::Tone(0.05);
         ASSERT_TRUE(clip);
@@ -81,9 +81,9 @@ TEST_F(AudioDeviceTest, WhenNoDriverOpensTheGameRunsSilentAndEveryCallIsHarmless
     EXPECT_FALSE(AudioDevice::Init());
     EXPECT_TRUE(AudioDevice::IsSilent());
     EXPECT_FALSE(AudioDevice::Init()); // known silent: not tried again, not logged again
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].type, LogType::Error);
-    EXPECT_NE(log.Lines()[0].text.find("silent"), std::string::npos);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].type, LogType::Error);
+    EXPECT_NE(log.lines()[0].text.find("silent"), std::string::npos);
 
     // Clips still come back (named, soundless), so everything built on them carries on.
     AudioClipPtr clip = AudioTest::Tone(0.1, "quiet");

@@ -226,7 +226,7 @@ TEST_F(AudioSourceTest, PastTheLastChannelASoundIsDroppedWithOneWarning) {
     extra->Play();
     extra->Play();
     EXPECT_FALSE(extra->isPlaying());
-    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST_F(AudioSourceTest, DestroyingOrDisablingAPlayingSourceIsSafeAndFreesItsChannel) {

@@ -21,7 +21,7 @@ TEST(Log, CaptureSeesLinesByTypeAndFileGetsThem) {
         Engine::Log::Error("broken thing");
         EXPECT_TRUE(capture.Contains(Engine::LogType::Error, "broken"));
         EXPECT_FALSE(capture.Contains(Engine::LogType::Info, "broken"));
-        EXPECT_EQ(capture.Lines().size(), 2u);
+        EXPECT_EQ(capture.lines().size(), 2u);
     }
     Engine::Log::SetFile("");
     std::ifstream in(file);

@@ -119,7 +119,7 @@ TEST(Sprites, ResourcesAreFoundByNameUnderTheAssetsFolder) {
     LogCapture log;
     EXPECT_FALSE(Sprite::LoadResource("themes/blue.png"));
     EXPECT_FALSE(Sprite::LoadResource("../escape.png"));
-    EXPECT_GE(log.Lines().size(), 2u);
+    EXPECT_GE(log.lines().size(), 2u);
     Resources::SetAssetsFolder("");
 }
 
@@ -206,7 +206,7 @@ TEST(Fonts, TextRendersWhiteForTintingAndMeasures) {
     EXPECT_TRUE(Fonts::RenderText(FontKind::Text, "Score \xF0\x9F\x8D\x8E", 20));
     EXPECT_TRUE(log.Contains(LogType::Warning, "emoji"));
     EXPECT_FALSE(Fonts::RenderText(FontKind::Text, "caf\xC3\xA9 \xE2\x82\xAC", 20) == nullptr);
-    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST(Fonts, MissingFontNamesTheDebianPackage) {

@@ -38,7 +38,7 @@ TEST(KeyValueStore, EachKindRoundTripsAcrossReopen) {
                                             std::string(5000, 'x'), "1,2,3,-1,-1"};
     {
         SqliteStore store(t.Path());
-        ASSERT_TRUE(store.IsPersistent());
+        ASSERT_TRUE(store.isPersistent());
         for (size_t i = 0; i < keys.size(); ++i) {
             ASSERT_TRUE(store.SetInt("i" + keys[i], ints[i]));
             ASSERT_TRUE(store.SetFloat("f" + keys[i], floats[i]));
@@ -209,7 +209,7 @@ TEST(KeyValueStore, WriteSurvivesAKillRightAfterItReturns) {
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
             LogCapture log;
             SqliteStore store(t.Path(), {durability});
-            EXPECT_EQ(store.MovedAsidePath(), "");
+            EXPECT_EQ(store.movedAsidePath(), "");
             EXPECT_FALSE(log.Contains(LogType::Error, "damaged"));
             EXPECT_EQ(store.GetInt("counter", -1), round * 100 + 49);
             EXPECT_EQ(store.GetString("last", ""), "round " + std::to_string(round));
@@ -255,20 +255,20 @@ TEST(KeyValueStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
         LogCapture log;
         {
             SqliteStore store(t.Path());
-            ASSERT_TRUE(store.IsPersistent());
-            ASSERT_NE(store.MovedAsidePath(), "");
+            ASSERT_TRUE(store.isPersistent());
+            ASSERT_NE(store.movedAsidePath(), "");
             EXPECT_TRUE(log.Contains(LogType::Error, "damaged"));
-            EXPECT_TRUE(log.Contains(store.MovedAsidePath()));
-            EXPECT_TRUE(fs::exists(store.MovedAsidePath()));
+            EXPECT_TRUE(log.Contains(store.movedAsidePath()));
+            EXPECT_TRUE(fs::exists(store.movedAsidePath()));
             if (wasFile) {
-                EXPECT_EQ(ReadWholeFile(store.MovedAsidePath()), before);
+                EXPECT_EQ(ReadWholeFile(store.movedAsidePath()), before);
             }
             EXPECT_FALSE(store.HasKey("key1"));
             EXPECT_TRUE(store.SetInt("fresh", 1));
         }
         log.Clear();
         SqliteStore again(t.Path());
-        EXPECT_EQ(again.MovedAsidePath(), "");
+        EXPECT_EQ(again.movedAsidePath(), "");
         EXPECT_EQ(again.GetInt("fresh", 0), 1);
         EXPECT_FALSE(log.Contains(LogType::Error, "damaged"));
     }
@@ -313,13 +313,13 @@ TEST(KeyValueStore, ALeftoverLogIsMovedAsideWithTheDamagedFileUnchanged) {
         LogCapture log;
         SqliteStore store(t.Path());
         Clock::UseSystemClock();
-        ASSERT_TRUE(store.IsPersistent());
-        EXPECT_EQ(store.MovedAsidePath(), DbPath(t) + ".damaged-20231114-221320");
+        ASSERT_TRUE(store.isPersistent());
+        EXPECT_EQ(store.movedAsidePath(), DbPath(t) + ".damaged-20231114-221320");
         EXPECT_TRUE(log.Contains(LogType::Error, "damaged"));
-        EXPECT_EQ(ReadWholeFile(store.MovedAsidePath()), c.main);
-        EXPECT_EQ(ReadWholeFile(store.MovedAsidePath() + "-wal"), wal);
+        EXPECT_EQ(ReadWholeFile(store.movedAsidePath()), c.main);
+        EXPECT_EQ(ReadWholeFile(store.movedAsidePath() + "-wal"), wal);
         if (hadShm) {
-            EXPECT_EQ(ReadWholeFile(store.MovedAsidePath() + "-shm"), shm);
+            EXPECT_EQ(ReadWholeFile(store.movedAsidePath() + "-shm"), shm);
         }
         EXPECT_FALSE(store.HasKey("row"));
         EXPECT_TRUE(store.SetInt("fresh", 1));
@@ -331,7 +331,7 @@ TEST(KeyValueStore, AnUnusableFolderFallsBackToMemory) {
     WriteWholeFile(t.File("blocker"), "a file where the folder should be");
     LogCapture log;
     SqliteStore store(t.File("blocker/sub"));
-    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_FALSE(store.isPersistent());
     EXPECT_TRUE(log.Contains(LogType::Error, "memory"));
     EXPECT_TRUE(store.SetInt("k", 4));
     EXPECT_EQ(store.GetInt("k", 0), 4);
@@ -342,9 +342,9 @@ TEST(KeyValueStore, CheckpointsOnlyWhenAskedOrPastTheLimit) {
     {
         SqliteStore store(t.Path());
         for (int i = 0; i < 100; ++i) store.SetInt(std::string("k").append(std::to_string(i)), i);
-        EXPECT_GT(store.PendingLogPages(), 50); // writes never checkpoint by themselves
+        EXPECT_GT(store.pendingLogPages(), 50); // writes never checkpoint by themselves
         EXPECT_TRUE(store.Checkpoint());
-        EXPECT_EQ(store.PendingLogPages(), 0);
+        EXPECT_EQ(store.pendingLogPages(), 0);
         EXPECT_EQ(store.GetInt("k99", 0), 99);
     }
     LogCapture log;
@@ -353,10 +353,10 @@ TEST(KeyValueStore, CheckpointsOnlyWhenAskedOrPastTheLimit) {
     SqliteStore store(t.Path(), options);
     for (int i = 0; i < 200; ++i) {
         store.SetInt("n", i);
-        ASSERT_LE(store.PendingLogPages(), options.walPageLimit + 1);
+        ASSERT_LE(store.pendingLogPages(), options.walPageLimit + 1);
     }
     int warnings = 0;
-    for (const LogLine& l : log.Lines()) warnings += l.type == LogType::Warning && l.text.find("checkpoint") != std::string::npos;
+    for (const LogLine& l : log.lines()) warnings += l.type == LogType::Warning && l.text.find("checkpoint") != std::string::npos;
     EXPECT_EQ(warnings, 1);
 }
 
@@ -371,9 +371,9 @@ TEST(KeyValueStore, IdleCheckpointRunsOncePerInterval) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.now);
         store.SetInt("k", static_cast<int>(s.now * 10));
-        ASSERT_GT(store.PendingLogPages(), 0);
+        ASSERT_GT(store.pendingLogPages(), 0);
         EXPECT_EQ(store.IdleCheckpoint(s.now), s.runs);
-        EXPECT_EQ(store.PendingLogPages() == 0, s.runs);
+        EXPECT_EQ(store.pendingLogPages() == 0, s.runs);
     }
 }
 
@@ -425,8 +425,8 @@ TEST(InstanceLock, SecondGameOnTheFolderIsRefusedUntilTheFirstQuits) {
             Log::SetStderr(false);
             InstanceLock second;
             const bool got = second.Acquire(t.Path());
-            const bool namesHolder = second.Error().find(std::to_string(getppid())) != std::string::npos &&
-                                     second.Error().find("Another game") != std::string::npos;
+            const bool namesHolder = second.error().find(std::to_string(getppid())) != std::string::npos &&
+                                     second.error().find("Another game") != std::string::npos;
             ::_exit(got ? 0 : (namesHolder ? 1 : 2));
         }
         int status = 0;
@@ -446,7 +446,7 @@ TEST(InstanceLock, SecondGameOnTheFolderIsRefusedUntilTheFirstQuits) {
     int status = 0;
     waitpid(holder, &status, 0);
     InstanceLock after;
-    EXPECT_TRUE(after.Acquire(t.Path())) << after.Error();
+    EXPECT_TRUE(after.Acquire(t.Path())) << after.error();
 }
 
 } // namespace

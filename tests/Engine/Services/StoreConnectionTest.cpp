@@ -24,20 +24,20 @@ TEST(StoreConnection, AnOwnTableLivesBesideTheKeysAndOutlivesDeleteAll) {
     std::uint64_t first = 0;
     {
         Engine::SqliteStore store(folder.Path());
-        ASSERT_NE(store.Connection(), nullptr);
-        first = store.ConnectionSerial();
+        ASSERT_NE(store.connection(), nullptr);
+        first = store.connectionSerial();
         EXPECT_NE(first, 0u);
-        ASSERT_EQ(sqlite3_exec(store.Connection(), "CREATE TABLE own(x INTEGER); INSERT INTO own VALUES(1)", nullptr,
+        ASSERT_EQ(sqlite3_exec(store.connection(), "CREATE TABLE own(x INTEGER); INSERT INTO own VALUES(1)", nullptr,
                                nullptr, nullptr),
                   SQLITE_OK);
         store.SetInt("key", 5);
         EXPECT_TRUE(store.DeleteAll());
         EXPECT_FALSE(store.HasKey("key"));
-        EXPECT_EQ(CountRows(store.Connection(), "own"), 1);
+        EXPECT_EQ(CountRows(store.connection(), "own"), 1);
     }
     Engine::SqliteStore again(folder.Path());
-    EXPECT_EQ(CountRows(again.Connection(), "own"), 1);
-    EXPECT_NE(again.ConnectionSerial(), first); // a new connection, though the same file
+    EXPECT_EQ(CountRows(again.connection(), "own"), 1);
+    EXPECT_NE(again.connectionSerial(), first); // a new connection, though the same file
 }
 
 } // namespace

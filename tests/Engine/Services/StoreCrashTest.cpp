@@ -164,8 +164,8 @@ TEST(StoreCrash, EveryAcknowledgedWriteSurvivesAKillAtAnyMoment) {
 
         LogCapture log;
         SqliteStore store(t.Path(), {durability});
-        ASSERT_TRUE(store.IsPersistent());
-        ASSERT_EQ(store.MovedAsidePath(), "") << "the store was taken for damaged";
+        ASSERT_TRUE(store.isPersistent());
+        ASSERT_EQ(store.movedAsidePath(), "") << "the store was taken for damaged";
         // A second connection beside the store's, as another reader of the file would be.
         ASSERT_EQ(IntegrityCheck(file), "ok");
         const State actual = Read(store);

@@ -119,7 +119,7 @@ TEST(StoreDurability, FullSyncsTheLogOnEveryWriteNormalOnlyOnFlush) {
     {
         TempFolder t;
         SqliteStore store(t.Path(), {StoreDurability::Full});
-        ASSERT_TRUE(store.IsPersistent());
+        ASSERT_TRUE(store.isPersistent());
         store.SetInt("warm", 1);
         vfs.Reset();
         for (int i = 0; i < writes; ++i) ASSERT_TRUE(store.SetInt("k" + std::to_string(i), i));
@@ -131,7 +131,7 @@ TEST(StoreDurability, FullSyncsTheLogOnEveryWriteNormalOnlyOnFlush) {
     {
         TempFolder t;
         SqliteStore store(t.Path(), {StoreDurability::Normal});
-        ASSERT_TRUE(store.IsPersistent());
+        ASSERT_TRUE(store.isPersistent());
         store.SetInt("warm", 1);
         vfs.Reset();
         for (int i = 0; i < writes; ++i) ASSERT_TRUE(store.SetInt("k" + std::to_string(i), i));
@@ -175,9 +175,9 @@ TEST(StoreMoveAside, AFileFailingOnlyItsQuickCheckIsMovedAside) {
     }
     LogCapture log;
     SqliteStore store(t.Path());
-    ASSERT_NE(store.MovedAsidePath(), "");
+    ASSERT_NE(store.movedAsidePath(), "");
     EXPECT_TRUE(log.Contains(LogType::Error, "quick check"));
-    EXPECT_EQ(ReadWholeFile(store.MovedAsidePath()), data);
+    EXPECT_EQ(ReadWholeFile(store.movedAsidePath()), data);
     EXPECT_FALSE(store.HasKey("key1"));
 }
 
@@ -196,7 +196,7 @@ TEST(StoreMoveAside, NamesAlreadyTakenAreNeverOverwritten) {
             occupied.insert(name);
         }
         SqliteStore store(t.Path());
-        const std::string aside = store.MovedAsidePath();
+        const std::string aside = store.movedAsidePath();
         ASSERT_NE(aside, "");
         EXPECT_EQ(occupied.count(aside), 0u);
         EXPECT_EQ(occupied.count(aside + "-wal"), 0u);
@@ -213,7 +213,7 @@ TEST(StoreMoveAside, TheLogAndIndexFilesGoWithTheDamagedFile) {
     WriteWholeFile(db + "-shm", "an old index");
     {
         SqliteStore store(t.Path());
-        const std::string aside = store.MovedAsidePath();
+        const std::string aside = store.movedAsidePath();
         ASSERT_NE(aside, "");
         EXPECT_EQ(ReadWholeFile(aside + "-wal"), "an old log");
         EXPECT_EQ(ReadWholeFile(aside + "-shm"), "an old index");
@@ -221,7 +221,7 @@ TEST(StoreMoveAside, TheLogAndIndexFilesGoWithTheDamagedFile) {
         EXPECT_NE(ReadWholeFile(db + "-wal"), "an old log");
     }
     SqliteStore again(t.Path());
-    EXPECT_EQ(again.MovedAsidePath(), "");
+    EXPECT_EQ(again.movedAsidePath(), "");
     EXPECT_EQ(again.GetInt("fresh", 0), 1);
 }
 
@@ -232,8 +232,8 @@ TEST(StoreMoveAside, ADanglingLinkInPlaceOfTheFileIsMovedAside) {
     fs::create_symlink(nowhere, db);
     {
         SqliteStore store(t.Path());
-        ASSERT_TRUE(store.IsPersistent());
-        const std::string aside = store.MovedAsidePath();
+        ASSERT_TRUE(store.isPersistent());
+        const std::string aside = store.movedAsidePath();
         ASSERT_NE(aside, "");
         EXPECT_TRUE(fs::is_symlink(aside));
         EXPECT_EQ(fs::read_symlink(aside), nowhere);

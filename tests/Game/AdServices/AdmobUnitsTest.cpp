@@ -204,7 +204,7 @@ TEST_F(AdmobUnitsTest, SecondNetworkUnitsKeepTheirFlags) {
     EXPECT_FALSE(banner->IsLoaded());
     log.Clear();
     inter->ShowAd();
-    EXPECT_TRUE(log.Lines().empty()) << "not loaded: shows nothing, logs nothing";
+    EXPECT_TRUE(log.lines().empty()) << "not loaded: shows nothing, logs nothing";
     inter->LoadAd();
     inter->LoadAd();
     EXPECT_EQ(Count("Loading Ad: Interstitial_Android"), 1);

@@ -109,11 +109,11 @@ protected:
     // Lines of the log that contain the text.
     int Count(const std::string& text) const {
         int n = 0;
-        for (const auto& l : log.Lines()) n += l.text.find(text) != std::string::npos;
+        for (const auto& l : log.lines()) n += l.text.find(text) != std::string::npos;
         return n;
     }
     int IndexOf(const std::string& text) const {
-        const auto& lines = log.Lines();
+        const auto& lines = log.lines();
         for (size_t i = 0; i < lines.size(); ++i)
             if (lines[i].text.find(text) != std::string::npos) return static_cast<int>(i);
         return -1;

@@ -228,7 +228,7 @@ TEST(SpriteAssetsDataTest, LoadsTheShippedPicturesAndThemes)
     EXPECT_EQ(assets.listSprites.size(), 60u);
     EXPECT_EQ(assets.ExtendSprite(), 24);
     EXPECT_GE(assets.cellThemes.size(), 3u);
-    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
 }
 
 } // namespace

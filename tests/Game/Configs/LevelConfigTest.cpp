@@ -157,7 +157,7 @@ struct StoredCase
 
 int Warnings(const Engine::LogCapture& log)
 {
-    return static_cast<int>(std::count_if(log.Lines().begin(), log.Lines().end(),
+    return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(),
                                           [](const Engine::LogLine& l) { return l.type == Engine::LogType::Warning; }));
 }
 

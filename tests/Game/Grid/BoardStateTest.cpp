@@ -58,7 +58,7 @@ TEST_P(UnusableBoardTest, DealsAFreshBoardAndKeepsTheGame)
     Engine::LogCapture log;
     StartGame();
     int lines = 0;
-    for (const auto& line : log.Lines())
+    for (const auto& line : log.lines())
         lines += line.text.find("GridIndex: the stored board cannot be used") != std::string::npos;
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(grid().MatrixData()->Data().Width(), 8);

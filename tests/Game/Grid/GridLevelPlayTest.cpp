@@ -88,7 +88,7 @@ protected:
     {
         auto* store = dynamic_cast<Engine::SqliteStore*>(&Engine::KeyValueStore::Default());
         ASSERT_NE(store, nullptr);
-        const std::string folder = std::filesystem::path(store->FilePath()).parent_path().string();
+        const std::string folder = std::filesystem::path(store->filePath()).parent_path().string();
         _keptFolders.push_back(folder);
         window.reset();
         host.reset(); // the running clock is stored as the behaviours go

@@ -172,7 +172,7 @@ TEST_F(GridMovingTest, ARingThatNeverRestsIsEndedAndTheBoardUnlocks)
     EXPECT_EQ(Count(EventDefines::DidMovedCells), 1);
     EXPECT_LE(frames, GridMoving::StepLimit(4, 4) + 1);
     int warnings = 0;
-    for (const auto& line : log.Lines())
+    for (const auto& line : log.lines())
         warnings += line.type == Engine::LogType::Warning && line.text.find("GridMoving") != std::string::npos;
     EXPECT_EQ(warnings, 1);
     // The usual chain follows: check, "DidSwapGrid", unlocked; nothing was lost or made.

@@ -134,9 +134,9 @@ TEST_F(CypherUtilTest, EveryDamagedPartFailsTheSameWay)
     for (const auto& c : cases) {
         Engine::LogCapture log;
         EXPECT_EQ(CypherUtil::Decrypt(Join(c.parts)), "") << c.what;
-        ASSERT_EQ(log.Lines().size(), 1u) << c.what;
-        EXPECT_EQ(log.Lines()[0].text, "AesDecrypt Fail: the text does not open") << c.what;
-        EXPECT_EQ(log.Lines()[0].type, Engine::LogType::Info);
+        ASSERT_EQ(log.lines().size(), 1u) << c.what;
+        EXPECT_EQ(log.lines()[0].text, "AesDecrypt Fail: the text does not open") << c.what;
+        EXPECT_EQ(log.lines()[0].type, Engine::LogType::Info);
     }
     // A change in the first block garbles the text but may pass the padding check.
     EXPECT_NE(CypherUtil::Decrypt(Join({Flip(parts[0], 3), parts[1], parts[2]})), Json);

@@ -317,7 +317,7 @@ TEST_F(RemoteConfigsTest, ServerThatNeverAnswersCannotHoldTheLoadingScreen)
     Engine::LogCapture log;
     EXPECT_EQ(LaunchAndGet(), twoHanging);
     int failures = 0;
-    for (const auto& line : log.Lines())
+    for (const auto& line : log.lines())
         if (line.text.rfind("Remote configuration: " + server.Url("/hang") + " failed", 0) == 0) ++failures;
     EXPECT_EQ(failures, 2);
 }

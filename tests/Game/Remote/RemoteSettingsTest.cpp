@@ -20,7 +20,7 @@ TEST(RemoteSettingsTest, ShippedFileReads)
     const RemoteSettings s = RemoteSettings::Load();
     Engine::DataFolder::SetPath("");
     Engine::Resources::SetAssetsFolder("");
-    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
     EXPECT_EQ(s.initialConfiguration.AdNetWorkConfigs.ActivedNetwork, "Admob");
     EXPECT_TRUE(s.initialConfiguration.RemotedConfigsUri.empty());
     EXPECT_EQ(s.cipherKeyFile, "config-key.xml");

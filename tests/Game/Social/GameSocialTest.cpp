@@ -150,7 +150,7 @@ TEST_F(GameSocialTest, TheLoginButtonWhileSignedInDoesNothing) {
     Raise(EventDefines::DidTouchLoginLeaderboard);
     Settle();
     EXPECT_EQ(authenticatedEvents, before);
-    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(log.lines().empty());
 }
 
 // A later manual sign-in takes the board of the style picked meanwhile, not the one of start.

@@ -15,7 +15,7 @@ class LeaderboardTest : public SocialFixture {};
 
 int CountLines(const Engine::LogCapture& log, const std::string& text) {
     int n = 0;
-    for (const auto& l : log.Lines()) n += l.text == text;
+    for (const auto& l : log.lines()) n += l.text == text;
     return n;
 }
 

@@ -294,7 +294,7 @@ TEST(GamesServicesConfiguration, TheShippedFileNamesEveryLeaderboardAndAchieveme
     Configuration c = LoadConfiguration();
     Engine::Resources::SetAssetsFolder("");
     Engine::DataFolder::SetPath("");
-    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(c.catalog.leaderboards.size(), 4u);
     EXPECT_EQ(c.catalog.achievements.size(), 5u);
     for (const auto& l : GamesServicesTest::GameCatalog().leaderboards) EXPECT_TRUE(c.catalog.FindLeaderboard(l.id)) << l.id;

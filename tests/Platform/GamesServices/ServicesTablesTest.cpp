@@ -21,7 +21,7 @@ protected:
     void SetUp() override { Engine::KeyValueStore::UseFolderForDefault(folder.Path()); }
     void TearDown() override { Engine::KeyValueStore::SetDefault(nullptr); }
 
-    static sqlite3* Db() { return static_cast<Engine::SqliteStore&>(Engine::KeyValueStore::Default()).Connection(); }
+    static sqlite3* Db() { return static_cast<Engine::SqliteStore&>(Engine::KeyValueStore::Default()).connection(); }
     static void Exec(const std::string& sql) {
         char* err = nullptr;
         ASSERT_EQ(sqlite3_exec(Db(), sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "") << " in " << sql;
@@ -243,7 +243,7 @@ TEST_F(ServicesTablesTest, WithoutADatabaseTheRecordsLastForTheRun) {
     EXPECT_EQ(tables.TopScores("board", 5).size(), 1u);
     EXPECT_FALSE(tables.IsPersistent());
     int warnings = 0;
-    for (auto& l : log.Lines()) warnings += l.text.find("no database of its own") != std::string::npos;
+    for (auto& l : log.lines()) warnings += l.text.find("no database of its own") != std::string::npos;
     EXPECT_EQ(warnings, 1);
 }
 
