@@ -781,7 +781,7 @@ void DialogUI::BuildReward(SceneObject* content)
     SceneObject* titleRow = Row("Title", content, 0.085f);
     Label(titleRow, "Text", "Keep playing?", Size::Title, Look::Accent, TextAnchor::MiddleCenter, 1.0f);
     SceneObject* text = Row("Offer", content, 0.11f);
-    Engine::Text* t = Label(text, "Text", "Watch a short video to get 60 more seconds\nor a free shuffle.", Size::Button,
+    Engine::Text* t = Label(text, "Text", "Watch a short video and get\n60 more seconds or a free shuffle.", Size::Button,
                             Look::Text, TextAnchor::MiddleCenter, 1.0f);
     t->SetHorizontalOverflow(Engine::Text::HorizontalOverflow::Wrap);
     buttons.watchReward = MakeButton("Watch", content, "Watch video", EventDefines::ShowRewardVideo, true)->button();

@@ -267,6 +267,8 @@ void PlayScreen::Relayout()
             if (c->name() == "Combo")
             {
                 Span(c, 0.6f, 1, 0, 1);
+                // Its pulse grows from the right edge, where the text ends, not off the window.
+                c->rectTransform().SetPivot({1, 0.5f});
                 if (auto* label = c->GetComponent<Engine::Text>())
                     label->SetFontSize(Look::SmallSize(s));
             }

@@ -1,5 +1,7 @@
 #include "Platform/GamesServices/ServicesScreens.h"
 
+#include "Platform/Ads/Ads.h"
+
 #include "Engine/Screen/Button.h"
 #include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/Fonts.h"
@@ -249,7 +251,9 @@ protected:
         else GamesPlatform::CloseScreen();
     }
     void LateUpdate() override {
-        if (Engine::Screen::width() != _w || Engine::Screen::height() != _h) Relayout();
+        if (Engine::Screen::width() != _w || Engine::Screen::height() != _h ||
+            Platform::Ads::HouseAdScreen::IsBannerShowing() != _banner)
+            Relayout();
     }
 
 private:
@@ -260,6 +264,17 @@ private:
     int _rowFont = 0;
     int _smallFont = 0;
     float _nameWidth = 0, _footerWidth = 0;
+    int _titleFont = 0, _emptyFont = 0;
+    float _titleWidth = 0, _emptyWidth = 0;
+    bool _banner = false; // the ad strip at the top was showing at the last layout
+    void SetTitle(const std::string& text) {
+        if (_titleFont > 0) FitLabel(title, text, _titleFont, _titleWidth);
+        else title->SetText(text);
+    }
+    void SetEmpty(const std::string& text) {
+        if (_emptyFont > 0) FitLabel(empty, text, _emptyFont, _emptyWidth);
+        else empty->SetText(text);
+    }
     std::string _footerText;
 };
 
@@ -473,22 +488,21 @@ void ServicesScreen::ShowEditor() {
     if (tabBar) tabBar->SetActive(!editing);
     for (RowView& r : rows)
         if (editing) r.object->SetActive(false);
-    if (editing) title->SetText("Your name");
-    else title->SetText(kind == ScreenKind::Leaderboards ? "Leaderboards" : "Achievements");
+    SetTitle(editing ? "Your name" : kind == ScreenKind::Leaderboards ? "Leaderboards" : "Achievements");
 }
 
 void ServicesScreen::Fill() {
     if (editing) return;
     for (RowView& r : rows) r.object->SetActive(false);
     gap->SetActive(false);
-    empty->SetText("");
+    SetEmpty("");
     _footerText = "Signed in as " + DisplayText(source.localName ? source.localName() : "", 28);
     if (_smallFont > 0) FitLabel(footer, _footerText, _smallFont, _footerWidth);
     else footer->SetText(_footerText);
 
     if (kind == ScreenKind::Achievements) {
         const auto& list = source.catalog->achievements;
-        if (list.empty()) empty->SetText("No achievements");
+        if (list.empty()) SetEmpty("No achievements");
         for (size_t i = 0; i < list.size() && i < rows.size(); ++i) {
             const AchievementInfo& a = list[i];
             AchievementRecord r = source.tables->Achievement(source.localPlayerId, a.id).value_or(AchievementRecord{a.id});
@@ -517,7 +531,7 @@ void ServicesScreen::Fill() {
         tabs[static_cast<size_t>(i)].text->SetColor(on ? kOnAccent : kSecondary);
     }
     if (boards.empty()) {
-        empty->SetText("No leaderboards");
+        SetEmpty("No leaderboards");
         return;
     }
     tab = std::clamp(tab, 0, static_cast<int>(boards.size()) - 1);
@@ -530,7 +544,7 @@ void ServicesScreen::Fill() {
         ownShown = ownShown || own;
         ShowRow(rows[i], std::to_string(top[i].rank), DisplayText(p ? p->displayName : "?"), GroupDigits(top[i].value), own);
     }
-    if (top.empty()) empty->SetText("No scores yet. Play a game to set one!");
+    if (top.empty()) SetEmpty("No scores yet. Play a game to set one!");
     if (!ownShown)
         if (std::optional<ScoreRecord> mine = source.tables->PlayerScore(id, source.localPlayerId)) {
             gap->SetActive(true);
@@ -544,9 +558,14 @@ void ServicesScreen::Relayout() {
     _h = Engine::Screen::height();
     const float W = static_cast<float>(_w), H = static_cast<float>(_h);
     const float s = std::min(W, H);
+    // The banner strip at the top takes its height from the card's room, so the title and the
+    // close button stay in sight.
+    _banner = Platform::Ads::HouseAdScreen::IsBannerShowing();
+    const float banner = _banner ? std::ceil(50.0f * Platform::Ads::HouseAdScreen::Density()) : 0.0f;
     // Even sizes keep the centred card on whole pixels.
     const float cw = 2 * std::floor(std::min(560.0f, 0.9f * W) / 2);
-    const float ch = 2 * std::floor(std::min(0.92f * H, 680.0f) / 2);
+    const float ch = 2 * std::floor(std::min(0.92f * (H - banner), 680.0f) / 2);
+    const float down = 2 * std::floor(banner / 4);
     const float pad = std::max(12.0f, 0.035f * s);
     const float titleSize = Px(0.06f * s), textSize = Px(0.035f * s), smallSize = Px(0.025f * s);
 
@@ -554,17 +573,19 @@ void ServicesScreen::Relayout() {
     ct.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     ct.SetPivot({0.5f, 0.5f});
     ct.SetSizeDelta({cw, ch});
-    ct.SetAnchoredPosition({0, 0});
+    ct.SetAnchoredPosition({0, -down});
     auto& st = shadow->rectTransform();
     st.SetSizeDelta({cw + 8, ch + 8});
-    st.SetAnchoredPosition({0, -6});
+    st.SetAnchoredPosition({0, -6 - down});
 
     float y = pad;
     const float headH = titleSize * 1.5f;
     Place(icon, pad, y, headH, headH);
     icon->GetComponent<Engine::Text>()->SetFontSize(static_cast<int>(titleSize));
     Place(title->gameObject(), pad + headH + pad * 0.5f, y, cw - 3 * pad - 2 * headH, headH);
-    title->SetFontSize(static_cast<int>(titleSize));
+    _titleFont = static_cast<int>(titleSize);
+    _titleWidth = cw - 3 * pad - 2 * headH;
+    SetTitle(title->text());
     Place(close, cw - pad - headH, y, headH, headH);
     closeText->SetFontSize(static_cast<int>(titleSize));
     y += headH + pad * 0.75f;
@@ -575,10 +596,15 @@ void ServicesScreen::Relayout() {
         Place(tabBar, pad, y, cw - 2 * pad, tabH);
         const float inset = 3;
         const float tw = (cw - 2 * pad - 2 * inset) / static_cast<float>(tabs.size());
+        // One size for every tab: the size at which the widest title fits.
+        int tabFont = static_cast<int>(textSize);
         for (size_t i = 0; i < tabs.size(); ++i) {
             Place(tabs[i].object, inset + tw * static_cast<float>(i), inset, tw, tabH - 2 * inset);
             FitLabel(tabs[i].text, DisplayText(source.catalog->leaderboards[i].title, 16), static_cast<int>(textSize), tw - 12);
+            tabFont = std::min(tabFont, tabs[i].text->fontSize());
         }
+        for (size_t i = 0; i < tabs.size(); ++i)
+            FitLabel(tabs[i].text, DisplayText(source.catalog->leaderboards[i].title, 16), tabFont, tw - 12);
         y += tabH + pad * 0.6f;
     }
 
@@ -619,7 +645,9 @@ void ServicesScreen::Relayout() {
         FitLabel(r.name, r.fullName, _rowFont, _nameWidth);
     }
     Place(empty->gameObject(), pad, listTop + (listBottom - listTop) * 0.4f, inner, textSize * 2);
-    empty->SetFontSize(static_cast<int>(textSize));
+    _emptyFont = static_cast<int>(textSize);
+    _emptyWidth = inner;
+    SetEmpty(empty->text());
     const float renameW = std::min(inner * 0.42f, smallSize * 11.0f);
     Place(footer->gameObject(), pad, ch - pad - footH, inner - renameW - pad * 0.5f, footH);
     _smallFont = static_cast<int>(smallSize);

@@ -162,4 +162,34 @@ TEST_F(DialogUITest, TheDialogFitsEveryWindowSize)
     }
 }
 
+// The offer's two lines each fit the card, so wrapping never leaves a lone word on a line of its
+// own, at every size the game is played at.
+TEST_F(DialogUITest, TheOfferTextKeepsToItsTwoLines)
+{
+    BuildScreen();
+    const Engine::Text* text = dialog->rewardContent->FindChild("Offer")->FindChild("Text")->GetComponent<Engine::Text>();
+    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {720, 1280}, {800, 600}, {480, 800}})
+    {
+        window->Resize(w, h);
+        dialog->SetRewardUI(true);
+        dialog->ShowFinished(false, true);
+        dialog->SetRewardUI(true);
+        Wait(0.3f);
+        const std::string all = text->text();
+        const float room = text->gameObject()->rectTransform().worldRect().w;
+        int lines = 0;
+        for (std::size_t start = 0; start <= all.size(); ++lines)
+        {
+            std::size_t end = all.find('\n', start);
+            if (end == std::string::npos)
+                end = all.size();
+            const std::string line = all.substr(start, end - start);
+            EXPECT_LE(static_cast<float>(Engine::Fonts::MeasureText(Engine::FontKind::Text, line, text->fontSize()).x), room)
+                << line << " at " << w << "x" << h;
+            start = end + 1;
+        }
+        EXPECT_LE(lines, 2);
+    }
+}
+
 } // namespace

@@ -318,3 +318,31 @@ TEST_F(PlaySceneUITest, PauseQuitAndStartWithinASecondRunTheFrameRateRoutineOnce
 }
 
 } // namespace
+
+#include "Engine/Screen/Graphic.h"
+
+// The timed style's "+N seconds." label pulses bigger; it grows from its right edge, so it never
+// runs off the window's side, in landscape or portrait.
+TEST_F(PlaySceneUITest, TheComboLabelStaysOnScreenWhileItPulses)
+{
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {720, 1280}, {480, 800}})
+    {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        TearDown();
+        SetUp();
+        window->Resize(w, h);
+        BuildScreen();
+        Engine::Text* label = nullptr;
+        for (Engine::Text* t : Engine::FindObjectsOfType<Engine::Text>(true))
+            if (t->gameObject()->name() == "Combo")
+                label = t;
+        ASSERT_NE(label, nullptr);
+        label->gameObject()->parent()->SetActive(true);
+        label->SetText("+12 seconds.");
+        label->gameObject()->rectTransform().SetLocalScale({1.12f, 1.12f}); // the pulse at its widest
+        Steps(2);
+        const Engine::Rect r = label->gameObject()->rectTransform().worldRect();
+        EXPECT_LE(r.xMax(), static_cast<float>(w));
+        EXPECT_GE(r.x, 0.0f);
+    }
+}

@@ -299,3 +299,55 @@ TEST_F(ServicesScreensTest, TheCardFitsEveryWindowSize) {
 }
 
 } // namespace
+
+#include "Platform/Ads/Ads.h"
+#include "Platform/Ads/MobileAds.h"
+
+namespace {
+
+// Every text of the leaderboard fits its place, with the same size on every tab, and a banner at
+// the top of the window hides neither the title nor the close button.
+TEST_F(ServicesScreensTest, TheTitleTabsAndCloseButtonStayReadableAndClearOfTheBanner) {
+    Platform::Ads::MobileAds::ResetForTesting();
+    Platform::Ads::HouseAdScreen::ResetForTesting();
+    Platform::Ads::MobileAds::Start();
+    for (int i = 0; i < 600 && !Platform::Ads::MobileAds::IsInitialized(); ++i) host->Step();
+    Platform::Ads::BannerView banner("banner", Platform::Ads::AdSize::Banner(), Platform::Ads::AdPosition::Top);
+    banner.LoadAd(Platform::Ads::AdRequest{});
+    for (int i = 0; i < 600 && !Platform::Ads::HouseAdScreen::IsBannerShowing(); ++i) host->Step();
+    ASSERT_TRUE(Platform::Ads::HouseAdScreen::IsBannerShowing());
+    SignInAs("ada");
+    GamesPlatform::ShowLeaderboardUI();
+    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {720, 1280}, {800, 600}, {480, 800}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        window->Resize(w, h);
+        host->Step();
+        host->Step();
+        Engine::SceneObject* card = GamesPlatform::screen()->FindChild("Card");
+        const float bannerBottom = static_cast<float>(h - banner.PixelSize().Height);
+        for (const char* path : {"Title", "Close"}) {
+            const Engine::Rect& r = card->FindChild(path)->rectTransform().worldRect();
+            EXPECT_LE(r.y + r.h, bannerBottom + 0.5f) << path;
+        }
+        EXPECT_GE(card->rectTransform().worldRect().y, -0.5f);
+        const Engine::Rect& title = card->FindChild("Title")->rectTransform().worldRect();
+        const Engine::Rect& close = card->FindChild("Close")->rectTransform().worldRect();
+        for (const char* path : {"Title", "Empty"}) {
+            auto* t = card->FindChild(path)->GetComponent<Engine::Text>();
+            const float inkW = static_cast<float>(Engine::Fonts::MeasureText(t->font(), t->text(), t->fontSize()).x);
+            EXPECT_LE(inkW, t->gameObject()->rectTransform().worldRect().w + 0.5f) << t->text();
+            if (std::string(path) == "Title") EXPECT_LE(title.x + inkW, close.x + 0.5f) << "the title runs under the close button";
+        }
+        int tabFont = 0;
+        for (int i = 0; i < 4; ++i) {
+            auto* t = card->FindChild(("Tabs/Tab" + std::to_string(i) + "/Text").c_str())->GetComponent<Engine::Text>();
+            if (i == 0) tabFont = t->fontSize();
+            EXPECT_EQ(t->fontSize(), tabFont) << t->text();
+        }
+    }
+    banner.Destroy();
+    Platform::Ads::HouseAdScreen::ResetForTesting();
+    Platform::Ads::MobileAds::ResetForTesting();
+}
+
+} // namespace
