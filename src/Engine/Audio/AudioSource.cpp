@@ -24,6 +24,7 @@ AudioSource::~AudioSource() { ReleaseChannel(); }
 void AudioSource::SetClip(AudioClipPtr clip) {
     if (clip == _clip) return;
     ReleaseChannel();
+    _held.reset();
     _clip = std::move(clip);
 }
 
@@ -49,7 +50,8 @@ void AudioSource::Play() {
         Log::Warning("Audio: cannot play the disabled audio source on " + name());
         return;
     }
-    Mix_Chunk* chunk = _clip ? _clip->chunk() : nullptr;
+    std::shared_ptr<Mix_Chunk> held = _clip ? _clip->Hold() : nullptr;
+    Mix_Chunk* chunk = held.get();
     if (chunk == nullptr) {
         ReleaseChannel();
         return;
@@ -64,6 +66,7 @@ void AudioSource::Play() {
         ReleaseChannel();
         return;
     }
+    _held = std::move(held);
     _paused = false;
     _clipLength = _clip->length();
     _startedAt = SDL_GetPerformanceCounter();

@@ -67,6 +67,7 @@ private:
     float effectiveVolume() const;
 
     AudioClipPtr _clip;
+    std::shared_ptr<Mix_Chunk> _held; // keeps a clip decoded on demand in memory while it is set
     AudioMixerGroupPtr _group;
     float _volume = 1.0f;
     bool _mute = false;
