@@ -180,6 +180,9 @@ void GameWindow::PumpEvents() {
             if (e.type == SDL_QUIT || e.type == SDL_WINDOWEVENT) HandleWindowEvent(e);
             else Input::HandleEventGuarded(e);
         }
+    } else if (SDL_WasInit(SDL_INIT_EVENTS) && SDL_QuitRequested()) {
+        // Headless there is no window to close: a terminate or interrupt signal ends the run.
+        Application::Quit();
     }
     Input::HandleQueued();
 }
