@@ -38,9 +38,9 @@ public:
 
     // The decoded sound, or null when it was made for an earlier device (closed since) or the
     // game runs silent.
-    Mix_Chunk* Chunk() const;
+    Mix_Chunk* chunk() const;
     // The decoded sound for a source that plays it, decoded now if it is a long one; it stays in
-    // memory while someone holds it. Null as for Chunk().
+    // memory while someone holds it. Null as for chunk().
     std::shared_ptr<Mix_Chunk> Hold() const;
     bool isDecodedOnDemand() const { return !_path.empty(); }
     // Files larger than this are decoded on demand.

@@ -129,7 +129,7 @@ void AudioSource::OnChannelLost(int channel) {
 }
 
 void AudioSource::RefreshVolume() {
-    if (_channel >= 0) Mix_Volume(_channel, MixVolume(EffectiveVolume()));
+    if (_channel >= 0) Mix_Volume(_channel, MixVolume(effectiveVolume()));
 }
 
 void AudioSource::ReleaseChannel() {
@@ -138,7 +138,7 @@ void AudioSource::ReleaseChannel() {
     _paused = false;
 }
 
-float AudioSource::EffectiveVolume() const {
+float AudioSource::effectiveVolume() const {
     if (_mute) return 0.0f;
     return _volume * (_group ? _group->effectiveVolume() : 1.0f);
 }

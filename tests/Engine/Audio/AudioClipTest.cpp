@@ -121,10 +121,10 @@ TEST_F(AudioClipTest, ALongSoundFromAFileIsInMemoryOnlyWhileASourceHoldsIt) {
     AudioClipPtr beep = AudioClip::Load(Write("Short.wav", WavBytes(2205, 1)).string());
     ASSERT_TRUE(song && beep);
     EXPECT_FALSE(beep->isDecodedOnDemand());
-    EXPECT_NE(beep->Chunk(), nullptr);
+    EXPECT_NE(beep->chunk(), nullptr);
     EXPECT_TRUE(song->isDecodedOnDemand());
     EXPECT_NEAR(song->length(), 15.0, 1e-3);
-    EXPECT_EQ(song->Chunk(), nullptr);
+    EXPECT_EQ(song->chunk(), nullptr);
 
     auto* a = SceneObject::Create("a")->AddComponent<AudioSource>();
     auto* b = SceneObject::Create("b")->AddComponent<AudioSource>();
@@ -132,20 +132,20 @@ TEST_F(AudioClipTest, ALongSoundFromAFileIsInMemoryOnlyWhileASourceHoldsIt) {
     b->SetClip(song);
     a->Play();
     EXPECT_TRUE(a->isPlaying());
-    Mix_Chunk* decoded = song->Chunk();
+    Mix_Chunk* decoded = song->chunk();
     ASSERT_NE(decoded, nullptr);
     b->Play();
-    EXPECT_EQ(song->Chunk(), decoded) << "a second source shares the decoded sound";
+    EXPECT_EQ(song->chunk(), decoded) << "a second source shares the decoded sound";
     a->SetClip(beep);
-    EXPECT_EQ(song->Chunk(), decoded) << "still held by the other source";
+    EXPECT_EQ(song->chunk(), decoded) << "still held by the other source";
     EXPECT_TRUE(b->isPlaying());
     b->SetClip(nullptr);
-    EXPECT_EQ(song->Chunk(), nullptr) << "freed with its last holder";
+    EXPECT_EQ(song->chunk(), nullptr) << "freed with its last holder";
 
     a->SetClip(song);
     a->Play();
     EXPECT_TRUE(a->isPlaying());
-    EXPECT_NE(song->Chunk(), nullptr) << "decoded again when played again";
+    EXPECT_NE(song->chunk(), nullptr) << "decoded again when played again";
 
     // The file gone since: no sound and an error line, the game goes on.
     a->SetClip(nullptr);
