@@ -40,6 +40,11 @@ bench: deps
 	@cmake --build --preset release -j $(JOBS) --target bench_all
 	@for b in build/release/bench_*; do echo "== $$b"; $$b; done
 
+# The game's four figures from one run (first frame, idle CPU, memory in play, autoplay speed) under Xvfb.
+.PHONY: bench-game
+bench-game: build-release
+	bench/game-figures.sh build/release/velk
+
 # Installs the game (and velk-config) under PREFIX: bin/, share/velk/, the menu entry, icons, man page.
 install: deps
 	@cmake --preset release -DVELK_INSTALL_GAMESDIR=bin >/dev/null

@@ -50,13 +50,15 @@ struct Child {
     int err = -1;
     std::string seen;
 
-    explicit Child(const std::vector<std::string>& args) {
+    // captureLog false: the log goes nowhere (nobody would read it, and a full pipe would stall the game).
+    explicit Child(const std::vector<std::string>& args, bool captureLog = true) {
         int fds[2];
         if (::pipe(fds) != 0) return;
         pid = ::fork();
         if (pid == 0) {
-            ::dup2(fds[1], 2);
             int null = ::open("/dev/null", O_WRONLY);
+            if (captureLog) ::dup2(fds[1], 2);
+            else if (null >= 0) ::dup2(null, 2);
             if (null >= 0) ::dup2(null, 1);
             ::close(fds[0]);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -183,7 +185,8 @@ void HeadlessAutoplay(benchmark::State& state) {
         TempDir dir;
         const auto start = Clock::now();
         Child velk({VelkPath(), "--headless", "--autoplay", "--levels", std::to_string(levels), "--seed", "1",
-                    "--data-dir", dir.path});
+                    "--data-dir", dir.path},
+                   false);
         int status = 0;
         ::waitpid(velk.pid, &status, 0);
         velk.pid = -1;

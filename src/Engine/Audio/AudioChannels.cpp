@@ -52,7 +52,7 @@ bool Grow() {
 } // namespace
 
 int Acquire(Holder* holder) {
-    if (!AudioDevice::IsOpen() || holder == nullptr) return -1;
+    if (!AudioDevice::isOpen() || holder == nullptr) return -1;
     auto free = std::find(g_holders.begin(), g_holders.end(), nullptr);
     if (free == g_holders.end()) {
         std::size_t before = g_holders.size();

@@ -22,7 +22,7 @@ int BytesPerSample(Uint16 format) { return SDL_AUDIO_BITSIZE(format) / 8; }
 // everything built on them works, only without sound.
 bool DeviceReady() {
     AudioDevice::Init();
-    return AudioDevice::IsOpen();
+    return AudioDevice::isOpen();
 }
 
 void PutLe16(std::vector<std::uint8_t>& out, std::uint16_t v) {
@@ -40,9 +40,9 @@ void PutTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.en
 } // namespace
 
 AudioClip::AudioClip(std::string name, Mix_Chunk* chunk)
-    : _name(std::move(name)), _chunk(chunk), _generation(AudioDevice::Generation()) {
-    int frequency = AudioDevice::ActualFrequency();
-    int channels = AudioDevice::ActualChannels();
+    : _name(std::move(name)), _chunk(chunk), _generation(AudioDevice::generation()) {
+    int frequency = AudioDevice::actualFrequency();
+    int channels = AudioDevice::actualChannels();
     Uint16 format = 0;
     int ignored = 0;
     if (_chunk != nullptr && Mix_QuerySpec(&ignored, &format, &ignored) != 0 && frequency > 0 && channels > 0) {
@@ -56,9 +56,39 @@ AudioClip::~AudioClip() {
     if (_chunk != nullptr) Mix_FreeChunk(_chunk);
 }
 
-Mix_Chunk* AudioClip::Chunk() const {
-    if (!AudioDevice::IsOpen() || _generation != AudioDevice::Generation()) return nullptr;
+Mix_Chunk* AudioClip::chunk() const {
+    if (!AudioDevice::isOpen()) return nullptr;
+    if (isDecodedOnDemand()) {
+        std::shared_ptr<Mix_Chunk> held = _held.lock();
+        return held && _heldGeneration == AudioDevice::generation() ? held.get() : nullptr;
+    }
+    if (_generation != AudioDevice::generation()) return nullptr;
     return _chunk;
+}
+
+std::shared_ptr<Mix_Chunk> AudioClip::Hold() const {
+    if (!isDecodedOnDemand()) {
+        Mix_Chunk* chunk = this->chunk();
+        // The clip owns its samples; the holder only points at them.
+        return chunk ? std::shared_ptr<Mix_Chunk>(std::shared_ptr<void>(), chunk) : nullptr;
+    }
+    if (!AudioDevice::isOpen()) return nullptr;
+    const unsigned generation = AudioDevice::generation();
+    if (std::shared_ptr<Mix_Chunk> held = _held.lock(); held && _heldGeneration == generation) return held;
+    SDL_RWops* file = SDL_RWFromFile(_path.c_str(), "rb");
+    if (file == nullptr) {
+        Log::Error("Audio: cannot open " + _path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+    if (chunk == nullptr) {
+        Log::Error("Audio: cannot decode " + _path + ": " + Mix_GetError());
+        return nullptr;
+    }
+    std::shared_ptr<Mix_Chunk> held(chunk, [](Mix_Chunk* c) { Mix_FreeChunk(c); });
+    _held = held;
+    _heldGeneration = generation;
+    return held;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
@@ -79,7 +109,15 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         Log::Error("Audio: cannot decode " + path + ": " + Mix_GetError());
         return nullptr;
     }
-    return std::shared_ptr<AudioClip>(new AudioClip(name, chunk));
+    std::shared_ptr<AudioClip> clip(new AudioClip(name, chunk));
+    // Decoded once to know its length; a long sound does not stay in memory until it plays.
+    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+    if (!ec && bytes > kOnDemandBytes) {
+        Mix_FreeChunk(clip->_chunk);
+        clip->_chunk = nullptr;
+        clip->_path = path;
+    }
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadResource(const std::string& name) {

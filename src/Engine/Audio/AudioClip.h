@@ -3,8 +3,10 @@
 // WAV and OGG, from a file or from bytes in memory, or made from samples. Loading opens the
 // audio device when it is not open yet. A file that is missing or cannot be decoded gives a null
 // clip and an error line, never an exception. When the game runs silent, clips come back named
-// but soundless (length 0) and nothing is decoded.
+// but soundless (length 0) and nothing is decoded. A long sound from a file (music) keeps only
+// its length: its samples are decoded when a source plays it and freed when no source holds it.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +38,13 @@ public:
 
     // The decoded sound, or null when it was made for an earlier device (closed since) or the
     // game runs silent.
-    Mix_Chunk* Chunk() const;
+    Mix_Chunk* chunk() const;
+    // The decoded sound for a source that plays it, decoded now if it is a long one; it stays in
+    // memory while someone holds it. Null as for chunk().
+    std::shared_ptr<Mix_Chunk> Hold() const;
+    bool isDecodedOnDemand() const { return !_path.empty(); }
+    // Files larger than this are decoded on demand.
+    static constexpr std::uintmax_t kOnDemandBytes = 1u << 20;
 
 private:
     AudioClip(std::string name, Mix_Chunk* chunk);
@@ -46,6 +54,9 @@ private:
     unsigned _generation = 0;
     double _length = 0.0;
     std::size_t _frames = 0;
+    std::string _path; // set when decoded on demand
+    mutable std::weak_ptr<Mix_Chunk> _held;
+    mutable unsigned _heldGeneration = 0;
 };
 
 using AudioClipPtr = std::shared_ptr<AudioClip>;

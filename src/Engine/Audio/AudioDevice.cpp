@@ -157,22 +157,22 @@ void AudioDevice::Shutdown() {
 
 void AudioDevice::SetFallbackDriver(const std::string& driver) { g_fallbackDriver = driver.empty() ? "dummy" : driver; }
 
-AudioDeviceState AudioDevice::State() { return g_state; }
+AudioDeviceState AudioDevice::state() { return g_state; }
 
-std::string AudioDevice::DriverName() { return g_driver; }
+std::string AudioDevice::driverName() { return g_driver; }
 
-int AudioDevice::ActualFrequency() { return g_frequency; }
+int AudioDevice::actualFrequency() { return g_frequency; }
 
-int AudioDevice::ActualChannels() { return g_channels; }
+int AudioDevice::actualChannels() { return g_channels; }
 
-unsigned AudioDevice::Generation() { return g_generation; }
+unsigned AudioDevice::generation() { return g_generation; }
 
 void AudioDevice::Update() {
     if (g_state == AudioDeviceState::Open) AudioChannels::PollFinished();
 }
 
-int AudioDevice::ChannelCount() { return g_state == AudioDeviceState::Open ? AudioChannels::Count() : 0; }
+int AudioDevice::channelCount() { return g_state == AudioDeviceState::Open ? AudioChannels::Count() : 0; }
 
-int AudioDevice::ChannelsInUse() { return g_state == AudioDeviceState::Open ? AudioChannels::InUse() : 0; }
+int AudioDevice::channelsInUse() { return g_state == AudioDeviceState::Open ? AudioChannels::InUse() : 0; }
 
 } // namespace Engine

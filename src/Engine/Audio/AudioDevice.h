@@ -28,24 +28,24 @@ public:
     // The driver tried when the system's one fails ("dummy" unless changed; empty restores it).
     static void SetFallbackDriver(const std::string& driver);
 
-    static AudioDeviceState State();
-    static bool IsOpen() { return State() == AudioDeviceState::Open; }
-    static bool IsSilent() { return State() == AudioDeviceState::Silent; }
+    static AudioDeviceState state();
+    static bool isOpen() { return state() == AudioDeviceState::Open; }
+    static bool isSilent() { return state() == AudioDeviceState::Silent; }
     // The driver in use ("alsa", "pulseaudio", "dummy", ...); empty unless open.
-    static std::string DriverName();
+    static std::string driverName();
     // The rate and channel count the device actually runs at (it may differ from the request).
-    static int ActualFrequency();
-    static int ActualChannels();
+    static int actualFrequency();
+    static int actualChannels();
     // Bumped at every successful open, so that data made for one device is not fed to another.
-    static unsigned Generation();
+    static unsigned generation();
 
     // Handles channels that finished since the last call: their sources stop and give them back.
     // Runs once per frame from the runtime's frame hooks; tests may call it directly.
     static void Update();
 
     // Mixing channels allocated and held by sources right now.
-    static int ChannelCount();
-    static int ChannelsInUse();
+    static int channelCount();
+    static int channelsInUse();
 };
 
 } // namespace Engine

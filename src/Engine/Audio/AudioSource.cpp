@@ -24,6 +24,7 @@ AudioSource::~AudioSource() { ReleaseChannel(); }
 void AudioSource::SetClip(AudioClipPtr clip) {
     if (clip == _clip) return;
     ReleaseChannel();
+    _held.reset();
     _clip = std::move(clip);
 }
 
@@ -49,7 +50,8 @@ void AudioSource::Play() {
         Log::Warning("Audio: cannot play the disabled audio source on " + name());
         return;
     }
-    Mix_Chunk* chunk = _clip ? _clip->Chunk() : nullptr;
+    std::shared_ptr<Mix_Chunk> held = _clip ? _clip->Hold() : nullptr;
+    Mix_Chunk* chunk = held.get();
     if (chunk == nullptr) {
         ReleaseChannel();
         return;
@@ -64,6 +66,7 @@ void AudioSource::Play() {
         ReleaseChannel();
         return;
     }
+    _held = std::move(held);
     _paused = false;
     _clipLength = _clip->length();
     _startedAt = SDL_GetPerformanceCounter();
@@ -126,7 +129,7 @@ void AudioSource::OnChannelLost(int channel) {
 }
 
 void AudioSource::RefreshVolume() {
-    if (_channel >= 0) Mix_Volume(_channel, MixVolume(EffectiveVolume()));
+    if (_channel >= 0) Mix_Volume(_channel, MixVolume(effectiveVolume()));
 }
 
 void AudioSource::ReleaseChannel() {
@@ -135,7 +138,7 @@ void AudioSource::ReleaseChannel() {
     _paused = false;
 }
 
-float AudioSource::EffectiveVolume() const {
+float AudioSource::effectiveVolume() const {
     if (_mute) return 0.0f;
     return _volume * (_group ? _group->effectiveVolume() : 1.0f);
 }

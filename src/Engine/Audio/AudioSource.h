@@ -64,9 +64,10 @@ private:
     void OnChannelLost(int channel) override;
     void RefreshVolume() override;
     void ReleaseChannel();
-    float EffectiveVolume() const;
+    float effectiveVolume() const;
 
     AudioClipPtr _clip;
+    std::shared_ptr<Mix_Chunk> _held; // keeps a clip decoded on demand in memory while it is set
     AudioMixerGroupPtr _group;
     float _volume = 1.0f;
     bool _mute = false;

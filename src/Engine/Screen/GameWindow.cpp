@@ -2,9 +2,12 @@
 
 #include <SDL_image.h>
 
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "Engine/Base/Log.h"
+#include "Engine/Base/ProcessTime.h"
 #include "Engine/Runtime/Application.h"
 #include "Engine/Runtime/FrameHooks.h"
 #include "Engine/Runtime/Host.h"
@@ -103,7 +106,9 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
         if (!_renderer->isOffscreen()) {
             _renderer->Present();
             // The start-up cost as a player sees it; the benchmarks read this line.
-            if (_drawnFrames == 1) Log::Info("Screen: first frame shown");
+            if (_drawnFrames == 1)
+                Log::Info("Screen: first frame shown " + std::to_string(std::lround(ProcessTime::MillisecondsSinceStart())) +
+                          " ms after start");
         }
     });
     _hooks[3] = FrameHooks::Add(FramePhase::EndOfFrame, [] { Fonts::EndFrame(); });
@@ -116,6 +121,9 @@ GameWindow::~GameWindow() {
     if (host && host->generation() == _hostGeneration)
         for (int id : _hooks) FrameHooks::Remove(id);
     if (g_current == this) g_current = nullptr;
+    if (!_renderer->isOffscreen())
+        Log::Info("Window: " + std::to_string(_drawnFrames) + " frames drawn, " + std::to_string(_skippedFrames) +
+                  " unchanged and not drawn");
     Input::Reset();
     detail::ClearScreenshots();
     _renderer.reset();
@@ -172,6 +180,9 @@ void GameWindow::PumpEvents() {
             if (e.type == SDL_QUIT || e.type == SDL_WINDOWEVENT) HandleWindowEvent(e);
             else Input::HandleEventGuarded(e);
         }
+    } else if (SDL_WasInit(SDL_INIT_EVENTS) && SDL_QuitRequested()) {
+        // Headless there is no window to close: a terminate or interrupt signal ends the run.
+        Application::Quit();
     }
     Input::HandleQueued();
 }

@@ -24,7 +24,7 @@ bool IsMobileBroadband(const char* name) {
 
 } // namespace
 
-NetworkReachability Network::Reachability() {
+NetworkReachability Network::reachability() {
     if (Override()) return *Override();
     if (const char* env = std::getenv("VELK_REACHABILITY"); env && *env) {
         const std::string v = env;

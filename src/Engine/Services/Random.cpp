@@ -75,10 +75,10 @@ void Random::InitState(std::uint32_t seed) {
     g.generator.InitState(seed);
 }
 
-std::uint32_t Random::Seed() { return Global().seed; }
+std::uint32_t Random::seed() { return Global().seed; }
 int Random::Range(int min, int maxExclusive) { return Global().generator.Range(min, maxExclusive); }
 float Random::Range(float min, float maxInclusive) { return Global().generator.Range(min, maxInclusive); }
 float Random::value() { return Global().generator.value(); }
-RandomGenerator& Random::Generator() { return Global().generator; }
+RandomGenerator& Random::generator() { return Global().generator; }
 
 } // namespace Engine

@@ -27,11 +27,11 @@ class Random {
 public:
     static void InitState(std::uint32_t seed);
     // The seed in use (from the clock unless InitState was called), e.g. to log it.
-    static std::uint32_t Seed();
+    static std::uint32_t seed();
     static int Range(int min, int maxExclusive);
     static float Range(float min, float maxInclusive);
     static float value();
-    static RandomGenerator& Generator();
+    static RandomGenerator& generator();
 };
 
 } // namespace Engine

@@ -29,7 +29,7 @@ bool StartServices(const ServicesOptions& options, std::string* error) {
     Resources::SetAssetsFolder(options.assetsDir);
     if (options.seed) Random::InitState(*options.seed);
     Log::Info("Data folder " + DataFolder::Path() + ", assets " + Resources::AssetsFolder() + ", random seed " +
-              std::to_string(Random::Seed()));
+              std::to_string(Random::seed()));
     KeyValueStore::UseFolderForDefault(DataFolder::Path());
     return true;
 }

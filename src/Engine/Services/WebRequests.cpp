@@ -221,9 +221,9 @@ CertificateCheck PinnedCertificate(std::string pinnedBase64) {
     return [pin = std::move(pinnedBase64)](const ServerCertificate& cert) { return cert.base64 == pin; };
 }
 
-std::string WebResponse::ErrorText() const {
+std::string WebResponse::errorText() const {
     if (failed) return error.empty() ? std::string("request failed") : error;
-    if (IsHttpError()) return statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine;
+    if (isHttpError()) return statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine;
     return {};
 }
 
@@ -548,7 +548,7 @@ void WebRequests::CancelAll() {
     for (auto& s : all) _impl->CancelState(s);
 }
 
-int WebRequests::Running() const { return static_cast<int>(_impl->running.size() + _impl->queued.size()); }
+int WebRequests::running() const { return static_cast<int>(_impl->running.size() + _impl->queued.size()); }
 
 WebRequests& WebRequests::Default() {
     static WebRequests client;

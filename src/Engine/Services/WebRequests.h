@@ -55,12 +55,12 @@ struct WebResponse {
     std::vector<std::pair<std::string, std::string>> headers; // as received (last response)
     std::vector<unsigned char> body;
 
-    std::string Text() const { return std::string(body.begin(), body.end()); }
-    bool IsHttpError() const { return status >= 400; }
+    std::string text() const { return std::string(body.begin(), body.end()); }
+    bool isHttpError() const { return status >= 400; }
     // Transport failure or an HTTP error status.
-    bool IsError() const { return failed || IsHttpError(); }
+    bool isError() const { return failed || isHttpError(); }
     // The transport error, or the status line for an HTTP error status, or "" for success.
-    std::string ErrorText() const;
+    std::string errorText() const;
     // Value of the first header with this name (case ignored), "" when absent.
     std::string Header(const std::string& name) const;
 };
@@ -111,7 +111,7 @@ public:
     // Cancels by id (as WebRequestHandle::Cancel).
     void Cancel(std::uint64_t id);
     void CancelAll();
-    int Running() const;
+    int running() const;
 
     // The client the game uses; lives until the end of the process.
     static WebRequests& Default();
@@ -129,7 +129,7 @@ public:
     // (via carrier when every such interface is a mobile-broadband one, wwan/ppp/wwp). The
     // override, or the VELK_REACHABILITY environment variable ("none", "lan", "carrier"),
     // replaces the answer.
-    static NetworkReachability Reachability();
+    static NetworkReachability reachability();
     static void SetReachabilityOverride(NetworkReachability value);
     static void ClearReachabilityOverride();
 };

@@ -124,9 +124,32 @@ void DialogUI::PlaceTitlePicture()
     UIKit::Place(pic, UIKit::Anchor::Center, {side, side}, {-(textW / 2 + side / 2 + 0.02f * s), 0});
 }
 
+void DialogUI::PlaceIcons()
+{
+    // Icon buttons: round, the shown ones centred in their row (the games services show and hide
+    // theirs as the player signs in and out).
+    int mask = 0, n = 0;
+    for (size_t k = 0; k < _iconButtons.size(); ++k)
+        if (_iconButtons[k].get() && _iconButtons[k]->activeSelf())
+        {
+            mask |= 1 << k;
+            ++n;
+        }
+    if (mask == _iconMask)
+        return;
+    _iconMask = mask;
+    const float total = n * _iconSide + (n - 1) * _iconGap;
+    int i = 0;
+    for (const auto& ref : _iconButtons)
+        if (SceneObject* o = ref.get(); o && o->activeSelf())
+            UIKit::Place(o, UIKit::Anchor::Center, {_iconSide, _iconSide},
+                         {-total / 2 + _iconSide / 2 + (i++) * (_iconSide + _iconGap), 0});
+}
+
 void DialogUI::Arrange()
 {
     PlaceTitlePicture();
+    PlaceIcons();
     // Inner lists first, so the card takes their new heights in the same frame.
     for (SceneObject* part : {_list.get(), mainContent.get(), mainButtons.get(), rewardContent.get(), _card.get()})
         if (part)
@@ -143,14 +166,28 @@ void DialogUI::Arrange()
     }
     if (SceneObject* fit = _fit.get())
     {
-        // The banner strip at the top takes its height from the card's room, so the title stays clear.
+        // The banner strip may sit at the top of the screen over the main and pause dialogs: the
+        // card keeps below it. A card too tall for the room is laid out again at a smaller size
+        // (never scaled as a picture, which would blur its text and seam its corners).
+        const float h = static_cast<float>(Engine::Screen::height());
         const float banner = Platform::Ads::HouseAdScreen::IsBannerShowing() ? std::ceil(50.0f * Platform::Ads::HouseAdScreen::Density()) : 0.0f;
-        const float room = 0.94f * (static_cast<float>(Engine::Screen::height()) - banner);
-        const float k = size.y > room && size.y > 0 ? room / size.y : 1.0f;
-        if (fit->rectTransform().localScale() != Vector2{k, k})
-            fit->rectTransform().SetLocalScale({k, k});
-        if (fit->rectTransform().anchoredPosition() != Vector2{0, -banner / 2})
-            fit->rectTransform().SetAnchoredPosition({0, -banner / 2});
+        const float room = 0.96f * (h - banner);
+        float factor = _fitFactor;
+        if (size.y > room + 1)
+            factor = _fitFactor * room / size.y;
+        else if (_fitFactor < 1 && size.y < room * 0.97f)
+            factor = std::min(1.0f, _fitFactor * room / size.y);
+        if (std::fabs(factor - _fitFactor) > 0.005f && !_refitting)
+        {
+            _fitFactor = factor;
+            _refitting = true;
+            Relayout();
+            _refitting = false;
+            return;
+        }
+        const Vector2 at{0, -banner / 2};
+        if (fit->rectTransform().anchoredPosition() != at)
+            fit->rectTransform().SetAnchoredPosition(at);
     }
 }
 
@@ -866,7 +903,8 @@ void DialogUI::Relayout()
     const int w = Engine::Screen::width(), h = Engine::Screen::height();
     _laidOutW = w;
     _laidOutH = h;
-    const float s = static_cast<float>(std::min(w, h));
+    // Everything is sized from the shorter side, times the factor that fits the card in the window.
+    const float s = static_cast<float>(std::min(w, h)) * _fitFactor;
     // The card is 560 px wide on a 720 px side, growing with the window, never over 90 % of it.
     const float cardW = std::floor(std::min(560.0f * s / 720.0f, 0.9f * w));
     const float pad = std::round(0.035f * s);
@@ -905,18 +943,13 @@ void DialogUI::Relayout()
         }
 
     _titlePlacedFor.clear();
+    // The radius above gave the tabs a plain face: their two pictures come back.
+    UpdateTab(_style);
 
-    // Icon buttons: round, the shown ones centred in their row.
-    const float icon = std::round(0.085f * s);
-    const float iconGap = std::round(0.03f * s);
-    int n = 0;
-    for (const auto& ref : _iconButtons)
-        n += ref.get() && ref->activeSelf();
-    const float total = n * icon + (n - 1) * iconGap;
-    int i = 0;
-    for (const auto& ref : _iconButtons)
-        if (SceneObject* o = ref.get(); o && o->activeSelf())
-            UIKit::Place(o, UIKit::Anchor::Center, {icon, icon}, {-total / 2 + icon / 2 + (i++) * (icon + iconGap), 0});
+    _iconSide = std::round(0.085f * s);
+    _iconGap = std::round(0.03f * s);
+    _iconMask = -1;
+    PlaceIcons();
 
     for (SceneObject* part : {mainContent.get(), mainButtons.get(), rewardContent.get()})
         if (part)

@@ -105,6 +105,7 @@ private:
     void Open();
     void Arrange();
     void PlaceTitlePicture();
+    void PlaceIcons();
     void UpdateListShown();
     void StopClosing();
     void SetDialogTouchable(bool on);
@@ -147,5 +148,9 @@ private:
     int _laidOutW = 0, _laidOutH = 0;
     int _blur = 8;
     bool _listWanted = true;
+    float _fitFactor = 1;
+    float _iconSide = 48, _iconGap = 16;
+    int _iconMask = -1;
+    bool _refitting = false;
     std::string _titlePlacedFor;
 };

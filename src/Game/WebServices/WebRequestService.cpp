@@ -20,7 +20,7 @@ struct Transfer {
 } // namespace
 
 bool WebRequestService::HasInternet() const {
-    return Engine::Network::Reachability() != Engine::NetworkReachability::NotReachable;
+    return Engine::Network::reachability() != Engine::NetworkReachability::NotReachable;
 }
 
 bool WebRequestService::IsHttpsAddress(const std::string& uri) {
@@ -54,7 +54,7 @@ ResultRoutine WebRequestService::SendRequest(RequestMethods method, const std::s
     auto step = [transfer, web, address, request = std::move(request)](ResultData& out, bool& isOutcome) mutable -> bool {
         switch (transfer->stage) {
         case Transfer::Stage::NotStarted:
-            if (Engine::Network::Reachability() == Engine::NetworkReachability::NotReachable) {
+            if (Engine::Network::reachability() == Engine::NetworkReachability::NotReachable) {
                 transfer->stage = Transfer::Stage::Ended;
                 out = ResultData(NoInternetText, true);
                 isOutcome = true;
@@ -77,8 +77,8 @@ ResultRoutine WebRequestService::SendRequest(RequestMethods method, const std::s
             transfer->stage = Transfer::Stage::Ended;
             {
                 const Engine::WebResponse& r = transfer->handle.response();
-                const std::string error = r.ErrorText();
-                out = error.empty() ? ResultData(r.Text(), false) : ResultData(error, true);
+                const std::string error = r.errorText();
+                out = error.empty() ? ResultData(r.text(), false) : ResultData(error, true);
             }
             isOutcome = true;
             return true;

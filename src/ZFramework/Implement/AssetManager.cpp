@@ -182,9 +182,9 @@ Engine::Routine AssetManager::DownloadAssetBundle(std::string url, int version, 
             co_await Engine::NextFrame{};
         }
         const Engine::WebResponse& response = handle.response();
-        if (response.IsError() || response.cancelled) {
+        if (response.isError() || response.cancelled) {
             Engine::Log::Error(Describe(url, version) + ": download failed: " +
-                               (response.cancelled ? std::string("cancelled") : response.ErrorText()));
+                               (response.cancelled ? std::string("cancelled") : response.errorText()));
         } else {
             bundle = AssetBundle::Parse(response.body, &error);
             if (!bundle) {

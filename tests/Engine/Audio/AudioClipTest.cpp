@@ -1,6 +1,10 @@
 #include "AudioTestSupport.h"
 
+#include "Engine/Audio/AudioSource.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Runtime/SceneObject.h"
+
+#include <SDL_mixer.h>
 
 #include <filesystem>
 #include <fstream>
@@ -106,4 +110,49 @@ TEST_F(AudioClipTest, MissingOrDamagedInputIsALoggedNullClip) {
     EXPECT_EQ(AudioClip::Create("odd", {0.1f, 0.2f, 0.3f}, 2, 44100), nullptr);
     EXPECT_EQ(AudioClip::Create("norate", {0.1f}, 1, 0), nullptr);
     EXPECT_EQ(log.lines().size(), 3u);
+}
+
+TEST_F(AudioClipTest, ALongSoundFromAFileIsInMemoryOnlyWhileASourceHoldsIt) {
+    ASSERT_TRUE(AudioDevice::Init());
+    Host host;
+    // 15 s of stereo at 22050 Hz is 1.3 MB, above the on-demand size; a tenth of a second is not.
+    fs::path songFile = Write("Long.wav", WavBytes(22050 * 15, 2));
+    AudioClipPtr song = AudioClip::Load(songFile.string());
+    AudioClipPtr beep = AudioClip::Load(Write("Short.wav", WavBytes(2205, 1)).string());
+    ASSERT_TRUE(song && beep);
+    EXPECT_FALSE(beep->isDecodedOnDemand());
+    EXPECT_NE(beep->chunk(), nullptr);
+    EXPECT_TRUE(song->isDecodedOnDemand());
+    EXPECT_NEAR(song->length(), 15.0, 1e-3);
+    EXPECT_EQ(song->chunk(), nullptr);
+
+    auto* a = SceneObject::Create("a")->AddComponent<AudioSource>();
+    auto* b = SceneObject::Create("b")->AddComponent<AudioSource>();
+    a->SetClip(song);
+    b->SetClip(song);
+    a->Play();
+    EXPECT_TRUE(a->isPlaying());
+    Mix_Chunk* decoded = song->chunk();
+    ASSERT_NE(decoded, nullptr);
+    b->Play();
+    EXPECT_EQ(song->chunk(), decoded) << "a second source shares the decoded sound";
+    a->SetClip(beep);
+    EXPECT_EQ(song->chunk(), decoded) << "still held by the other source";
+    EXPECT_TRUE(b->isPlaying());
+    b->SetClip(nullptr);
+    EXPECT_EQ(song->chunk(), nullptr) << "freed with its last holder";
+
+    a->SetClip(song);
+    a->Play();
+    EXPECT_TRUE(a->isPlaying());
+    EXPECT_NE(song->chunk(), nullptr) << "decoded again when played again";
+
+    // The file gone since: no sound and an error line, the game goes on.
+    a->SetClip(nullptr);
+    fs::remove(songFile);
+    LogCapture log;
+    b->SetClip(song);
+    b->Play();
+    EXPECT_FALSE(b->isPlaying());
+    EXPECT_TRUE(log.Contains(LogType::Error, songFile.string()));
 }

@@ -28,8 +28,8 @@ TEST_F(AudioDeviceTest, FallsBackToTheDummyDriverWhenTheConfiguredOneFails) {
         ::setenv("SDL_AUDIODRIVER", c.driver, 1);
         LogCapture log;
         EXPECT_TRUE(AudioDevice::Init());
-        EXPECT_TRUE(AudioDevice::IsOpen());
-        EXPECT_EQ(AudioDevice::DriverName(), "dummy");
+        EXPECT_TRUE(AudioDevice::isOpen());
+        EXPECT_EQ(AudioDevice::driverName(), "dummy");
         // One line says what happened; nothing is reported as an error.
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines()[0].type, LogType::Warning);
@@ -37,7 +37,7 @@ TEST_F(AudioDeviceTest, FallsBackToTheDummyDriverWhenTheConfiguredOneFails) {
         // And sound goes on: a clip plays on the fallback.
         AudioClipPtr clip = AudioTest::Tone(0.05);
         ASSERT_TRUE(clip);
-        EXPECT_NE(clip->Chunk(), nullptr);
+        EXPECT_NE(clip->chunk(), nullptr);
         AudioDevice::Shutdown();
     }
     ::unsetenv("SDL_DISKAUDIOFILE");
@@ -50,27 +50,27 @@ TEST_F(AudioDeviceTest, FallsBackToTheDummyDriverWhenTheConfiguredOneFails) {
 }
 
 TEST_F(AudioDeviceTest, InitIsIdempotentAndShutdownClosesTheDevice) {
-    EXPECT_EQ(AudioDevice::State(), AudioDeviceState::Closed);
+    EXPECT_EQ(AudioDevice::state(), AudioDeviceState::Closed);
     ASSERT_TRUE(AudioDevice::Init());
-    unsigned generation = AudioDevice::Generation();
+    unsigned generation = AudioDevice::generation();
     EXPECT_TRUE(AudioDevice::Init());
-    EXPECT_EQ(AudioDevice::Generation(), generation);
-    EXPECT_GT(AudioDevice::ActualFrequency(), 0);
-    EXPECT_GE(AudioDevice::ChannelCount(), AudioDevice::InitialMixChannels);
+    EXPECT_EQ(AudioDevice::generation(), generation);
+    EXPECT_GT(AudioDevice::actualFrequency(), 0);
+    EXPECT_GE(AudioDevice::channelCount(), AudioDevice::InitialMixChannels);
     AudioDevice::Shutdown();
-    EXPECT_EQ(AudioDevice::State(), AudioDeviceState::Closed);
-    EXPECT_EQ(AudioDevice::ChannelCount(), 0);
+    EXPECT_EQ(AudioDevice::state(), AudioDeviceState::Closed);
+    EXPECT_EQ(AudioDevice::channelCount(), 0);
     AudioDevice::Update(); // harmless when closed
 }
 
 TEST_F(AudioDeviceTest, AClipOutlivesItsDeviceButDoesNotPlayOnTheNextOne) {
     AudioClipPtr clip = AudioTest::Tone(0.1);
     ASSERT_TRUE(clip);
-    EXPECT_NE(clip->Chunk(), nullptr);
+    EXPECT_NE(clip->chunk(), nullptr);
     AudioDevice::Shutdown();
-    EXPECT_EQ(clip->Chunk(), nullptr);
+    EXPECT_EQ(clip->chunk(), nullptr);
     ASSERT_TRUE(AudioDevice::Init());
-    EXPECT_EQ(clip->Chunk(), nullptr);
+    EXPECT_EQ(clip->chunk(), nullptr);
     EXPECT_DOUBLE_EQ(clip->length(), 0.1); // the facts about it stay
 }
 
@@ -79,7 +79,7 @@ TEST_F(AudioDeviceTest, WhenNoDriverOpensTheGameRunsSilentAndEveryCallIsHarmless
     AudioDevice::SetFallbackDriver("no-such-fallback-driver");
     LogCapture log;
     EXPECT_FALSE(AudioDevice::Init());
-    EXPECT_TRUE(AudioDevice::IsSilent());
+    EXPECT_TRUE(AudioDevice::isSilent());
     EXPECT_FALSE(AudioDevice::Init()); // known silent: not tried again, not logged again
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].type, LogType::Error);
@@ -89,7 +89,7 @@ TEST_F(AudioDeviceTest, WhenNoDriverOpensTheGameRunsSilentAndEveryCallIsHarmless
     AudioClipPtr clip = AudioTest::Tone(0.1, "quiet");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), "quiet");
-    EXPECT_EQ(clip->Chunk(), nullptr);
+    EXPECT_EQ(clip->chunk(), nullptr);
     {
         Host host;
         auto* source = SceneObject::Create("s")->AddComponent<AudioSource>();
@@ -103,7 +103,7 @@ TEST_F(AudioDeviceTest, WhenNoDriverOpensTheGameRunsSilentAndEveryCallIsHarmless
         source->Stop();
     }
     AudioDevice::Update();
-    EXPECT_EQ(AudioDevice::ChannelCount(), 0);
+    EXPECT_EQ(AudioDevice::channelCount(), 0);
 
     // A shutdown forgets the silence; with a working driver sound comes back.
     AudioDevice::Shutdown();

@@ -51,7 +51,7 @@ TEST_F(AudioSourceTest, AShortClipPlaysThenEndsAndItsChannelGoesBack) {
         source->Play();
         EXPECT_TRUE(source->isPlaying());
         EXPECT_GE(source->channel(), 0);
-        EXPECT_EQ(AudioDevice::ChannelsInUse(), 1);
+        EXPECT_EQ(AudioDevice::channelsInUse(), 1);
         float t = source->time();
         EXPECT_GE(t, 0.0f);
         EXPECT_LE(t, 0.25f);
@@ -59,7 +59,7 @@ TEST_F(AudioSourceTest, AShortClipPlaysThenEndsAndItsChannelGoesBack) {
         EXPECT_TRUE(AudioTest::StepUntil(*_host, [&] { return !source->isPlaying(); }));
         // The end is noticed in the next frame, which hands the channel back.
         EXPECT_TRUE(AudioTest::StepUntil(*_host, [&] { return source->channel() < 0; }));
-        EXPECT_EQ(AudioDevice::ChannelsInUse(), 0);
+        EXPECT_EQ(AudioDevice::channelsInUse(), 0);
         EXPECT_FLOAT_EQ(source->time(), 0.0f);
     }
 }
@@ -125,7 +125,7 @@ TEST_F(AudioSourceTest, StopGivesTheChannelBackForAnotherSource) {
     first->Stop();
     EXPECT_FALSE(first->isPlaying());
     EXPECT_EQ(first->channel(), -1);
-    EXPECT_EQ(AudioDevice::ChannelsInUse(), 0);
+    EXPECT_EQ(AudioDevice::channelsInUse(), 0);
     AudioSource* second = MakeSource(clip, "second");
     second->Play();
     EXPECT_EQ(second->channel(), channel);
@@ -211,8 +211,8 @@ TEST_F(AudioSourceTest, ManySourcesPlayAtOnceBeyondTheFirstChannels) {
     }
     EXPECT_EQ(static_cast<int>(channels.size()), count);
     EXPECT_EQ(channels.count(-1), 0u);
-    EXPECT_GE(AudioDevice::ChannelCount(), count);
-    EXPECT_EQ(AudioDevice::ChannelsInUse(), count);
+    EXPECT_GE(AudioDevice::channelCount(), count);
+    EXPECT_EQ(AudioDevice::channelsInUse(), count);
     _host->Run(2);
     for (AudioSource* s : sources) EXPECT_TRUE(s->isPlaying());
 }
@@ -220,7 +220,7 @@ TEST_F(AudioSourceTest, ManySourcesPlayAtOnceBeyondTheFirstChannels) {
 TEST_F(AudioSourceTest, PastTheLastChannelASoundIsDroppedWithOneWarning) {
     AudioClipPtr clip = AudioTest::Tone(2.0);
     for (int i = 0; i < AudioDevice::MaxMixChannels; ++i) MakeSource(clip)->Play();
-    ASSERT_EQ(AudioDevice::ChannelsInUse(), AudioDevice::MaxMixChannels);
+    ASSERT_EQ(AudioDevice::channelsInUse(), AudioDevice::MaxMixChannels);
     LogCapture log;
     AudioSource* extra = MakeSource(clip);
     extra->Play();
@@ -241,11 +241,11 @@ TEST_F(AudioSourceTest, DestroyingOrDisablingAPlayingSourceIsSafeAndFreesItsChan
     AudioSource* deferred = playing("deferred");
     Destroy(deferred->gameObject());
     _host->Step();
-    EXPECT_EQ(AudioDevice::ChannelsInUse(), 0);
+    EXPECT_EQ(AudioDevice::channelsInUse(), 0);
 
     AudioSource* immediate = playing("immediate");
     DestroyImmediate(immediate);
-    EXPECT_EQ(AudioDevice::ChannelsInUse(), 0);
+    EXPECT_EQ(AudioDevice::channelsInUse(), 0);
 
     AudioSource* deactivated = playing("deactivated");
     deactivated->gameObject()->SetActive(false);
@@ -258,12 +258,12 @@ TEST_F(AudioSourceTest, DestroyingOrDisablingAPlayingSourceIsSafeAndFreesItsChan
     AudioSource* disabled = playing("disabled");
     disabled->SetEnabled(false);
     EXPECT_FALSE(disabled->isPlaying());
-    EXPECT_EQ(AudioDevice::ChannelsInUse(), 0);
+    EXPECT_EQ(AudioDevice::channelsInUse(), 0);
 
     // Closing the device under playing sources, then ending the Host with them.
     playing("left playing");
     AudioDevice::Shutdown();
-    EXPECT_EQ(AudioDevice::ChannelsInUse(), 0);
+    EXPECT_EQ(AudioDevice::channelsInUse(), 0);
     _host->Step();
     _host.reset();
 }
@@ -321,5 +321,5 @@ TEST_F(AudioSourceTest, WithoutAClipNothingPlays) {
     AudioSource* source = MakeSource(nullptr);
     source->Play();
     EXPECT_FALSE(source->isPlaying());
-    EXPECT_EQ(AudioDevice::ChannelsInUse(), 0);
+    EXPECT_EQ(AudioDevice::channelsInUse(), 0);
 }

@@ -85,7 +85,7 @@ TEST(Services, StartUsesTheFolderAndRefusesASecondGame) {
     std::string error;
     ASSERT_TRUE(StartServices(options, &error)) << error;
     Log::Info("a line for the file");
-    EXPECT_EQ(Random::Seed(), 77u);
+    EXPECT_EQ(Random::seed(), 77u);
     EXPECT_EQ(Resources::AssetsFolder(), t.File("assets"));
     EXPECT_TRUE(KeyValueStore::Default().SetInt("started", 1));
     EXPECT_TRUE(fs::exists(t.File("data/store.db")));

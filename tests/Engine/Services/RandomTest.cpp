@@ -13,7 +13,7 @@ TEST(Random, SameSeedSameSequenceAcrossGeneratorsAndTheGlobal) {
     RandomGenerator b(12345);
     RandomGenerator c(12346);
     Random::InitState(12345);
-    EXPECT_EQ(Random::Seed(), 12345u);
+    EXPECT_EQ(Random::seed(), 12345u);
     int differs = 0;
     for (int i = 0; i < 200; ++i) {
         const int va = a.Range(0, 1000);

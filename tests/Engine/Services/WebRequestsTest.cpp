@@ -197,9 +197,9 @@ TEST_F(WebRequestsTest, CertificateDecisions) {
         const int requestsBefore = server->Requests();
         const WebResponse res = RunToEnd(client, client.Send(r));
         if (c.succeeds) {
-            EXPECT_FALSE(res.IsError()) << res.ErrorText();
+            EXPECT_FALSE(res.isError()) << res.errorText();
             EXPECT_EQ(res.status, 200);
-            EXPECT_EQ(res.Text(), "hello");
+            EXPECT_EQ(res.text(), "hello");
         } else {
             EXPECT_TRUE(res.failed);
             EXPECT_TRUE(res.certificateRejected) << res.error;
@@ -257,10 +257,10 @@ TEST_F(WebRequestsTest, HttpErrorStatusIsReportedWithItsBody) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(statusInCallback, 404);
     EXPECT_FALSE(res.failed);
-    EXPECT_TRUE(res.IsError());
+    EXPECT_TRUE(res.isError());
     EXPECT_EQ(res.status, 404);
-    EXPECT_EQ(res.ErrorText(), "HTTP/1.1 404 Not Found");
-    EXPECT_EQ(res.Text(), "no such page");
+    EXPECT_EQ(res.errorText(), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(res.text(), "no such page");
     EXPECT_EQ(res.Header("content-type"), "text/plain");
 }
 
@@ -296,9 +296,9 @@ TEST_F(WebRequestsTest, TransportFailuresEndWithAnError) {
         const WebResponse res = RunToEnd(client, client.Send(r, [&](const WebResponse&) { ++calls; }));
         EXPECT_EQ(calls, 1);
         EXPECT_TRUE(res.failed);
-        EXPECT_TRUE(res.IsError());
+        EXPECT_TRUE(res.isError());
         EXPECT_EQ(res.status, 0);
-        EXPECT_FALSE(res.ErrorText().empty());
+        EXPECT_FALSE(res.errorText().empty());
         EXPECT_EQ(res.timedOut, c.timedOut) << res.error;
         EXPECT_NE(res.error.find(c.errorHas), std::string::npos) << res.error;
         EXPECT_FALSE(res.certificateRejected);
@@ -308,7 +308,7 @@ TEST_F(WebRequestsTest, TransportFailuresEndWithAnError) {
 TEST_F(WebRequestsTest, HttpsIsNeverRedirectedToPlainHttp) {
     PlainHttpServer plain;
     // The plain server itself answers, so only the redirect rule can stop the request.
-    ASSERT_EQ(RunToEnd(client, client.Get(plain.Url("/hello"))).Text(), "plain hello");
+    ASSERT_EQ(RunToEnd(client, client.Get(plain.Url("/hello"))).text(), "plain hello");
     const int reachedBefore = plain.Requests();
     server->RedirectTo(plain.Url("/hello"));
     for (const bool pinned : {false, true}) {
@@ -381,8 +381,8 @@ TEST_F(WebRequestsTest, APinnedRedirectToTheSameServerChecksEveryHandshake) {
         const int handshakesBefore = server->Handshakes();
         const int checksBefore = checks;
         const WebResponse res = RunToEnd(client, client.Send(r));
-        EXPECT_FALSE(res.IsError()) << res.ErrorText();
-        EXPECT_EQ(res.Text(), "hello");
+        EXPECT_FALSE(res.isError()) << res.errorText();
+        EXPECT_EQ(res.text(), "hello");
         const int handshakes = server->Handshakes() - handshakesBefore;
         EXPECT_GE(handshakes, 1);
         EXPECT_EQ(checks - checksBefore, handshakes) << "a handshake went without the check";
@@ -407,8 +407,8 @@ TEST_F(WebRequestsTest, APinnedRequestThroughAProxyChecksTheServer) {
     const WebResponse refused = RunToEnd(client, client.Send(r));
     ::unsetenv("https_proxy");
     ::unsetenv("no_proxy");
-    EXPECT_FALSE(res.IsError()) << res.ErrorText();
-    EXPECT_EQ(res.Text(), "hello");
+    EXPECT_FALSE(res.isError()) << res.errorText();
+    EXPECT_EQ(res.text(), "hello");
     EXPECT_EQ(checks, 1);
     EXPECT_TRUE(refused.certificateRejected);
     EXPECT_EQ(proxy.Tunnels(), 2) << "the requests went through the proxy";
@@ -422,13 +422,13 @@ TEST_F(WebRequestsTest, PostSendsHeadersInOrderAndTheBody) {
     r.headers = {{"X-Second", "2"}, {"X-First", "1"}, {"X-Empty", ""}};
     r.body = "a=1&b=two";
     const WebResponse res = RunToEnd(client, client.Send(r));
-    ASSERT_EQ(res.status, 200) << res.ErrorText();
-    EXPECT_EQ(res.Text(), "POST\nX-Second: 2\nX-First: 1\nX-Empty:\nContent-Type: application/x-www-form-urlencoded\n\na=1&b=two");
+    ASSERT_EQ(res.status, 200) << res.errorText();
+    EXPECT_EQ(res.text(), "POST\nX-Second: 2\nX-First: 1\nX-Empty:\nContent-Type: application/x-www-form-urlencoded\n\na=1&b=two");
 
     WebRequest get;
     get.url = server->Url("/echo");
     get.caFile = caFile;
-    EXPECT_EQ(RunToEnd(client, client.Send(get)).Text(), "GET\n\n");
+    EXPECT_EQ(RunToEnd(client, client.Send(get)).text(), "GET\n\n");
 }
 
 TEST_F(WebRequestsTest, LargeBodyArrivesWholeWithProgress) {
@@ -470,7 +470,7 @@ TEST_F(WebRequestsTest, CancelEndsTheRequestWithoutItsCallback) {
         EXPECT_TRUE(h->response().cancelled);
         EXPECT_TRUE(h->response().failed);
     }
-    EXPECT_EQ(client.Running(), 0);
+    EXPECT_EQ(client.running(), 0);
     for (int i = 0; i < 10; ++i) client.Poll();
     EXPECT_EQ(calls, 0);
 }
@@ -508,7 +508,7 @@ TEST_F(WebRequestsTest, ACallbackMaySendTheNextRequest) {
     WebRequestHandle next;
     client.Send(r, [&](const WebResponse&) {
         r.url = server->Url("/missing");
-        next = client.Send(r, [&](const WebResponse& res) { second = res.Text(); });
+        next = client.Send(r, [&](const WebResponse& res) { second = res.text(); });
     });
     for (int i = 0; i < 40000 && second.empty(); ++i) {
         client.Poll();
@@ -530,11 +530,11 @@ TEST(Network, ReachabilityOverrides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.env);
         ::setenv("VELK_REACHABILITY", c.env, 1);
-        EXPECT_EQ(Network::Reachability(), c.expected);
+        EXPECT_EQ(Network::reachability(), c.expected);
         Network::SetReachabilityOverride(NetworkReachability::NotReachable);
-        EXPECT_EQ(Network::Reachability(), NetworkReachability::NotReachable); // the setting wins
+        EXPECT_EQ(Network::reachability(), NetworkReachability::NotReachable); // the setting wins
         Network::ClearReachabilityOverride();
-        EXPECT_EQ(Network::Reachability(), c.expected);
+        EXPECT_EQ(Network::reachability(), c.expected);
     }
     ::unsetenv("VELK_REACHABILITY");
 }

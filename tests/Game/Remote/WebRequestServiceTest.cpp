@@ -190,7 +190,7 @@ TEST_F(WebRequestServiceTest, DroppingAnUnfinishedRequestEndsItsTransfer)
         }
     }
     client.Poll();
-    EXPECT_EQ(client.Running(), 0);
+    EXPECT_EQ(client.running(), 0);
 }
 
 // The README's openssl pipeline for an operator's certificate gives the game's key pin.
