@@ -18,7 +18,7 @@ Host::Host(HostOptions options)
 
 Host::~Host() = default;
 
-Host* Host::Current() {
+Host* Host::current() {
     detail::World* w = detail::World::Current();
     return w ? w->host() : nullptr;
 }

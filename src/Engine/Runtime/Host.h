@@ -31,7 +31,7 @@ public:
     Host& operator=(const Host&) = delete;
 
     // The running Host, or nullptr.
-    static Host* Current();
+    static Host* current();
 
     // One frame.
     void Step();

@@ -47,10 +47,10 @@ bool GameWindow::FindDisplay(std::string& reason) {
     return true;
 }
 
-GameWindow* GameWindow::Current() { return g_current; }
+GameWindow* GameWindow::current() { return g_current; }
 
 GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor) {
-    Host* host = Host::Current();
+    Host* host = Host::current();
     if (!host) throw std::logic_error("GameWindow needs a running Host");
     _hostGeneration = host->generation();
     int w = options.width > 0 ? options.width : 1280;
@@ -117,7 +117,7 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
 GameWindow::~GameWindow() {
     // The hooks went already if their Host is gone; a later Host (even at the same address)
     // has hooks of its own under the same ids.
-    Host* host = Host::Current();
+    Host* host = Host::current();
     if (host && host->generation() == _hostGeneration)
         for (int id : _hooks) FrameHooks::Remove(id);
     if (g_current == this) g_current = nullptr;

@@ -32,7 +32,7 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    static GameWindow* Current();
+    static GameWindow* current();
 
     // Whether a window can be shown: false, with the reason, when there is no display (the only
     // video drivers left draw nowhere). Starts the video subsystem for the window to come.

@@ -132,7 +132,7 @@ void Input::HandleEvent(const SDL_Event& e) {
     }
     case SDL_QUIT:
     case SDL_WINDOWEVENT:
-        if (GameWindow* w = GameWindow::Current()) w->HandleWindowEvent(e);
+        if (GameWindow* w = GameWindow::current()) w->HandleWindowEvent(e);
         break;
     default: break;
     }

@@ -163,7 +163,7 @@ Shots& PendingShots() {
 } // namespace
 
 Button* EventSystem::HitTest(Vector2 position) {
-    if (!Host::Current()) return nullptr;
+    if (!Host::current()) return nullptr;
     Hit hit;
     for (SceneObject* root : RootsInOrder()) HitNode(root, position, true, hit);
     return hit.button;

@@ -129,7 +129,7 @@ void Renderer::Clear(Color color) {
 }
 
 void Renderer::FillRect(const Rect& rect, Color color) {
-    if (ClipIsEmpty() || color.a <= 0) return;
+    if (isClipEmpty() || color.a <= 0) return;
     SDL_FRect r = ToNative(rect);
     uint8_t a = ColorByte(color.a);
     // An opaque fill needs no blending (much cheaper in the software renderer).
@@ -141,7 +141,7 @@ void Renderer::FillRect(const Rect& rect, Color color) {
 SDL_FRect Renderer::ToNative(const Rect& r) const { return {r.x, _height - r.y - r.h, r.w, r.h}; }
 
 void Renderer::DrawTexture(Texture& texture, const RectInt* region, const Rect& dst, Color tint) {
-    if (ClipIsEmpty() || tint.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    if (isClipEmpty() || tint.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
     SDL_Rect srcRect{};
     const SDL_Rect* src = nullptr;
     if (region) {
@@ -194,7 +194,7 @@ void Renderer::DrawTexture(Texture& texture, const RectInt* region, const Rect& 
 }
 
 void Renderer::DrawTriangles(const std::vector<Vertex>& vertices, Texture* texture) {
-    if (ClipIsEmpty() || vertices.size() < 3) return;
+    if (isClipEmpty() || vertices.size() < 3) return;
     SDL_Texture* t = texture ? texture->Get(*this) : nullptr;
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);

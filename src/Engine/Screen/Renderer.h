@@ -67,7 +67,7 @@ public:
     // Clip to rect (intersected with the current clip); Pop restores the previous one.
     void PushClip(const Rect& rect);
     void PopClip();
-    bool ClipIsEmpty() const { return !_clips.empty() && (_clips.back().w <= 0 || _clips.back().h <= 0); }
+    bool isClipEmpty() const { return !_clips.empty() && (_clips.back().w <= 0 || _clips.back().h <= 0); }
 
     // The drawn frame as a 32-bit ARGB surface (read before Present).
     SurfacePtr ReadPixels() const;

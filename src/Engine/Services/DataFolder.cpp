@@ -24,7 +24,7 @@ std::string HomeFolder() {
 
 } // namespace
 
-std::string DataFolder::DefaultPath() {
+std::string DataFolder::defaultPath() {
     // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/velk";
     return HomeFolder() + "/.local/share/velk";
@@ -32,10 +32,10 @@ std::string DataFolder::DefaultPath() {
 
 void DataFolder::SetPath(const std::string& path) { Override() = path; }
 
-std::string DataFolder::Path() { return Override().empty() ? DefaultPath() : Override(); }
+std::string DataFolder::path() { return Override().empty() ? defaultPath() : Override(); }
 
 bool DataFolder::Ensure() {
-    const std::string path = Path();
+    const std::string path = DataFolder::path();
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (ec || !std::filesystem::is_directory(path, ec)) {
@@ -45,7 +45,7 @@ bool DataFolder::Ensure() {
     return true;
 }
 
-std::string DataFolder::FilePath(const std::string& name) { return Path() + "/" + name; }
+std::string DataFolder::FilePath(const std::string& name) { return path() + "/" + name; }
 
 bool DataFolder::StartLogFile(const std::string& name) {
     if (!Ensure()) return false;

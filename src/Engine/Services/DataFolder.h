@@ -9,13 +9,13 @@ namespace Engine {
 class DataFolder {
 public:
     // Where the folder is when nothing overrides it (not created).
-    static std::string DefaultPath();
+    static std::string defaultPath();
 
     // Overrides the folder for the rest of the run; empty goes back to the default.
     static void SetPath(const std::string& path);
 
     // The folder in use (override or default); not created by this call.
-    static std::string Path();
+    static std::string path();
 
     // Creates the folder (and its parents) when missing. Logs and returns false on failure.
     static bool Ensure();

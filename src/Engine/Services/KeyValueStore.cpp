@@ -436,7 +436,7 @@ std::unique_ptr<KeyValueStore>& DefaultStore() {
 
 KeyValueStore& KeyValueStore::Default() {
     auto& store = DefaultStore();
-    if (!store) store = std::make_unique<SqliteStore>(DataFolder::Path());
+    if (!store) store = std::make_unique<SqliteStore>(DataFolder::path());
     return *store;
 }
 

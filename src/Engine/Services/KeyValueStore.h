@@ -47,7 +47,7 @@ public:
     // checkpoint (by the caller's clock, e.g. real time since start-up). True when it ran.
     bool IdleCheckpoint(double nowSeconds, double intervalSeconds = 5.0);
 
-    // The process-wide store the game uses. Opened on first use in DataFolder::Path()
+    // The process-wide store the game uses. Opened on first use in DataFolder::path()
     // (store.db) unless SetDefault/UseFolderForDefault chose otherwise.
     static KeyValueStore& Default();
     // Whether the default store is open now; asking does not open it.

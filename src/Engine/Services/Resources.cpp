@@ -23,7 +23,7 @@ Roots& Overrides() {
     return r;
 }
 
-std::vector<std::string> SearchRoots() { return {Resources::AssetsFolder(), Resources::GeneratedFolder()}; }
+std::vector<std::string> SearchRoots() { return {Resources::assetsFolder(), Resources::generatedFolder()}; }
 
 // The file for a valid name in the first root that has it, or "".
 std::string Locate(const std::string& name) {
@@ -42,7 +42,7 @@ bool CheckName(const std::string& name) {
 }
 
 std::string Missing(const std::string& name) {
-    return "Resources: no asset \"" + name + "\" in " + Resources::AssetsFolder() + " or " + Resources::GeneratedFolder();
+    return "Resources: no asset \"" + name + "\" in " + Resources::assetsFolder() + " or " + Resources::generatedFolder();
 }
 
 template <class Container>
@@ -68,7 +68,7 @@ std::optional<Container> ReadFile(const std::string& name) {
 
 } // namespace
 
-std::string Resources::ExecutableFolder() {
+std::string Resources::executableFolder() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) return fs::current_path(ec).string();
@@ -101,12 +101,12 @@ std::string Resources::DefaultGeneratedFolder(const std::string& exeFolder) {
 }
 
 void Resources::SetAssetsFolder(const std::string& folder) { Overrides().assets = folder; }
-std::string Resources::AssetsFolder() {
-    return Overrides().assets.empty() ? DefaultAssetsFolder(ExecutableFolder()) : Overrides().assets;
+std::string Resources::assetsFolder() {
+    return Overrides().assets.empty() ? DefaultAssetsFolder(executableFolder()) : Overrides().assets;
 }
 void Resources::SetGeneratedFolder(const std::string& folder) { Overrides().generated = folder; }
-std::string Resources::GeneratedFolder() {
-    return Overrides().generated.empty() ? DefaultGeneratedFolder(ExecutableFolder()) : Overrides().generated;
+std::string Resources::generatedFolder() {
+    return Overrides().generated.empty() ? DefaultGeneratedFolder(executableFolder()) : Overrides().generated;
 }
 
 bool Resources::IsValidName(const std::string& name) {

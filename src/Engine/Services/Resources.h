@@ -13,14 +13,14 @@ namespace Engine {
 class Resources {
 public:
     // The folder holding the running executable.
-    static std::string ExecutableFolder();
+    static std::string executableFolder();
 
     // Replaces the assets root (--assets); empty goes back to the default below.
     static void SetAssetsFolder(const std::string& folder);
-    static std::string AssetsFolder();
+    static std::string assetsFolder();
     // Replaces the generated root; empty goes back to the default below.
     static void SetGeneratedFolder(const std::string& folder);
-    static std::string GeneratedFolder();
+    static std::string generatedFolder();
     // The defaults for an executable in exeFolder: <exe>/assets when it exists (a build folder),
     // else <exe>/../share/velk when that exists (an installation), else <exe>/assets.
     static std::string DefaultAssetsFolder(const std::string& exeFolder);

@@ -23,14 +23,14 @@ bool StartServices(const ServicesOptions& options, std::string* error) {
         return false;
     };
     DataFolder::SetPath(options.dataDir);
-    if (!DataFolder::Ensure()) return refuse("The data folder " + DataFolder::Path() + " cannot be created.");
-    if (options.lockDataFolder && !Lock().Acquire(DataFolder::Path())) return refuse(Lock().error());
+    if (!DataFolder::Ensure()) return refuse("The data folder " + DataFolder::path() + " cannot be created.");
+    if (options.lockDataFolder && !Lock().Acquire(DataFolder::path())) return refuse(Lock().error());
     if (options.logToFile) DataFolder::StartLogFile();
     Resources::SetAssetsFolder(options.assetsDir);
     if (options.seed) Random::InitState(*options.seed);
-    Log::Info("Data folder " + DataFolder::Path() + ", assets " + Resources::AssetsFolder() + ", random seed " +
+    Log::Info("Data folder " + DataFolder::path() + ", assets " + Resources::assetsFolder() + ", random seed " +
               std::to_string(Random::seed()));
-    KeyValueStore::UseFolderForDefault(DataFolder::Path());
+    KeyValueStore::UseFolderForDefault(DataFolder::path());
     return true;
 }
 

@@ -104,7 +104,7 @@ struct ScreenState {
 
 ScreenState& TheScreen() {
     static ScreenState s;
-    Engine::Host* h = Engine::Host::Current();
+    Engine::Host* h = Engine::Host::current();
     const std::uint64_t gen = h ? h->generation() : 0;
     if (s.host != gen) {
         // A new Host: nothing of the old one is on screen any more.

@@ -36,7 +36,7 @@ void Deliver(AppState state) {
 // Engine listeners belong to their Host: a new Host needs a new one.
 void Listen() {
     Notifier& n = TheNotifier();
-    Engine::Host* host = Engine::Host::Current();
+    Engine::Host* host = Engine::Host::current();
     if (!host || n.host == host->generation()) return;
     n.listener = Engine::Application::AddStateListener([](Engine::AppState s) {
         Deliver(s == Engine::AppState::Background ? AppState::Background : AppState::Foreground);
@@ -46,7 +46,7 @@ void Listen() {
 
 void StopListening() {
     Notifier& n = TheNotifier();
-    Engine::Host* host = Engine::Host::Current();
+    Engine::Host* host = Engine::Host::current();
     if (host && n.host == host->generation()) Engine::Application::RemoveStateListener(n.listener);
     n.host = 0;
 }

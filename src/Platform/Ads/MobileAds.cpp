@@ -23,7 +23,7 @@ StartupState& State() {
     static StartupState s;
     // A start-up in progress goes with its Host's timers: a later Host starts over.
     if (s.status == InitializationStatus::InProgress) {
-        Engine::Host* h = Engine::Host::Current();
+        Engine::Host* h = Engine::Host::current();
         if (!h || h->generation() != s.host) {
             s.status = InitializationStatus::NotStarted;
             s.waiting.clear();
@@ -63,7 +63,7 @@ void MobileAds::Start(std::function<void(bool)> onDone) {
     }
     if (onDone) s.waiting.push_back(std::move(onDone));
     if (s.status == InitializationStatus::InProgress) return;
-    Engine::Host* h = Engine::Host::Current();
+    Engine::Host* h = Engine::Host::current();
     if (!h) return; // nothing could carry it
     s.status = InitializationStatus::InProgress;
     s.host = h->generation();

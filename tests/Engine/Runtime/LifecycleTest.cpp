@@ -288,7 +288,7 @@ TEST(Lifecycle, HostTeardownDestroysEverythingAndAllowsANewHost) {
         host.Step();
     }
     EXPECT_EQ(j.back(), "p:OnDestroy");
-    EXPECT_EQ(Host::Current(), nullptr);
+    EXPECT_EQ(Host::current(), nullptr);
     EXPECT_THROW(SceneObject::Create("nobody"), std::logic_error);
     Host next;
     EXPECT_EQ(RootObjectCount(), 0);

@@ -53,14 +53,14 @@ TEST(DataFolder, DefaultFollowsXdgThenHome) {
     for (const Case& c : cases) {
         if (c.xdg) ::setenv("XDG_DATA_HOME", c.xdg, 1);
         else ::unsetenv("XDG_DATA_HOME");
-        EXPECT_EQ(DataFolder::DefaultPath(), c.expected) << (c.xdg ? c.xdg : "(unset)");
-        EXPECT_EQ(DataFolder::Path(), c.expected);
+        EXPECT_EQ(DataFolder::defaultPath(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(DataFolder::path(), c.expected);
     }
     DataFolder::SetPath(t.File("chosen"));
-    EXPECT_EQ(DataFolder::Path(), t.File("chosen"));
+    EXPECT_EQ(DataFolder::path(), t.File("chosen"));
     EXPECT_EQ(DataFolder::FilePath("velk.log"), t.File("chosen/velk.log"));
     DataFolder::SetPath("");
-    EXPECT_EQ(DataFolder::Path(), t.Path() + "/.local/share/velk");
+    EXPECT_EQ(DataFolder::path(), t.Path() + "/.local/share/velk");
 }
 
 TEST(DataFolder, EnsureCreatesNestedFoldersAndReportsFailure) {
@@ -86,7 +86,7 @@ TEST(Services, StartUsesTheFolderAndRefusesASecondGame) {
     ASSERT_TRUE(StartServices(options, &error)) << error;
     Log::Info("a line for the file");
     EXPECT_EQ(Random::seed(), 77u);
-    EXPECT_EQ(Resources::AssetsFolder(), t.File("assets"));
+    EXPECT_EQ(Resources::assetsFolder(), t.File("assets"));
     EXPECT_TRUE(KeyValueStore::Default().SetInt("started", 1));
     EXPECT_TRUE(fs::exists(t.File("data/store.db")));
     EXPECT_NE(ReadWholeFile(t.File("data/velk.log")).find("a line for the file"), std::string::npos);

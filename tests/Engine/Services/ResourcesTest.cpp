@@ -96,10 +96,10 @@ TEST_F(ResourcesTest, ListsMergeBothRoots) {
 }
 
 TEST(ResourcesDefaults, RootsSitNextToTheExecutable) {
-    const std::string exeFolder = Resources::ExecutableFolder();
+    const std::string exeFolder = Resources::executableFolder();
     EXPECT_TRUE(fs::exists(exeFolder + "/velk_tests_engine_services"));
-    EXPECT_EQ(Resources::AssetsFolder(), exeFolder + "/assets");
-    EXPECT_EQ(Resources::GeneratedFolder(), exeFolder + "/generated-assets");
+    EXPECT_EQ(Resources::assetsFolder(), exeFolder + "/assets");
+    EXPECT_EQ(Resources::generatedFolder(), exeFolder + "/generated-assets");
 }
 
 } // namespace

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
-        if (!std::filesystem::exists(Engine::Resources::GeneratedFolder() + "/sounds/Choose.wav"))
+        if (!std::filesystem::exists(Engine::Resources::generatedFolder() + "/sounds/Choose.wav"))
             GTEST_SKIP() << "the synthesised sounds are made by building the velk target";
     }
     void TearDown() override

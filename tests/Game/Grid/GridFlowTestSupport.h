@@ -134,8 +134,8 @@ protected:
     }
 
     static void Raise(const char* name) { ZF::GE()->RaiseEvent(name); }
-    static void Frames(int n) { Engine::Host::Current()->Run(n); }
-    static float Step() { return static_cast<float>(Engine::Host::Current()->options().fixedDeltaTime); }
+    static void Frames(int n) { Engine::Host::current()->Run(n); }
+    static float Step() { return static_cast<float>(Engine::Host::current()->options().fixedDeltaTime); }
 
     LevelInfoStorage& Data() const { return *setting->LevelData(); }
 

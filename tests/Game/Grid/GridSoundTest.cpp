@@ -23,7 +23,7 @@ protected:
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         // The media manager reads its configuration when the framework is first used.
         Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
-        if (!std::filesystem::exists(Engine::Resources::GeneratedFolder() + "/sounds/Choose.wav"))
+        if (!std::filesystem::exists(Engine::Resources::generatedFolder() + "/sounds/Choose.wav"))
             GTEST_SKIP() << "the synthesised sounds are made by building the velk target";
         Engine::AudioDevice::Shutdown();
         ASSERT_TRUE(Engine::AudioDevice::Init());

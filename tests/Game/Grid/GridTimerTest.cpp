@@ -274,7 +274,7 @@ TEST_F(GridTimerTest, ARewardedExtensionGivesSixtySecondsAndTheBonusFollowsFromT
     Raise(EventDefines::StartGame);
     Move();
     Move(); // a combo in progress, lost with the extension
-    ASSERT_TRUE(Engine::Host::Current()->RunUntil([&] { return log.Count(EventDefines::PreGameOverTimeOut) == 1; }, 2000));
+    ASSERT_TRUE(Engine::Host::current()->RunUntil([&] { return log.Count(EventDefines::PreGameOverTimeOut) == 1; }, 2000));
     const float overshoot = Data().TimePlayed().Value() - 10.0f;
     EXPECT_GE(overshoot, 0.0f);
     EXPECT_LT(overshoot, Step() + 1e-4f);

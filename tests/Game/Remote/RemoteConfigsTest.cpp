@@ -454,7 +454,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
-        const std::string tool = Engine::Resources::ExecutableFolder() + "/velk-config";
+        const std::string tool = Engine::Resources::executableFolder() + "/velk-config";
         std::vector<std::string> args = {tool, "serve", "--envelope", envelopeFile};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());

@@ -36,6 +36,6 @@ inline CommandResult Run(const EngineTests::TempFolder& folder, const std::strin
     return r;
 }
 
-inline std::string VelkConfig() { return Quote(Engine::Resources::ExecutableFolder() + "/velk-config"); }
+inline std::string VelkConfig() { return Quote(Engine::Resources::executableFolder() + "/velk-config"); }
 
 } // namespace RemoteTests
