@@ -230,7 +230,7 @@ void Renderer::ApplyClip() {
     int y0 = static_cast<int>(std::lround(_height - c.yMax())), y1 = static_cast<int>(std::lround(_height - c.y));
     SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     if (r.w == 0 || r.h == 0) {
-        // SDL treats an empty clip as "no clip"; drawing is skipped instead (ClipIsEmpty).
+        // SDL treats an empty clip as "no clip"; drawing is skipped instead (isClipEmpty).
         SDL_RenderSetClipRect(_renderer, nullptr);
         return;
     }
