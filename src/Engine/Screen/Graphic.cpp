@@ -140,6 +140,13 @@ void Image::DrawSliced(DrawContext& c, const Rect& dst, Texture* tex, const Spri
     // Whole-pixel edges, shared by neighbouring parts: rounding each part alone leaves seams.
     float dx[4] = {std::round(dst.x), std::round(dst.x + left), std::round(dst.xMax() - right), std::round(dst.xMax())};
     float dy[4] = {std::round(dst.yMax()), std::round(dst.yMax() - top), std::round(dst.y + bottom), std::round(dst.y)}; // world y, top first
+    // Composed once at this size: nine stretched parts each frame cost the software renderer dearly.
+    const int w = static_cast<int>(dx[3] - dx[0]), h = static_cast<int>(dy[0] - dy[3]);
+    if (auto composed = sprite.Sliced(w, h, static_cast<int>(dx[1] - dx[0]), static_cast<int>(dx[3] - dx[2]),
+                                      static_cast<int>(dy[0] - dy[1]), static_cast<int>(dy[2] - dy[3]))) {
+        c.renderer.DrawTexture(*composed, nullptr, Rect(dx[0], dy[3], float(w), float(h)), color);
+        return;
+    }
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             RectInt s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};

@@ -257,11 +257,10 @@ std::shared_ptr<Sprite> Sprite::Draw(int width, int height, const std::function<
 }
 
 std::shared_ptr<Texture> Sprite::Scaled(int width, int height) const {
-    constexpr size_t kSizes = 4;
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || _region.w <= 0 || _region.h <= 0) return nullptr;
     ++_uses;
     for (ScaledCopy& c : _scaled)
-        if (c.w == width && c.h == height) {
+        if (c.w == width && c.h == height && c.left < 0) {
             c.lastUse = _uses;
             return c.texture;
         }
@@ -269,7 +268,16 @@ std::shared_ptr<Texture> Sprite::Scaled(int width, int height) const {
     if (!dst) return nullptr;
     SDL_Rect src{_region.x, _region.y, _region.w, _region.h};
     if (SDL_SoftStretchLinear(_texture->surface(), &src, dst.get(), nullptr) != 0) return nullptr;
-    ScaledCopy copy{width, height, _uses, std::make_shared<Texture>(std::move(dst))};
+    ScaledCopy copy;
+    copy.w = width;
+    copy.h = height;
+    copy.lastUse = _uses;
+    copy.texture = std::make_shared<Texture>(std::move(dst));
+    return Keep(std::move(copy));
+}
+
+std::shared_ptr<Texture> Sprite::Keep(ScaledCopy copy) const {
+    constexpr size_t kSizes = 6;
     if (_scaled.size() < kSizes) {
         _scaled.push_back(copy);
     } else {
@@ -278,6 +286,42 @@ std::shared_ptr<Texture> Sprite::Scaled(int width, int height) const {
         *oldest = copy;
     }
     return copy.texture;
+}
+
+std::shared_ptr<Texture> Sprite::Sliced(int width, int height, int left, int right, int top, int bottom) const {
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || _region.w <= 0 || _region.h <= 0) return nullptr;
+    if (left < 0 || right < 0 || top < 0 || bottom < 0 || left + right > width || top + bottom > height) return nullptr;
+    ++_uses;
+    for (ScaledCopy& c : _scaled)
+        if (c.w == width && c.h == height && c.left == left && c.right == right && c.top == top && c.bottom == bottom) {
+            c.lastUse = _uses;
+            return c.texture;
+        }
+    SurfacePtr dst(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!dst) return nullptr;
+    const RectInt& r = _region;
+    // Texture rows run downwards: the top edge comes first, in the source and in the copy.
+    const int sx[4] = {r.x, r.x + _border.left, r.x + r.w - _border.right, r.x + r.w};
+    const int sy[4] = {r.y, r.y + _border.top, r.y + r.h - _border.bottom, r.y + r.h};
+    const int dx[4] = {0, left, width - right, width};
+    const int dy[4] = {0, top, height - bottom, height};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            SDL_Rect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            SDL_Rect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+            if (SDL_SoftStretchLinear(_texture->surface(), &s, dst.get(), &d) != 0) return nullptr;
+        }
+    ScaledCopy copy;
+    copy.w = width;
+    copy.h = height;
+    copy.left = left;
+    copy.right = right;
+    copy.top = top;
+    copy.bottom = bottom;
+    copy.lastUse = _uses;
+    copy.texture = std::make_shared<Texture>(std::move(dst));
+    return Keep(std::move(copy));
 }
 
 std::shared_ptr<Sprite> Sprite::Region(RectInt region, std::string name) const {

@@ -126,13 +126,19 @@ public:
     // The picture resampled (bilinear) to exactly width x height, kept for the last few sizes
     // asked for: drawing 1:1 is far cheaper than scaling every frame in the software renderer.
     std::shared_ptr<Texture> Scaled(int width, int height) const;
+    // The picture drawn sliced at exactly width x height with these edges (pixels) unscaled and
+    // the rest stretched (bilinear), kept like Scaled.
+    std::shared_ptr<Texture> Sliced(int width, int height, int left, int right, int top, int bottom) const;
 
 private:
     struct ScaledCopy {
         int w = 0, h = 0;
+        int left = -1, right = -1, top = -1, bottom = -1; // -1: scaled whole, not sliced
         uint64_t lastUse = 0;
         std::shared_ptr<Texture> texture;
     };
+    std::shared_ptr<Texture> Keep(ScaledCopy copy) const;
+
     std::shared_ptr<Texture> _texture;
     RectInt _region;
     Border _border;

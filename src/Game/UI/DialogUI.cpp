@@ -937,7 +937,13 @@ void DialogUI::Relayout()
     }
     for (const auto& pb : _pushButtons)
         if (Engine::PushButton* p = pb.get())
+        {
+            // The style tabs show their own two pictures (chosen or not); a new face would hide which.
+            const Engine::Image* face = p->face();
+            if (face && (face == classicTab.state.get() || face == timingTab.state.get() || face == questTab.state.get()))
+                continue;
             p->SetRadius(p->gameObject()->parent() == _iconRow.get() ? static_cast<int>(0.085f * s / 2) : radius);
+        }
 
     _titlePlacedFor.clear();
     // The radius above gave the tabs a plain face: their two pictures come back.

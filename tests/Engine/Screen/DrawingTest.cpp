@@ -236,3 +236,35 @@ TEST(Fonts, PathSettingWinsAndABadPathFallsBack) {
 }
 
 } // namespace
+
+TEST(Sprites, ASlicedCopyKeepsItsEdgesStretchesTheRestAndIsKept) {
+    // Corners red, edges green, middle blue, each part 3 pixels wide.
+    auto panel = Sprite::Draw(9, 9, [](Pixmap& p) {
+        p.Fill(Color(0, 1, 0, 1));
+        for (int x : {0, 6})
+            for (int y : {0, 6}) p.FillRect(x, y, 3, 3, Color(1, 0, 0, 1));
+        p.FillRect(3, 3, 3, 3, Color(0, 0, 1, 1));
+    }, "panel");
+    panel->SetBorder({3, 3, 3, 3});
+    auto big = panel->Sliced(30, 20, 3, 3, 3, 3);
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->width(), 30);
+    EXPECT_EQ(big->height(), 20);
+    SDL_Surface* s = big->surface();
+    struct Case { int x, y; int r, g, b; } cases[] = {
+        {0, 0, 255, 0, 0}, {29, 0, 255, 0, 0}, {0, 19, 255, 0, 0}, {29, 19, 255, 0, 0},
+        {15, 1, 0, 255, 0}, {15, 18, 0, 255, 0}, {1, 10, 0, 255, 0}, {28, 10, 0, 255, 0},
+        {15, 10, 0, 0, 255}, {5, 5, 0, 0, 255}, {24, 14, 0, 0, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        auto px = Px(s, c.x, c.y);
+        EXPECT_EQ(px.a, 255);
+        EXPECT_EQ(px.r, c.r);
+        EXPECT_EQ(px.g, c.g);
+        EXPECT_EQ(px.b, c.b);
+    }
+    EXPECT_EQ(panel->Sliced(30, 20, 3, 3, 3, 3), big); // kept
+    EXPECT_NE(panel->Sliced(30, 21, 3, 3, 3, 3), big);
+    EXPECT_EQ(panel->Sliced(5, 5, 3, 3, 3, 3), nullptr); // edges wider than the copy
+}

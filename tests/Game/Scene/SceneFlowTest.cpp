@@ -213,3 +213,49 @@ TEST_F(SceneFlowTest, TheBannerLeavesTheDialogTitleClear)
 }
 
 } // namespace
+
+namespace
+{
+
+// A minimised window is the background: the countdown of a game in play stops and goes on after
+// the restore, and the app-open ad of the return does not cover the game in play.
+TEST_F(SceneFlowTest, TheBackgroundStopsTheCountdownAndTheReturnBringsNoAdOverPlay)
+{
+    Platform::Ads::HouseAdScreen::ResetForTesting();
+    GameScenes::Register({});
+    Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
+    ASSERT_TRUE(host->RunUntil([] { return Engine::SceneManager::activeSceneIndex() == GameScenes::PlayIndex; }, 600));
+    for (int i = 0; i < 180; ++i)
+        host->Step();
+    ZF::GC()->Find<PlayScene>()->PlayGame(true);
+    if (host->RunUntil([] { return Platform::Ads::HouseAdScreen::IsFullScreenAdShowing(); }, 120))
+    {
+        ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::HouseAdScreen::CanClose(); }, 60 * 60));
+        EXPECT_TRUE(Platform::Ads::HouseAdScreen::PressClose());
+        ASSERT_TRUE(host->RunUntil([] { return !Platform::Ads::HouseAdScreen::IsFullScreenAdShowing(); }, 120));
+    }
+    for (int i = 0; i < 120; ++i)
+        host->Step();
+    Engine::Image* bar = ZF::GC()->Find<PlaySceneUIObject>()->timeImage.get();
+    ASSERT_NE(bar, nullptr);
+    const float before = bar->fillAmount();
+    ASSERT_GT(before, 0.0f);
+    ASSERT_LT(before, 1.0f); // the clock runs
+
+    Engine::Application::SetInBackground(true);
+    for (int i = 0; i < 600; ++i)
+        host->Step();
+    EXPECT_FLOAT_EQ(bar->fillAmount(), before);
+
+    Engine::Application::SetInBackground(false);
+    for (int i = 0; i < 600; ++i)
+    {
+        host->Step();
+        EXPECT_FALSE(Platform::Ads::HouseAdScreen::IsFullScreenAdShowing()) << "frame " << i;
+        if (Platform::Ads::HouseAdScreen::IsFullScreenAdShowing())
+            break;
+    }
+    EXPECT_LT(bar->fillAmount(), before);
+}
+
+} // namespace

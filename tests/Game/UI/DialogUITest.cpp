@@ -192,4 +192,24 @@ TEST_F(DialogUITest, TheOfferTextKeepsToItsTwoLines)
     }
 }
 
+// A live resize keeps the style tabs' two pictures: the chosen style filled, the others clear.
+TEST_F(DialogUITest, AResizeKeepsTheStyleTabsPictures)
+{
+    BuildScreen();
+    dialog->ShowNotInPlaying(false);
+    Wait(0.3f);
+    const DialogUI::UISpriteState* tabs[] = {&dialog->classicTab, &dialog->timingTab, &dialog->questTab};
+    for (const auto* tab : tabs)
+        ASSERT_TRUE(tab->state->sprite() == tab->on || tab->state->sprite() == tab->off);
+    EXPECT_EQ(dialog->classicTab.state->sprite(), dialog->classicTab.off);
+    for (auto [w, h] : {std::pair{800, 600}, {720, 1280}, {1920, 1080}})
+    {
+        window->Resize(w, h);
+        Wait(0.3f);
+        EXPECT_EQ(dialog->classicTab.state->sprite(), dialog->classicTab.off) << w << "x" << h;
+        EXPECT_EQ(dialog->timingTab.state->sprite(), dialog->timingTab.on) << w << "x" << h;
+        EXPECT_EQ(dialog->questTab.state->sprite(), dialog->questTab.on) << w << "x" << h;
+    }
+}
+
 } // namespace
