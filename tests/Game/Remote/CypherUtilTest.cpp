@@ -64,6 +64,18 @@ std::string Flip(std::string part, size_t index)
     return part;
 }
 
+// Spoils the padding for certain: in CBC a bit flipped in the next-to-last cipher block flips the
+// same bit of the last plain block, and the padding byte (1..16) with 0x10 flipped is never valid.
+// (A change in the last block itself leaves valid-looking padding once in about 256 keys.)
+std::string SpoilPadding(const std::string& cipherPart)
+{
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(Cryptography::FromBase64(cipherPart, bytes));
+    EXPECT_GE(bytes.size(), 32u);
+    bytes[bytes.size() - 17] ^= 0x10;
+    return Cryptography::ToBase64(bytes);
+}
+
 // One key pair for the whole suite: making a 2048-bit key takes a moment.
 class CypherUtilTest : public ::testing::Test
 {
@@ -124,7 +136,7 @@ TEST_F(CypherUtilTest, EveryDamagedPartFailsTheSameWay)
         std::vector<std::string> parts;
     };
     const std::vector<Case> cases = {
-        {"last cipher block (padding)", {Flip(parts[0], parts[0].size() - 6), parts[1], parts[2]}},
+        {"padding", {SpoilPadding(parts[0]), parts[1], parts[2]}},
         {"key part", {parts[0], Flip(parts[1], 10), parts[2]}},
         {"vector part", {parts[0], parts[1], Flip(parts[2], 10)}},
         {"key part not Base64", {parts[0], "%%%%", parts[2]}},
