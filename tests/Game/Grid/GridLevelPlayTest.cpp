@@ -246,7 +246,9 @@ TEST_F(GridLevelPlayTest, OutOfShufflesEndsTheGameAndRollsBack)
         StoreBoard(4, storedStuck ? stuck : stuckAfterOneMove);
         Data().Swap().SetValue(-1);
         Play();
-        if (!storedStuck) ASSERT_TRUE(Match());
+        if (!storedStuck) {
+            ASSERT_TRUE(Match());
+        }
         ASSERT_TRUE(host->RunUntil([&] { return Count(EventDefines::GameOverOutOfSwap) > 0; }, 10));
         EXPECT_EQ(Count(EventDefines::PreGameOverOutOfSwap), 1);
         EXPECT_EQ(Data().Score().Value(), 100);

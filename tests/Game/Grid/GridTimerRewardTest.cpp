@@ -58,7 +58,9 @@ TEST_F(GridTimerRewardTest, ATimeOutPaidByARewardGivesSixtySecondsAndTheLevelIsS
     EXPECT_EQ(pairs, 4);
     // 3 pairs of 20 and 5, and the time left of the stored time: floor(60 - overshoot) x 2.5.
     EXPECT_EQ(setting->LevelData()->Score().Value(), 60 + 15 + static_cast<int>(std::floor(60.0f - overshoot) * 2.5f));
-    if (overshoot > 0.0f) EXPECT_EQ(setting->LevelData()->Score().Value(), 75 + 147);
+    if (overshoot > 0.0f) {
+        EXPECT_EQ(setting->LevelData()->Score().Value(), 75 + 147);
+    }
 }
 
 } // namespace

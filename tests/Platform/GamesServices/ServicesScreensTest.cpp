@@ -336,7 +336,9 @@ TEST_F(ServicesScreensTest, TheTitleTabsAndCloseButtonStayReadableAndClearOfTheB
             auto* t = card->FindChild(path)->GetComponent<Engine::Text>();
             const float inkW = static_cast<float>(Engine::Fonts::MeasureText(t->font(), t->text(), t->fontSize()).x);
             EXPECT_LE(inkW, t->gameObject()->rectTransform().worldRect().w + 0.5f) << t->text();
-            if (std::string(path) == "Title") EXPECT_LE(title.x + inkW, close.x + 0.5f) << "the title runs under the close button";
+            if (std::string(path) == "Title") {
+                EXPECT_LE(title.x + inkW, close.x + 0.5f) << "the title runs under the close button";
+            }
         }
         int tabFont = 0;
         for (int i = 0; i < 4; ++i) {
