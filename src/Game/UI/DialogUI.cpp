@@ -839,8 +839,10 @@ DialogUI* DialogUI::Build(SceneObject* canvas)
     // Dimmed backdrop that takes every touch outside the card.
     SceneObject* backdrop = UIKit::Node("Backdrop", root);
     UIKit::Fill(backdrop);
+    // It takes every touch; the board below is dimmed by the play screen (a full-screen blend every
+    // frame would cost the software renderer most of its time while the demonstration board moves).
     Engine::Image* dim = backdrop->AddComponent<Engine::Image>();
-    dim->SetColor(Look::Backdrop);
+    dim->SetColor(Engine::Color(0, 0, 0, 0));
     dim->SetRaycastTarget(true);
     ui->_backdrop = backdrop;
 
@@ -857,7 +859,8 @@ DialogUI* DialogUI::Build(SceneObject* canvas)
     SceneObject* card = UIKit::Node("Card", pop);
     UIKit::Place(card, UIKit::Anchor::Center, {560, 400});
     ui->_card = card;
-    UIKit::AddRounded(card, Look::Surface, 16)->SetRaycastTarget(true);
+    // Opaque, so its middle is copied rather than blended.
+    UIKit::AddRounded(card, Engine::Color(Look::Surface.r, Look::Surface.g, Look::Surface.b, 1), 16)->SetRaycastTarget(true);
     card->AddComponent<Engine::VerticalList>();
 
     Engine::Animator* animator = pop->AddComponent<Engine::Animator>();

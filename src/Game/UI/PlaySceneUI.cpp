@@ -1,6 +1,7 @@
 #include "Game/UI/PlaySceneUI.h"
 
 #include "Engine/Runtime/Application.h"
+#include "Engine/Runtime/Time.h"
 #include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/Input.h"
 #include "Platform/Ads/Ads.h"
@@ -98,8 +99,18 @@ void PlaySceneUI::ShowBoard(bool shown)
     auto* group = board->GetComponent<Engine::CanvasGroup>();
     if (!group)
         group = board->AddComponent<Engine::CanvasGroup>();
-    group->SetAlpha(shown ? 1.0f : 0.0f);
+    _boardShown = shown;
+    group->SetAlpha(BoardAlpha());
     group->SetBlocksRaycasts(shown);
+}
+
+float PlaySceneUI::BoardAlpha() const
+{
+    if (!_boardShown)
+        return 0.0f;
+    // Under an open dialog (the main dialog, the offer) the board is dimmed.
+    const DialogUI* d = _dialogUI.get();
+    return d && d->IsOpen() ? DimmedBoardAlpha : 1.0f;
 }
 
 bool PlaySceneUI::IsBoardShown() const
@@ -238,6 +249,24 @@ void PlaySceneUI::OnGameOver(const EventArgPtr&)
 
 void PlaySceneUI::Update()
 {
+    if (!_playBoardUI.get())
+        if (auto* layout = ZF::GC()->Find<PlayBoardUILayout>())
+            _playBoardUI = layout->gameObject();
+    if (Engine::SceneObject* board = _playBoardUI.get())
+    {
+        auto* group = board->GetComponent<Engine::CanvasGroup>();
+        if (!group)
+            group = board->AddComponent<Engine::CanvasGroup>();
+        const float alpha = BoardAlpha();
+        if (group->alpha() != alpha)
+            group->SetAlpha(alpha);
+    }
+    // Behind the main dialog only the demonstration board moves: half the frame rate is plenty
+    // for it and halves what a window without a GPU spends on presenting frames.
+    const int rate = !_isPlayingGame && Dialog() && Dialog()->IsOpen() ? MenuFrameRate : 60;
+    const PlayScene* scene = _playScene.get();
+    if (Engine::Time::targetFrameRate() != rate && (!scene || !scene->isTargetFrameRate()))
+        Engine::Time::SetTargetFrameRate(rate);
     // The press, not the hold: a long press must not pause, quit and close in turn. While the
     // games services' own screen or a full-screen ad is up, the back key is theirs.
     if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && !GamesServices::GamesPlatform::HasBackKey() &&

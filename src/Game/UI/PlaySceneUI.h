@@ -15,6 +15,10 @@ class PlaySceneUI : public Engine::Behaviour
 {
 public:
     static constexpr float BackKeyRest = 0.5f;
+    // How much of the board shows through under an open dialog.
+    static constexpr float DimmedBoardAlpha = 0.4f;
+    // Frames per second while the main, won or lost dialog waits for the player.
+    static constexpr int MenuFrameRate = 30;
 
     // The board area: the board layout's object, found through the registry when not set.
     Engine::Ref<Engine::SceneObject> _playBoardUI;
@@ -54,6 +58,7 @@ private:
     void UpdateDialogView();
     void SelectCurrent();
     void ShowBoard(bool shown);
+    float BoardAlpha() const;
     DialogUI* Dialog() const;
 
     Engine::Ref<DialogUI> _dialogUI;
@@ -61,4 +66,5 @@ private:
     GameMode _mode = GameMode::Easy;
     GameStyle _style = GameStyle::PCClassic;
     bool _isPlayingGame = false;
+    bool _boardShown = true;
 };

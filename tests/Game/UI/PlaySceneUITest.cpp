@@ -308,13 +308,26 @@ TEST_F(PlaySceneUITest, APressRaisesItsEventATenthOfASecondLaterAndEveryPressCou
 TEST_F(PlaySceneUITest, PauseQuitAndStartWithinASecondRunTheFrameRateRoutineOnce)
 {
     BuildScreen();
-    scene->PauseGame();
+    ui->OnNewGame({});
     EXPECT_TRUE(scene->isTargetFrameRate());
+    scene->PauseGame();
     scene->QuitGame();
     scene->PlayGame(true);
     Wait(1.2f);
     EXPECT_FALSE(scene->isTargetFrameRate());
     EXPECT_EQ(Engine::Time::targetFrameRate(), 60);
+}
+
+TEST_F(PlaySceneUITest, TheMainDialogRunsAtHalfTheFrameRateAndPlayAtTheFull)
+{
+    BuildScreen();
+    Wait(0.1f);
+    EXPECT_EQ(Engine::Time::targetFrameRate(), PlaySceneUI::MenuFrameRate);
+    Press(dialog->buttons.newGame.get());
+    Wait(1.2f);
+    EXPECT_EQ(Engine::Time::targetFrameRate(), 60);
+    // Under the open dialog the board is dimmed, not hidden; in play it is in full.
+    EXPECT_TRUE(ui->IsBoardShown());
 }
 
 } // namespace
