@@ -192,21 +192,22 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     return ParseCommandLine(args);
 }
 
-std::string CommandLineUsage(const std::string& program) {
+std::string CommandLineUsage(const std::string& program, const std::string& moreOptions) {
     return "Usage: " + program + " [options]\n"
            "  --headless        no window: render offscreen with a fixed frame step, then exit\n"
            "  --frames N        frames to run headless (default 600)\n"
            "  --fixed-dt S      the fixed frame step in seconds for headless runs (default 1/60)\n"
            "  --seed N          seed the global random generator (repeatable runs)\n"
            "  --data-dir D      where stored games, the log and screenshots live\n"
-           "  --assets D        the folder of game data (default: assets/ next to the executable)\n"
+           "  --assets D        the folder of game data (default: assets/ next to the executable, or\n"
+           "                    ../share/velk from an installed one)\n"
            "  --size WxH        window size (default 1280x720; taller than wide is the portrait layout)\n"
            "  --fps             show the frame-time display\n"
            "  --autoplay        the game plays itself (presses the buttons and tiles it would be shown)\n"
            "  --levels N        autoplay: stop after N cleared levels (default: until closed)\n"
            "  --style S         autoplay: Classic, Timing or Quest (default: the last played)\n"
-           "  --mode M          autoplay: Easy, Normal, Hard or Hardcore (default: the last played)\n"
-           "  --help            this list\n";
+           "  --mode M          autoplay: Easy, Normal, Hard or Hardcore (default: the last played)\n" +
+           moreOptions + "  --help            this list\n";
 }
 
 } // namespace App

@@ -36,7 +36,8 @@ struct CommandLineResult {
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 CommandLineResult ParseCommandLine(int argc, const char* const* argv);
 
-std::string CommandLineUsage(const std::string& program);
+// The --help text; moreOptions (lines of other layers' options) come before --help itself.
+std::string CommandLineUsage(const std::string& program, const std::string& moreOptions = "");
 
 // The most frames a headless run may be asked for (and what headless autoplay runs at most).
 constexpr int kMaxFrames = 100000000;

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         return App::kCommandLineErrorExit;
     }
     if (parsed.options.help) {
-        std::fputs((App::CommandLineUsage("velk") + Platform::Ads::AdsSettings::CommandLineUsage()).c_str(), stdout);
+        std::fputs(App::CommandLineUsage("velk", Platform::Ads::AdsSettings::CommandLineUsage()).c_str(), stdout);
         return 0;
     }
     // Without a display a window would open on a driver that draws nowhere and run for ever.
