@@ -115,6 +115,27 @@ TEST_F(RewardOfferTest, ASecondLossWhileAnOfferIsOpenIsLeftToIt) {
     EXPECT_EQ(Count(EventDefines::GameOverTimeOut), 0);
 }
 
+// Quitting while the offer is open clears the pending loss: a reward arriving later grants nothing
+// and the next game's loss gets an offer of its own.
+TEST_F(RewardOfferTest, QuittingDuringTheOfferClearsThePendingLoss) {
+    StartAds();
+    Lose(Loss::TimeOut);
+    ASSERT_TRUE(reward()->IsOfferOpen());
+    Watch();
+    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::IsFullScreenAdShowing(); }, 120));
+    ZF::GE()->RaiseEvent(EventDefines::QuitGame);
+    EXPECT_FALSE(reward()->IsOfferOpen());
+    EXPECT_FALSE(dialog->IsShowingReward());
+    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::CanClose(); }, 300));
+    ASSERT_TRUE(HouseAdScreen::PressClose());
+    host->Run(90);
+    EXPECT_EQ(Count(EventDefines::OnRewardedTimeOut), 0) << "the reward came after the quit";
+    EXPECT_EQ(Count(EventDefines::GameOverTimeOut), 0) << "a quit is not a loss";
+    ASSERT_TRUE(host->RunUntil([] { return ZF::AD()->IsLoadedRewardedVideo(); }, 300));
+    ZF::GE()->RaiseEvent(EventDefines::PreGameOverTimeOut);
+    EXPECT_TRUE(reward()->IsOfferOpen()) << "the slot is free for the next loss";
+}
+
 TEST_F(RewardOfferTest, DecliningLosesWithTheButtonAsArgument) {
     StartAds();
     Lose(Loss::TimeOut);

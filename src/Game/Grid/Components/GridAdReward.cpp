@@ -33,6 +33,20 @@ void GridAdReward::Awake()
     events->AttachEvent(EventDefines::PreGameOverTimeOut, this, &GridAdReward::PreGameOverTimeOut);
     events->AttachEvent(EventDefines::CloseRewardVideo, this, &GridAdReward::OnCloseReward);
     events->AttachEvent(EventDefines::ShowRewardVideo, this, &GridAdReward::OnShowRewardVideo);
+    events->AttachEvent(EventDefines::QuitGame, this, &GridAdReward::OnQuitGame);
+}
+
+void GridAdReward::OnQuitGame()
+{
+    if (_gameOverEvent.empty()) return;
+    ZF::LG()->I("Reward offer: the game was quit; the offer is withdrawn");
+    _gameOverEvent.clear();
+    _pendingArg.reset();
+    _watching = false;
+    _rewaredSucess = false;
+    _pausedForOffer = false;
+    ++_show;
+    ShowOffer(false);
 }
 
 void GridAdReward::PreGameOverOutOfSwap(const EventArgPtr& a)

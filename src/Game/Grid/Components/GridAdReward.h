@@ -14,6 +14,8 @@ public:
     void PreGameOverOutOfSwap(const EventArgPtr& a);
     void PreGameOverTimeOut(const EventArgPtr& a);
     void OnCloseReward(const EventArgPtr& a);
+    // A quit leaves the offer unanswered: the slot is cleared, so no late answer touches the next game.
+    void OnQuitGame();
     void OnShowRewardVideo();
 
     // The loss waiting on the offer ("GameOverTimeOut", "GameOverOutOfSwap"), empty when none.
