@@ -6,9 +6,11 @@
 #include <optional>
 
 #include "Engine/Runtime/Engine.h"
-#include "App/DemoScene.h"
 #include "App/ScreenApp.h"
+#include "Engine/Screen/Canvas.h"
+#include "Engine/Screen/Graphic.h"
 #include "Engine/Screen/Screen.h"
+#include "Engine/Screen/UIKit.h"
 #include "Engine/Screen/ScreenTestUtil.h"
 #include "Engine/Services/DataFolder.h"
 #include "Engine/Services/TempFolder.h"
@@ -51,7 +53,13 @@ TEST_F(ScreenApp, HeadlessRunsTheGivenFramesAtTheGivenSize) {
     EXPECT_TRUE(app.window().isHeadless());
     EXPECT_EQ(Screen::width(), 720);
     EXPECT_TRUE(Screen::isPortrait());
-    BuildDemoScene();
+    // A blue strip along the top of the screen, as a top bar would be.
+    SceneObject* canvas = SceneObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    SceneObject* bar = SceneObject::Create("Bar", canvas);
+    UIKit::Fill(bar);
+    bar->rectTransform().SetAnchors({0, 0.9f}, {1, 1});
+    bar->AddComponent<Image>()->SetColor(ColorFromBytes(25, 50, 230));
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(Time::frameCount(), 7);
     auto frame = app.window().ReadFrame();
