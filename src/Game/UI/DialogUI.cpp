@@ -764,7 +764,7 @@ void DialogUI::BuildButtons(SceneObject* column)
     // Round icon buttons: music, sound, leaderboard, achievements.
     SceneObject* icons = Row("Icons", column, 0.085f);
     _iconRow = icons;
-    struct IconSpec
+    struct IconButton
     {
         const char* name;
         Engine::SpritePtr icon;
@@ -772,23 +772,23 @@ void DialogUI::BuildButtons(SceneObject* column)
         UISpriteState* state;
         Engine::Ref<Engine::Button>* slot;
     };
-    IconSpec specs[] = {
+    IconButton iconButtons[] = {
         {"Music", Look::MusicIcon(), EventDefines::DidTouchToggleMusic, &music, &buttons.toggleMusic},
         {"Sound", Look::SoundIcon(), EventDefines::DidTouchToggleSound, &sound, &buttons.toggleSound},
         {"Leaderboard", Look::TrophyIcon(), EventDefines::DidTouchShowLeaderboard, nullptr, &buttons.showLeaderboard},
         {"Achievements", Look::MedalIcon(), EventDefines::DidTouchShowAchievements, nullptr, &buttons.showAchievements},
         {"Login", Look::PlayerIcon(), EventDefines::DidTouchLoginLeaderboard, nullptr, &buttons.loginLeaderboard},
     };
-    for (IconSpec& spec : specs)
+    for (IconButton& entry : iconButtons)
     {
-        Engine::PushButton* pb = Engine::PushButton::Create(spec.name, icons, "", Look::Secondary(), 32, spec.icon);
+        Engine::PushButton* pb = Engine::PushButton::Create(entry.name, icons, "", Look::Secondary(), 32, entry.icon);
         auto* ev = pb->gameObject()->AddComponent<UIButtonEvent>();
-        ev->eventName = spec.eventName;
-        *spec.slot = pb->button();
+        ev->eventName = entry.eventName;
+        *entry.slot = pb->button();
         _pushButtons.push_back(pb);
         _iconButtons.push_back(pb->gameObject());
         // Shown once the games service says the player is signed out (ShowLeaderboard).
-        if (spec.slot == &buttons.loginLeaderboard)
+        if (entry.slot == &buttons.loginLeaderboard)
             pb->gameObject()->SetActive(false);
         if (Engine::Image* icon = pb->icon())
         {
@@ -797,18 +797,18 @@ void DialogUI::BuildButtons(SceneObject* column)
             it.SetOffsetMin({0, 0});
             it.SetOffsetMax({0, 0});
         }
-        if (spec.state)
+        if (entry.state)
         {
             // On: the picture as it is; off: the same picture, dimmed, under a red slash (the mask).
-            spec.state->state = pb->icon();
-            spec.state->on = spec.icon;
-            spec.state->off = spec.icon;
+            entry.state->state = pb->icon();
+            entry.state->on = entry.icon;
+            entry.state->off = entry.icon;
             SceneObject* slash = UIKit::Node("Slash", pb->gameObject());
             UIKit::Fill(slash, UIKit::Insets::All(6));
             slash->AddComponent<Engine::Image>()->SetSprite(Look::SlashIcon());
             auto* mask = slash->AddComponent<Engine::Mask>();
             mask->SetShowMaskGraphic(false);
-            spec.state->mask = mask;
+            entry.state->mask = mask;
         }
     }
 }

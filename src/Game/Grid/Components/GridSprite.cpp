@@ -51,15 +51,21 @@ void GridSprite::OnWillShowSprite()
     ZF::GE()->RaiseEvent(EventDefines::DidShowSprite);
 }
 
-Engine::Routine GridSprite::ShowSprite()
+// Every tile of the board, to be taken in random order.
+void GridSprite::CollectCells()
 {
-    co_await Engine::NextFrame{};
     _pending.clear();
     auto& cells = _grid->Cells;
     for (int x = 0; x < cells.Width(); ++x)
         for (int y = 0; y < cells.Height(); ++y)
             if (cells(x, y))
                 _pending.push_back(cells(x, y));
+}
+
+Engine::Routine GridSprite::ShowSprite()
+{
+    co_await Engine::NextFrame{};
+    CollectCells();
 
     while (!_pending.empty())
     {
@@ -92,12 +98,7 @@ Engine::Routine GridSprite::ShowSprite()
 Engine::Routine GridSprite::HideSprite()
 {
     co_await Engine::NextFrame{};
-    _pending.clear();
-    auto& cells = _grid->Cells;
-    for (int x = 0; x < cells.Width(); ++x)
-        for (int y = 0; y < cells.Height(); ++y)
-            if (cells(x, y))
-                _pending.push_back(cells(x, y));
+    CollectCells();
     while (!_pending.empty())
     {
         const int pick = Engine::Random::Range(0, static_cast<int>(_pending.size()));

@@ -27,6 +27,7 @@ protected:
 private:
     Engine::Routine ShowSprite();
     Engine::Routine HideSprite();
+    void CollectCells();
 
     Engine::RoutineHandle _showSpriteEnum;
     bool _isRandomGame = true;
