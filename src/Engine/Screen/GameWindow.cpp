@@ -84,33 +84,7 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
 
     _hooks[0] = FrameHooks::Add(FramePhase::PlatformEvents, [this] { PumpEvents(); }, -1000);
     _hooks[1] = FrameHooks::Add(FramePhase::Layout, [] { Layout::Run(); });
-    _hooks[2] = FrameHooks::Add(FramePhase::Render, [this] {
-        bool wanted = isDrawing() && !Application::isInBackground();
-        if (!wanted && ScreenCapture::pendingCount() == 0) return;
-        // A window keeps its last picture: a frame that would draw the same is not drawn again,
-        // so an idle screen costs next to nothing.
-        if (!_renderer->isOffscreen() && ScreenCapture::pendingCount() == 0) {
-            const unsigned long long signature = detail::FrameSignature(*_renderer, _clear);
-            const bool same = signature != 0 && signature == _lastSignature && !_exposed;
-            _lastSignature = signature;
-            _exposed = false;
-            if (same) {
-                ++_skippedFrames;
-                return;
-            }
-        } else {
-            _lastSignature = 0;
-        }
-        detail::RenderFrame(*_renderer, _clear);
-        ++_drawnFrames;
-        if (!_renderer->isOffscreen()) {
-            _renderer->Present();
-            // The start-up cost as a player sees it; the benchmarks read this line.
-            if (_drawnFrames == 1)
-                Log::Info("Screen: first frame shown " + std::to_string(std::lround(ProcessTime::MillisecondsSinceStart())) +
-                          " ms after start");
-        }
-    });
+    _hooks[2] = FrameHooks::Add(FramePhase::Render, [this] { Draw(); });
     _hooks[3] = FrameHooks::Add(FramePhase::EndOfFrame, [] { Fonts::EndFrame(); });
 }
 
@@ -122,12 +96,63 @@ GameWindow::~GameWindow() {
         for (int id : _hooks) FrameHooks::Remove(id);
     if (g_current == this) g_current = nullptr;
     if (!_renderer->isOffscreen())
-        Log::Info("Window: " + std::to_string(_drawnFrames) + " frames drawn, " + std::to_string(_skippedFrames) +
-                  " unchanged and not drawn");
+        Log::Info("Window: " + std::to_string(_drawnFrames) + " frames drawn (" + std::to_string(_partialFrames) +
+                  " only in part), " + std::to_string(_skippedFrames) + " unchanged and not drawn");
     Input::Reset();
     detail::ClearScreenshots();
     _renderer.reset();
     if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GameWindow::Draw() {
+    const bool shots = ScreenCapture::pendingCount() > 0;
+    if (!(isDrawing() && !Application::isInBackground()) && !shots) return;
+    const bool exposed = _exposed;
+    _exposed = false;
+    if (exposed) _damage.Invalidate();
+    // A window keeps its last picture: a frame that would draw the same is not drawn again,
+    // so an idle screen costs next to nothing.
+    if (!_renderer->isOffscreen() && !shots) {
+        const unsigned long long signature = detail::FrameSignature(*_renderer, _clear);
+        const bool same = signature != 0 && signature == _lastSignature && !exposed;
+        _lastSignature = signature;
+        if (same) {
+            ++_skippedFrames;
+            return;
+        }
+    } else {
+        _lastSignature = 0;
+    }
+    // Something changed: where the picture stays between frames, only the changed part is
+    // drawn and shown again.
+    const int w = _renderer->width(), h = _renderer->height();
+    const PixelBox whole{0, 0, w, h};
+    std::vector<PixelBox> boxes{whole};
+    if (_renderer->keepsPicture()) {
+        const bool known = detail::RecordFrame(*_renderer, _records);
+        boxes = _damage.Update(FrameDamage::Frame{w, h, _renderer->id(), _clear, known}, _records);
+        if (boxes.empty()) {
+            detail::SaveScreenshots(*_renderer);
+            ++_skippedFrames;
+            return;
+        }
+    }
+    const bool all = boxes.size() == 1 && boxes[0] == whole;
+    if (all) {
+        detail::RenderFrame(*_renderer, _clear);
+    } else {
+        for (const PixelBox& b : boxes) detail::RenderFrame(*_renderer, _clear, &b);
+    }
+    detail::SaveScreenshots(*_renderer);
+    ++_drawnFrames;
+    if (!all) ++_partialFrames;
+    if (_renderer->isOffscreen()) return;
+    if (all) _renderer->Present();
+    else _renderer->PresentBoxes(boxes);
+    // The start-up cost as a player sees it; the benchmarks read this line.
+    if (_drawnFrames == 1)
+        Log::Info("Screen: first frame shown " + std::to_string(std::lround(ProcessTime::MillisecondsSinceStart())) +
+                  " ms after start");
 }
 
 void GameWindow::Resize(int width, int height) {

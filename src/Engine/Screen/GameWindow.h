@@ -6,6 +6,7 @@
 // window asks the app to quit.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Engine/Screen/Renderer.h"
 
@@ -41,6 +42,7 @@ public:
     bool isHeadless() const { return _renderer->isOffscreen(); }
     Renderer& renderer() { return *_renderer; }
     void SetClearColor(Color c) { _clear = c; }
+    Color clearColor() const { return _clear; }
     // Headless runs that only need the game's logic may skip drawing; frames are still drawn
     // when a screenshot is asked for. A window always draws.
     void SetDrawing(bool on) { _drawing = on; }
@@ -48,6 +50,8 @@ public:
     // Frames drawn, and frames a window did not draw because they would look like the last one.
     std::uint64_t drawnFrames() const { return _drawnFrames; }
     std::uint64_t skippedFrames() const { return _skippedFrames; }
+    // Drawn frames that painted only the part that changed.
+    std::uint64_t partialFrames() const { return _partialFrames; }
 
     // Headless: the new size takes effect now. Window: the window is asked to take it.
     void Resize(int width, int height);
@@ -60,6 +64,7 @@ public:
 
 private:
     void PumpEvents();
+    void Draw();
     void SyncScreen();
 
     std::unique_ptr<Renderer> _renderer;
@@ -70,7 +75,9 @@ private:
     bool _drawing = true;
     unsigned long long _lastSignature = 0;
     bool _exposed = true;
-    std::uint64_t _drawnFrames = 0, _skippedFrames = 0;
+    std::uint64_t _drawnFrames = 0, _skippedFrames = 0, _partialFrames = 0;
+    FrameDamage _damage;
+    std::vector<DrawRecord> _records;
 };
 
 } // namespace Engine

@@ -2,6 +2,7 @@
 // Immediate-mode drawing over everything (diagnostic overlays) and screenshots of the screen.
 // Overlay rectangles use GUI coordinates: pixels from the top-left corner of the screen.
 #include <string>
+#include <vector>
 
 #include "Engine/Runtime/Behaviour.h"
 #include "Engine/Screen/Graphic.h"
@@ -44,8 +45,14 @@ public:
 };
 
 namespace detail {
-// The screen's render pass: screen elements in drawing order, then overlays, then screenshots.
-void RenderFrame(Renderer& renderer, Color clear);
+// The screen's render pass: screen elements in drawing order, then overlays; with an area, only
+// the pixels inside it are painted again (the rest of the kept picture stays).
+void RenderFrame(Renderer& renderer, Color clear, const PixelBox* area = nullptr);
+// The walk of RenderFrame without drawing: one record per drawing call. False when an overlay
+// is on screen, whose drawing cannot be told in advance.
+bool RecordFrame(Renderer& renderer, std::vector<DrawRecord>& records);
+// Writes the screenshots asked for, from the picture as drawn.
+void SaveScreenshots(Renderer& renderer);
 // A hash of everything the next RenderFrame would draw; 0 when that cannot be told (an overlay
 // or a graphic that draws something of its own), so the frame must be drawn. Applies the
 // buttons' state looks on the way, as drawing would.

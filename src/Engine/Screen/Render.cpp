@@ -227,8 +227,20 @@ unsigned long long FrameSignature(const Renderer& renderer, Color clear) {
     return h.value() == 0 ? 1 : h.value();
 }
 
-void RenderFrame(Renderer& renderer, Color clear) {
-    renderer.Clear(clear);
+bool RecordFrame(Renderer& renderer, std::vector<DrawRecord>& records) {
+    records.clear();
+    renderer.BeginRecording(&records);
+    RenderState rs;
+    rs.renderer = &renderer;
+    for (SceneObject* root : RootsInOrder()) DrawNode(rs, root, 1.0f, RootUnits(root), 1.0f, 1.0f);
+    renderer.EndRecording();
+    // An overlay draws whatever it likes when it is called: it is not called twice a frame.
+    return rs.overlays.empty();
+}
+
+void RenderFrame(Renderer& renderer, Color clear, const PixelBox* area) {
+    if (area) renderer.BeginArea(*area, clear);
+    else renderer.Clear(clear);
     RenderState rs;
     rs.renderer = &renderer;
     for (SceneObject* root : RootsInOrder()) DrawNode(rs, root, 1.0f, RootUnits(root), 1.0f, 1.0f);
@@ -239,11 +251,15 @@ void RenderFrame(Renderer& renderer, Color clear) {
         } catch (const std::exception& e) {
             Log::Error(std::string("Screen: OnGUI failed: ") + e.what());
         } catch (...) {
-            // Anything leaving here would skip the shots and leave g_render on this frame's stack.
+            // Anything leaving here would leave g_render on this frame's stack.
             Log::Error("Screen: OnGUI failed with an unknown exception");
         }
     }
     g_render = nullptr;
+    if (area) renderer.EndArea();
+}
+
+void SaveScreenshots(Renderer& renderer) {
     auto shots = std::move(PendingShots().paths);
     PendingShots().paths.clear();
     for (const std::string& path : shots)

@@ -17,6 +17,25 @@ std::unordered_set<uint64_t>& LiveIds() {
     return ids;
 }
 SDL_Color ToSdl(Color c) { return SDL_Color{ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)}; }
+
+// FNV-1a over a drawing call's inputs.
+class CallHash {
+public:
+    void Add(const void* data, size_t size) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) _v = (_v ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    CallHash& operator<<(const T& v) {
+        Add(&v, sizeof v);
+        return *this;
+    }
+    uint64_t value() const { return _v; }
+
+private:
+    uint64_t _v = 1469598103934665603ull;
+};
+enum class Call : uint8_t { Fill, Texture, Triangles };
 } // namespace
 
 Rect Intersect(const Rect& a, const Rect& o) {
@@ -62,9 +81,13 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options)
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     r->SyncSize();
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0)
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        // The software renderer draws straight into the window's surface, which nothing else
+        // touches between frames; other renderers flip buffers whose content is undefined.
+        r->_keepsPicture = std::string(info.name) == "software";
         Log::Info(std::string("Screen: window ") + std::to_string(r->_width) + "x" + std::to_string(r->_height) +
                   ", renderer " + info.name);
+    }
     return r;
 }
 
@@ -109,6 +132,7 @@ void Renderer::Resize(int width, int height) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     _width = width;
     _height = height;
+    _keepsPicture = true;
     _clips.clear();
 }
 
@@ -123,14 +147,61 @@ bool Renderer::SyncSize() {
 
 void Renderer::Clear(Color color) {
     _clips.clear();
+    if (_recording) return;
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawColor(_renderer, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a));
     SDL_RenderClear(_renderer);
 }
 
+void Renderer::BeginRecording(std::vector<DrawRecord>* records) {
+    _recording = records;
+    _clips.clear();
+}
+
+void Renderer::BeginArea(const PixelBox& box, Color clear) {
+    _clips.clear();
+    PushClip(Rect(static_cast<float>(box.x0), static_cast<float>(_height - box.y1), static_cast<float>(box.x1 - box.x0),
+                  static_cast<float>(box.y1 - box.y0)));
+    if (_recording || isClipEmpty()) return;
+    // Like SDL_RenderClear, which ignores the clip: the colour replaces what was there.
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, ColorByte(clear.r), ColorByte(clear.g), ColorByte(clear.b), ColorByte(clear.a));
+    SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    SDL_RenderFillRect(_renderer, &r);
+}
+
+void Renderer::EndArea() {
+    _clips.clear();
+    ApplyClip();
+}
+
+bool Renderer::Touches(float x0, float y0, float x1, float y1, PixelBox& out) const {
+    // A pixel of margin: SDL rounds fractional positions its own way, and filtering bleeds.
+    out = {static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+           static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+    PixelBox limit = _clips.empty() ? PixelBox{0, 0, _width, _height} : _clipBox;
+    out = {std::max({out.x0, limit.x0, 0}), std::max({out.y0, limit.y0, 0}), std::min({out.x1, limit.x1, _width}),
+           std::min({out.y1, limit.y1, _height})};
+    return !out.empty();
+}
+
+void Renderer::Record(uint64_t hash, const PixelBox& box) {
+    CallHash h;
+    h << hash << box.x0 << box.y0 << box.x1 << box.y1;
+    _recording->push_back(DrawRecord{h.value(), box.x0, box.y0, box.x1, box.y1});
+}
+
 void Renderer::FillRect(const Rect& rect, Color color) {
     if (isClipEmpty() || color.a <= 0) return;
     SDL_FRect r = ToNative(rect);
+    PixelBox box;
+    if (!Touches(r.x, r.y, r.x + r.w, r.y + r.h, box)) return;
+    if (_recording) {
+        CallHash h;
+        h << Call::Fill << rect.x << rect.y << rect.w << rect.h << color;
+        Record(h.value(), box);
+        return;
+    }
     uint8_t a = ColorByte(color.a);
     // An opaque fill needs no blending (much cheaper in the software renderer).
     SDL_SetRenderDrawBlendMode(_renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -142,6 +213,18 @@ SDL_FRect Renderer::ToNative(const Rect& r) const { return {r.x, _height - r.y -
 
 void Renderer::DrawTexture(Texture& texture, const RectInt* region, const Rect& dst, Color tint) {
     if (isClipEmpty() || tint.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    {
+        SDL_FRect n = ToNative(dst);
+        PixelBox box;
+        if (!Touches(n.x, n.y, n.x + n.w, n.y + n.h, box)) return;
+        if (_recording) {
+            CallHash h;
+            h << Call::Texture << texture.serial() << dst.x << dst.y << dst.w << dst.h << tint << (region != nullptr);
+            if (region) h << *region;
+            Record(h.value(), box);
+            return;
+        }
+    }
     SDL_Rect srcRect{};
     const SDL_Rect* src = nullptr;
     if (region) {
@@ -195,6 +278,24 @@ void Renderer::DrawTexture(Texture& texture, const RectInt* region, const Rect& 
 
 void Renderer::DrawTriangles(const std::vector<Vertex>& vertices, Texture* texture) {
     if (isClipEmpty() || vertices.size() < 3) return;
+    {
+        float x0 = vertices[0].x, x1 = x0, y0 = vertices[0].y, y1 = y0;
+        for (const Vertex& v : vertices) {
+            x0 = std::min(x0, v.x);
+            x1 = std::max(x1, v.x);
+            y0 = std::min(y0, v.y);
+            y1 = std::max(y1, v.y);
+        }
+        PixelBox box;
+        if (!Touches(x0, _height - y1, x1, _height - y0, box)) return;
+        if (_recording) {
+            CallHash h;
+            h << Call::Triangles << (texture ? texture->serial() : 0);
+            for (const Vertex& v : vertices) h << v.x << v.y << v.color << v.u << v.v;
+            Record(h.value(), box);
+            return;
+        }
+    }
     SDL_Texture* t = texture ? texture->Get(*this) : nullptr;
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -221,13 +322,15 @@ void Renderer::PopClip() {
 
 void Renderer::ApplyClip() {
     if (_clips.empty()) {
-        SDL_RenderSetClipRect(_renderer, nullptr);
+        if (!_recording) SDL_RenderSetClipRect(_renderer, nullptr);
         return;
     }
     const Rect& c = _clips.back();
     // Whole pixels covering the rectangle's pixel centres.
     int x0 = static_cast<int>(std::lround(c.x)), x1 = static_cast<int>(std::lround(c.xMax()));
     int y0 = static_cast<int>(std::lround(_height - c.yMax())), y1 = static_cast<int>(std::lround(_height - c.y));
+    _clipBox = {x0, y0, std::max(x0, x1), std::max(y0, y1)};
+    if (_recording) return;
     SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     if (r.w == 0 || r.h == 0) {
         // SDL treats an empty clip as "no clip"; drawing is skipped instead (isClipEmpty).
@@ -263,5 +366,21 @@ bool Renderer::SavePNG(const std::string& path) const {
 }
 
 void Renderer::Present() { SDL_RenderPresent(_renderer); }
+
+void Renderer::PresentBoxes(const std::vector<PixelBox>& boxes) {
+    if (!_window || !_keepsPicture) {
+        Present();
+        return;
+    }
+    // What SDL_RenderPresent does for the software renderer, but for the changed pixels only:
+    // the window's surface goes to the display box by box.
+    std::vector<SDL_Rect> rects;
+    rects.reserve(boxes.size());
+    for (const PixelBox& b : boxes)
+        if (!b.empty()) rects.push_back(SDL_Rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+    if (rects.empty()) return;
+    SDL_RenderFlush(_renderer);
+    if (SDL_UpdateWindowSurfaceRects(_window, rects.data(), static_cast<int>(rects.size())) != 0) Present();
+}
 
 } // namespace Engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Engine/Screen/Color.h"
+#include "Engine/Screen/FrameDamage.h"
 #include "Engine/Screen/Texture.h"
 
 struct SDL_Window;
@@ -69,10 +70,22 @@ public:
     void PopClip();
     bool isClipEmpty() const { return !_clips.empty() && (_clips.back().w <= 0 || _clips.back().h <= 0); }
 
+    // The picture stays from one frame to the next (offscreen, or the software renderer drawing
+    // into the window's own surface), so a frame may draw again only what changed.
+    bool keepsPicture() const { return _keepsPicture; }
+    // While recording, drawing calls leave records (what they draw, where) and touch no pixel.
+    void BeginRecording(std::vector<DrawRecord>* records);
+    void EndRecording() { _recording = nullptr; }
+    // Paints the box with the clear colour and keeps all drawing inside it until EndArea.
+    void BeginArea(const PixelBox& box, Color clear);
+    void EndArea();
+
     // The drawn frame as a 32-bit ARGB surface (read before Present).
     SurfacePtr ReadPixels() const;
     bool SavePNG(const std::string& path) const;
     void Present();
+    // Shows only these boxes of the kept picture (all of it when the renderer keeps none).
+    void PresentBoxes(const std::vector<PixelBox>& boxes);
 
     // World rectangle to SDL's top-left pixel rectangle.
     SDL_FRect ToNative(const Rect& r) const;
@@ -80,6 +93,10 @@ public:
 private:
     Renderer() = default;
     void ApplyClip();
+    // The pixels a call drawing over this native box may touch, inside the clip and the target;
+    // false when none (the call is skipped).
+    bool Touches(float x0, float y0, float x1, float y1, PixelBox& out) const;
+    void Record(std::uint64_t hash, const PixelBox& box);
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
@@ -87,7 +104,10 @@ private:
     int _width = 0, _height = 0;
     uint64_t _id = 0;
     std::vector<Rect> _clips;
+    PixelBox _clipBox;  // the current clip in pixels, when _clips is not empty
     std::vector<SDL_Vertex> _scratch;
+    bool _keepsPicture = false;
+    std::vector<DrawRecord>* _recording = nullptr;
 };
 
 } // namespace Engine

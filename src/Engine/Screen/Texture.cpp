@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -59,7 +60,11 @@ std::shared_ptr<Texture> Texture::LoadFromMemory(const void* data, std::size_t s
     return std::make_shared<Texture>(std::move(s));
 }
 
-Texture::Texture(SurfacePtr surface) : _surface(ToArgb(std::move(surface))) { MeasureAlpha(); }
+Texture::Texture(SurfacePtr surface) : _surface(ToArgb(std::move(surface))) {
+    static std::atomic<std::uint64_t> serials{0};
+    _serial = ++serials;
+    MeasureAlpha();
+}
 
 void Texture::MeasureAlpha() {
     SDL_Surface* s = _surface.get();

@@ -40,6 +40,8 @@ public:
     int width() const;
     int height() const;
     SDL_Surface* surface() const { return _surface.get(); }
+    // Unique to this texture for the whole run (an address may be reused; this never is).
+    std::uint64_t serial() const { return _serial; }
     size_t byteSize() const;
     // No pixel has any transparency: drawn without blending.
     bool isOpaque() const { return _opaque; }
@@ -57,6 +59,7 @@ private:
     void MeasureAlpha();
 
     SurfacePtr _surface;
+    std::uint64_t _serial = 0;
     bool _opaque = false;
     int _inset = 0;
     std::unique_ptr<Texture> _core;

@@ -97,6 +97,7 @@ TEST(GameWindow, AWindowSkipsFramesThatWouldLookTheSame) {
     auto* label = labelObject->AddComponent<Text>();
     label->SetText("idle");
     auto* button = box->AddComponent<Button>();
+    button->SetTransition(Button::Transition::ColorTint); // so that a disabled button looks it
     host.Run(3);
     const std::uint64_t drawn = window.drawnFrames();
     host.Run(30);

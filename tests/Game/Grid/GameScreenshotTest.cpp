@@ -3,16 +3,21 @@
 // test's temp folder unless VELK_KEEP_BOARD_SHOTS names a folder to copy them to.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "Engine/Runtime/FrameHooks.h"
 #include "Engine/Runtime/Host.h"
 #include "Engine/Runtime/SceneManager.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Screen/GameWindow.h"
 #include "Engine/Screen/Gui.h"
+#include "Engine/Screen/Renderer.h"
 #include "Engine/Services/KeyValueStore.h"
 #include "Engine/Services/Random.h"
 #include "Engine/Services/Resources.h"
@@ -95,6 +100,38 @@ TEST_P(GameScreenshotTest, ASlidingLevelInPlay)
     const std::string vanishing = Shoot("game-vanishing-" + tag + ".png");
     EXPECT_GT(std::filesystem::file_size(route), 10000u);
     EXPECT_GT(std::filesystem::file_size(vanishing), 10000u);
+}
+
+// The kept picture, drawn each frame only where something changed, against the same frame drawn
+// from scratch: through the start-up screen, the main dialog over the demonstration board, a new
+// game and its first level cleared.
+TEST_P(GameScreenshotTest, EveryFrameLooksLikeOneDrawnFromScratch)
+{
+    GameScenesOptions options;
+    options.autoplay = true;
+    options.autoplaySettings.pace = 0.1f;
+    GameScenes::Register(options);
+    Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
+    window->Resize(GetParam().first / 2, GetParam().second / 2);
+    int starts = 0, victories = 0;
+    ZF::GE()->AttachEvent(EventDefines::StartGame, 1000, EventHandler([&](const EventArgPtr&) { ++starts; }));
+    ZF::GE()->AttachEvent(EventDefines::GameOverVictory, 1000, EventHandler([&](const EventArgPtr&) { ++victories; }));
+    int frames = 0, differing = 0, firstDiffering = -1;
+    // Right after the window drew, before the frame goes on to change anything.
+    Engine::FrameHooks::Add(Engine::FramePhase::Render, [&] {
+        ++frames;
+        Engine::SurfacePtr kept = window->ReadFrame();
+        Engine::detail::RenderFrame(window->renderer(), window->clearColor());
+        Engine::SurfacePtr scratch = window->ReadFrame();
+        if (!kept || !scratch || std::memcmp(kept->pixels, scratch->pixels, static_cast<size_t>(kept->pitch) * kept->h) != 0) {
+            if (firstDiffering < 0) firstDiffering = frames;
+            ++differing;
+        }
+    }, 1000);
+    ASSERT_TRUE(host->RunUntil([&] { return victories > 0 && starts >= 2; }, 60 * 60 * 4));
+    EXPECT_GE(victories, 1);
+    EXPECT_EQ(differing, 0) << "first at frame " << firstDiffering << " of " << frames;
+    EXPECT_GT(window->partialFrames(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GameScreenshotTest,

@@ -1,0 +1,56 @@
+#pragma once
+// Which pixels of a kept picture must be drawn again. A frame is first walked without drawing:
+// every drawing call leaves a record (a hash of all it depends on and the pixels it may touch).
+// Comparing those records with the last drawn frame's gives the changed area, so a screen where
+// one tile moves redraws and presents that tile's pixels instead of the whole window.
+#include <cstdint>
+#include <vector>
+
+#include "Engine/Runtime/Math.h"
+#include "Engine/Screen/Color.h"
+
+namespace Engine {
+
+// One drawing call: the pixel box it may touch (top-left origin, half-open, already clipped to
+// the clip rectangle and the target) and a hash of everything that decides its pixels.
+struct DrawRecord {
+    std::uint64_t hash = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// A pixel box with a top-left origin, half-open; empty when x1 <= x0 or y1 <= y0.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    long long area() const { return empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+    constexpr bool operator==(const PixelBox&) const = default;
+};
+
+class FrameDamage {
+public:
+    // At most this many boxes come back; nearer ones are merged first.
+    static constexpr int kMaxBoxes = 4;
+
+    // The target's frame: its size, its identity (a new target holds nothing of the old one),
+    // the colour under everything, and whether the walk could tell everything that is drawn.
+    struct Frame {
+        int width = 0, height = 0;
+        std::uint64_t target = 0;
+        Color clear;
+        bool known = true;
+    };
+
+    // Compares this frame's records with the last one's and keeps them for the next comparison.
+    // Returns the boxes to draw again: none when the frame would look like the last, the whole
+    // target when the last picture cannot be relied on.
+    std::vector<PixelBox> Update(const Frame& frame, std::vector<DrawRecord>& records);
+    // The next Update draws everything (the kept picture was lost or spoilt).
+    void Invalidate() { _valid = false; }
+
+private:
+    bool _valid = false;
+    Frame _last;
+    std::vector<DrawRecord> _records;
+};
+
+} // namespace Engine
