@@ -37,6 +37,56 @@ void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 void PutTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
+// Frames and rate of a PCM WAV file from its header alone; false when it is not one (the
+// file is then decoded to learn its length).
+bool ReadWavHeader(const std::string& path, std::uint64_t& frames, std::uint32_t& rate) {
+    SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    auto le = [](const std::uint8_t* b, int n) {
+        std::uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i) v = (v << 8) | b[i];
+        return v;
+    };
+    std::uint8_t head[12];
+    bool ok = SDL_RWread(f, head, 1, 12) == 12 && std::equal(head, head + 4, "RIFF") && std::equal(head + 8, head + 12, "WAVE");
+    std::uint32_t blockAlign = 0;
+    rate = 0;
+    frames = 0;
+    // Chunks until "data"; "fmt " must come first, as every writer puts it.
+    for (int guard = 0; ok && guard < 64; ++guard) {
+        std::uint8_t chunk[8];
+        if (SDL_RWread(f, chunk, 1, 8) != 8) {
+            ok = false;
+            break;
+        }
+        const std::uint32_t size = le(chunk + 4, 4);
+        if (std::equal(chunk, chunk + 4, "fmt ")) {
+            std::uint8_t fmt[16];
+            if (size < 16 || SDL_RWread(f, fmt, 1, 16) != 16) {
+                ok = false;
+                break;
+            }
+            const std::uint32_t tag = le(fmt, 2);
+            rate = le(fmt + 4, 4);
+            blockAlign = le(fmt + 12, 2);
+            // PCM, float or extensible: the data is plain frames of blockAlign bytes.
+            ok = (tag == 1 || tag == 3 || tag == 0xFFFE) && rate > 0 && blockAlign > 0;
+            if (ok && SDL_RWseek(f, static_cast<Sint64>(size - 16 + (size & 1)), RW_SEEK_CUR) < 0) ok = false;
+        } else if (std::equal(chunk, chunk + 4, "data")) {
+            const Sint64 here = SDL_RWtell(f), end = SDL_RWsize(f);
+            // A header that claims more than the file holds counts what is there.
+            const std::uint64_t bytes = std::min<std::uint64_t>(size, end > here ? static_cast<std::uint64_t>(end - here) : 0);
+            ok = blockAlign > 0;
+            frames = ok ? bytes / blockAlign : 0;
+            break;
+        } else if (SDL_RWseek(f, static_cast<Sint64>(size) + (size & 1), RW_SEEK_CUR) < 0) {
+            ok = false;
+        }
+    }
+    SDL_RWclose(f);
+    return ok && frames > 0;
+}
+
 } // namespace
 
 AudioClip::AudioClip(std::string name, Mix_Chunk* chunk)
@@ -99,6 +149,19 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         return nullptr;
     }
     if (!DeviceReady()) return std::shared_ptr<AudioClip>(new AudioClip(name, nullptr));
+    // A long sound does not stay in memory until it plays; a WAV's header tells its length
+    // without decoding it.
+    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+    const bool onDemand = !ec && bytes > kOnDemandBytes;
+    std::uint64_t fileFrames = 0;
+    std::uint32_t fileRate = 0;
+    if (onDemand && ReadWavHeader(path, fileFrames, fileRate)) {
+        std::shared_ptr<AudioClip> clip(new AudioClip(name, nullptr));
+        clip->_length = static_cast<double>(fileFrames) / fileRate;
+        clip->_frames = static_cast<std::size_t>(std::llround(clip->_length * AudioDevice::actualFrequency()));
+        clip->_path = path;
+        return clip;
+    }
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (file == nullptr) {
         Log::Error("Audio: cannot open " + path + ": " + SDL_GetError());
@@ -110,9 +173,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         return nullptr;
     }
     std::shared_ptr<AudioClip> clip(new AudioClip(name, chunk));
-    // Decoded once to know its length; a long sound does not stay in memory until it plays.
-    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
-    if (!ec && bytes > kOnDemandBytes) {
+    // Other formats are decoded once to learn their length.
+    if (onDemand) {
         Mix_FreeChunk(clip->_chunk);
         clip->_chunk = nullptr;
         clip->_path = path;

@@ -156,3 +156,50 @@ TEST_F(AudioClipTest, ALongSoundFromAFileIsInMemoryOnlyWhileASourceHoldsIt) {
     EXPECT_FALSE(b->isPlaying());
     EXPECT_TRUE(log.Contains(LogType::Error, songFile.string()));
 }
+
+// A long WAV's length comes from its header without decoding it, and matches what decoding
+// gives: extra chunks are stepped over, a header claiming more data than the file holds counts
+// what is there, and a file whose header cannot be read is decoded to find out (or refused).
+TEST_F(AudioClipTest, ALongSoundsLengthComesFromItsHeader) {
+    ASSERT_TRUE(AudioDevice::Init());
+    Host host;
+    const std::string plain = WavBytes(22050 * 20, 2); // 1.7 MB, decoded on demand
+    std::string withList = plain;
+    // "LIST" chunk of 5 bytes (odd: padded to 6) between "fmt " and "data".
+    withList.insert(36, std::string("LIST\x05\0\0\0abcde\0", 14));
+    std::string truncated = plain.substr(0, plain.size() - 22050 * 4 * 5); // 5 s of data missing
+    std::string notPcm = plain;
+    notPcm[20] = 2; // ADPCM tag: the header alone is not trusted
+    struct Case {
+        const char* what;
+        std::string bytes;
+        double seconds; // < 0: refused
+    } cases[] = {
+        {"plain", plain, 20.0},
+        {"extra chunk", withList, 20.0},
+        {"truncated", truncated, 15.0},
+        {"not plain frames", notPcm, -1},
+        {"garbage", std::string(2u << 20, 'x'), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        AudioClipPtr clip = AudioClip::Load(Write(std::string(c.what) + ".wav", c.bytes).string());
+        if (c.seconds < 0) {
+            EXPECT_EQ(clip, nullptr);
+            EXPECT_TRUE(log.Contains(LogType::Error, c.what));
+            continue;
+        }
+        ASSERT_NE(clip, nullptr);
+        EXPECT_TRUE(clip->isDecodedOnDemand());
+        EXPECT_NEAR(clip->length(), c.seconds, 1e-3);
+        std::shared_ptr<Mix_Chunk> held = clip->Hold();
+        ASSERT_NE(held, nullptr);
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+        const double decoded = static_cast<double>(held->alen) / (SDL_AUDIO_BITSIZE(format) / 8 * channels) / rate;
+        EXPECT_NEAR(decoded, c.seconds, 0.01) << "the header and the samples agree";
+        EXPECT_NEAR(static_cast<double>(clip->samples()), decoded * rate, rate * 0.01);
+    }
+}
