@@ -27,17 +27,22 @@ constexpr uint64_t kKeepFrames = 120;
 
 struct KindInfo {
     const char* family;
+    const char* style; // fontconfig's style name; empty for the regular face
     const char* package;
     const char* knownPath;
     const char* envVar;
 };
 
+constexpr int kKinds = 3;
+
 const KindInfo& Info(FontKind kind) {
-    static const KindInfo text{"DejaVu Sans", "fonts-dejavu-core", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    static const KindInfo text{"DejaVu Sans", "", "fonts-dejavu-core", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                "VELK_TEXT_FONT"};
-    static const KindInfo emoji{"Noto Color Emoji", "fonts-noto-color-emoji",
+    static const KindInfo emoji{"Noto Color Emoji", "", "fonts-noto-color-emoji",
                                 "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf", "VELK_EMOJI_FONT"};
-    return kind == FontKind::Text ? text : emoji;
+    static const KindInfo bold{"DejaVu Sans", "Bold", "fonts-dejavu-core",
+                               "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "VELK_BOLD_FONT"};
+    return kind == FontKind::Text ? text : kind == FontKind::Emoji ? emoji : bold;
 }
 
 struct CachedText {
@@ -46,11 +51,12 @@ struct CachedText {
 };
 
 struct State {
-    std::string path[2];
-    std::string family[2];
-    std::string found[2];
-    bool searched[2] = {false, false};
-    std::map<int, TTF_Font*> fonts[2];
+    std::string path[kKinds];
+    std::string family[kKinds];
+    std::string found[kKinds];
+    bool searched[kKinds] = {false, false, false};
+    bool emboldened = false; // the bold kind uses the text font's file, drawn emboldened
+    std::map<int, TTF_Font*> fonts[kKinds];
     std::unordered_map<std::string, CachedText> texts;
     std::unordered_map<std::string, SpritePtr> emoji;
     uint64_t frame = 0;
@@ -71,7 +77,7 @@ State& S() {
     return s;
 }
 
-int Idx(FontKind k) { return k == FontKind::Text ? 0 : 1; }
+int Idx(FontKind k) { return k == FontKind::Text ? 0 : k == FontKind::Emoji ? 1 : 2; }
 
 bool FileExists(const std::string& p) {
     if (p.empty()) return false;
@@ -86,12 +92,13 @@ std::string Lower(std::string s) {
     return s;
 }
 
-std::string AskFontconfig(const std::string& family) {
+std::string AskFontconfig(const std::string& family, const std::string& style) {
 #ifdef VELK_HAVE_FONTCONFIG
     // A configuration of our own, released after the look-up (the library's global one never is).
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return {};
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    const std::string name = style.empty() ? family : family + ":style=" + style;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
     if (!pattern) {
         FcConfigDestroy(config);
         return {};
@@ -104,9 +111,12 @@ std::string AskFontconfig(const std::string& family) {
     if (match) {
         FcChar8* fam = nullptr;
         FcChar8* path = nullptr;
-        // fontconfig always answers with something; only the family asked for will do.
+        FcChar8* got = nullptr;
+        // fontconfig always answers with something; only the family (and style) asked for will do.
         if (FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch &&
             Lower(reinterpret_cast<const char*>(fam)) == Lower(family) &&
+            (style.empty() || (FcPatternGetString(match, FC_STYLE, 0, &got) == FcResultMatch &&
+                               Lower(reinterpret_cast<const char*>(got)) == Lower(style))) &&
             FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
             file = reinterpret_cast<const char*>(path);
         FcPatternDestroy(match);
@@ -116,6 +126,7 @@ std::string AskFontconfig(const std::string& family) {
     return file;
 #else
     (void)family;
+    (void)style;
     return {};
 #endif
 }
@@ -150,6 +161,8 @@ void Fonts::SetPath(FontKind kind, const std::string& path) {
     s.CloseFonts();
     s.path[Idx(kind)] = path;
     s.searched[Idx(kind)] = false;
+    // The bold face may be the text font's own file, emboldened.
+    if (kind == FontKind::Text) s.searched[Idx(FontKind::Bold)] = false;
     s.emoji.clear();
 }
 
@@ -158,6 +171,8 @@ void Fonts::SetFamily(FontKind kind, const std::string& family) {
     s.CloseFonts();
     s.family[Idx(kind)] = family;
     s.searched[Idx(kind)] = false;
+    // The bold face may be the text font's own file, emboldened.
+    if (kind == FontKind::Text) s.searched[Idx(FontKind::Bold)] = false;
     s.emoji.clear();
 }
 
@@ -165,7 +180,8 @@ void Fonts::Reset() {
     State& s = S();
     s.CloseFonts();
     s.emoji.clear();
-    for (int i = 0; i < 2; ++i) {
+    s.emboldened = false;
+    for (int i = 0; i < kKinds; ++i) {
         s.path[i].clear();
         s.family[i].clear();
         s.found[i].clear();
@@ -187,8 +203,18 @@ std::string Fonts::Find(FontKind kind) {
         if (FileExists(setting)) return s.found[i] = setting;
         Log::Warning("Screen: font file " + setting + " not found; looking for " + family);
     }
-    std::string file = AskFontconfig(family);
+    std::string file = AskFontconfig(family, family == info.family ? info.style : "");
     if (file.empty() && family == info.family && FileExists(info.knownPath)) file = info.knownPath;
+    s.emboldened = false;
+    if (file.empty() && kind == FontKind::Bold) {
+        // Titles still stand out, drawn from the text font.
+        file = Find(FontKind::Text);
+        if (!file.empty()) {
+            Log::Warning("Screen: no bold face of '" + family + "'; titles and counters are emboldened " + file);
+            s.emboldened = true;
+        }
+        return s.found[i] = file;
+    }
     if (file.empty())
         Log::Error("Screen: font '" + family + "' not found; install the Debian package " + info.package +
                    " or set " + info.envVar + " to a font file");
@@ -207,6 +233,7 @@ TTF_Font* Fonts::Get(FontKind kind, int pixelSize) {
     if (!file.empty()) {
         font = TTF_OpenFont(file.c_str(), size);
         if (!font) Log::Error("Screen: cannot open font " + file + ": " + TTF_GetError());
+        else if (kind == FontKind::Bold && s.emboldened) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     }
     s.fonts[i][size] = font; // a failure is remembered too, so it is logged once
     return font;
@@ -225,12 +252,12 @@ std::shared_ptr<Texture> Fonts::RenderText(FontKind kind, const std::string& utf
     }
     TTF_Font* font = Get(kind, size);
     if (!font) return nullptr;
-    if (kind == FontKind::Text && HasEmoji(utf8)) {
+    if (kind != FontKind::Emoji && HasEmoji(utf8)) {
         static int warned = 0;
         if (warned++ < 8) Log::Warning("Screen: emoji in a text label draws as boxes; use the emoji font for pictures: " + utf8);
     }
     SDL_Color white{255, 255, 255, 255};
-    if (kind == FontKind::Text) TTF_SetFontWrappedAlign(font, lineAlign);
+    if (kind != FontKind::Emoji) TTF_SetFontWrappedAlign(font, lineAlign);
     SurfacePtr surface(kind == FontKind::Emoji ? TTF_RenderUTF8_Blended(font, utf8.c_str(), white)
                                                : TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white,
                                                                                  static_cast<Uint32>(std::max(0, wrapWidth))));

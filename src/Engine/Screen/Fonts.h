@@ -1,6 +1,7 @@
 #pragma once
 // Fonts found on the machine (a path setting first, then fontconfig, then the Debian paths):
-// DejaVu Sans for text, Noto Color Emoji for tile pictures. Rendered strings are cached textures.
+// DejaVu Sans for text (and its bold face for titles and counters), Noto Color Emoji for tile
+// pictures. Rendered strings are cached textures.
 #include <memory>
 #include <string>
 
@@ -11,7 +12,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace Engine {
 
-enum class FontKind { Text, Emoji };
+// Bold falls back to the text font drawn emboldened when the bold face is not installed.
+enum class FontKind { Text, Emoji, Bold };
 
 class Fonts {
 public:

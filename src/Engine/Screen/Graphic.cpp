@@ -197,7 +197,7 @@ void Text::Draw(DrawContext& c) {
     int row = static_cast<int>(_alignment) / 3;
     int lineAlign = col == 0 ? Fonts::AlignLeft : col == 1 ? Fonts::AlignCenter : Fonts::AlignRight;
     int wrap = 0;
-    if (_overflow == HorizontalOverflow::Wrap && _font == FontKind::Text && c.scaleX > 0)
+    if (_overflow == HorizontalOverflow::Wrap && _font != FontKind::Emoji && c.scaleX > 0)
         wrap = std::max(1, static_cast<int>(c.rect.w / c.scaleX));
     auto tex = Fonts::RenderText(_font, _text, px, lineAlign, wrap);
     if (!tex) return;

@@ -142,7 +142,8 @@ public:
     // Layout units; turned into pixels by the canvas scale.
     int fontSize() const { return _fontSize; }
     void SetFontSize(int s) { _fontSize = s > 0 ? s : 1; }
-    // DejaVu Sans for words, Noto Color Emoji for pictures; never both in one label.
+    // DejaVu Sans for words (Bold for titles and counters), Noto Color Emoji for pictures; never
+    // both in one label.
     FontKind font() const { return _font; }
     void SetFont(FontKind f) { _font = f; }
     TextAnchor alignment() const { return _alignment; }

@@ -136,14 +136,14 @@ SpritePtr GradientSprite(Color top, Color bottom) {
     return s;
 }
 
-int FitFontSize(const std::string& text, int preferred, float width, int minimum) {
+int FitFontSize(const std::string& text, int preferred, float width, int minimum, FontKind font) {
     int size = std::max(preferred, minimum);
     if (text.empty()) return size;
     // Text width grows about linearly with the size: one measure gives a close guess.
-    Vector2Int p = Fonts::MeasureText(FontKind::Text, text, size);
+    Vector2Int p = Fonts::MeasureText(font, text, size);
     if (p.x <= width) return size;
     if (p.x > 0) size = std::max(minimum, static_cast<int>(size * width / static_cast<float>(p.x)));
-    while (size > minimum && Fonts::MeasureText(FontKind::Text, text, size).x > width) --size;
+    while (size > minimum && Fonts::MeasureText(font, text, size).x > width) --size;
     return size;
 }
 

@@ -56,8 +56,8 @@ SpritePtr ShadowSprite(int radius, int blur);
 SpritePtr GradientSprite(Color top, Color bottom);
 
 // The largest text size up to preferred (never below minimum) at which the text is at most
-// width pixels wide, so that a label is never cut.
-int FitFontSize(const std::string& text, int preferred, float width, int minimum = 12);
+// width pixels wide in that font, so that a label is never cut.
+int FitFontSize(const std::string& text, int preferred, float width, int minimum = 12, FontKind font = FontKind::Text);
 
 Image* AddRounded(SceneObject* o, Color color, int radius);
 Text* AddLabel(SceneObject* o, const std::string& text, int size, Color color, TextAnchor align = TextAnchor::MiddleCenter);

@@ -120,7 +120,7 @@ void DialogUI::PlaceTitlePicture()
     _titlePlacedFor = key;
     const float s = static_cast<float>(std::min(Engine::Screen::width(), Engine::Screen::height()));
     const float side = std::round(0.07f * s);
-    const float textW = static_cast<float>(Engine::Fonts::MeasureText(Engine::FontKind::Text, title->text(), title->fontSize()).x);
+    const float textW = static_cast<float>(Engine::Fonts::MeasureText(title->font(), title->text(), title->fontSize()).x);
     UIKit::Place(pic, UIKit::Anchor::Center, {side, side}, {-(textW / 2 + side / 2 + 0.02f * s), 0});
 }
 
@@ -930,9 +930,13 @@ void DialogUI::Relayout()
                  : st.size == Size::Counter ? Look::CounterSize(s)
                  : st.size == Size::Button ? Look::ButtonSize(s)
                                            : Look::SmallSize(s);
+        // Titles and counters stand out in the bold face.
+        if (t->font() != Engine::FontKind::Emoji)
+            t->SetFont(st.size == Size::Title || st.size == Size::Counter ? Engine::FontKind::Bold : Engine::FontKind::Text);
         // Shrink a label that would not fit its room, down to the 12 px floor.
         if (st.width > 0 && t->horizontalOverflow() == Engine::Text::HorizontalOverflow::Overflow)
-            size = UIKit::FitFontSize(st.size == Size::Counter ? std::string("00,000,000") : t->text(), size, st.width * innerW * 0.92f);
+            size = UIKit::FitFontSize(st.size == Size::Counter ? std::string("00,000,000") : t->text(), size,
+                                      st.width * innerW * 0.92f, 12, t->font());
         t->SetFontSize(size);
     }
     for (const auto& pb : _pushButtons)

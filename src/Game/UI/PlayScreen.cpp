@@ -28,6 +28,7 @@ Engine::PushButton* CountButton(const char* name, SceneObject* parent, Engine::S
     Engine::PushButton* pb = Engine::PushButton::Create(name, parent, "", Look::Secondary(), 12, std::move(icon));
     SceneObject* c = UIKit::Node("Count", pb->gameObject());
     count = UIKit::AddLabel(c, "0", 16, Look::Text, TextAnchor::MiddleCenter);
+    count->SetFont(Engine::FontKind::Bold);
     c->SetSiblingIndex(0);
     auto* ev = pb->gameObject()->AddComponent<UIButtonEvent>();
     ev->eventName = eventName;
@@ -73,6 +74,7 @@ PlayScreen* PlayScreen::Build(SceneObject* parent)
     ui->levelText = UIKit::AddLabel(level, "", 16, Look::Text, TextAnchor::MiddleLeft);
     SceneObject* score = UIKit::Node("Score", surface);
     ui->scoreText = UIKit::AddLabel(score, "0", 24, Look::Text, TextAnchor::MiddleCenter);
+    ui->scoreText->SetFont(Engine::FontKind::Bold);
 
     Engine::PushButton* shuffle =
         CountButton("Shuffle", surface, Look::ShuffleIcon(), EventDefines::DidTouchSwapMatrix, screen->_shuffleCount);
@@ -195,7 +197,8 @@ void PlayScreen::Relayout()
     }
     if (scoreText)
     {
-        scoreText->SetFontSize(UIKit::FitFontSize("00,000,000", static_cast<int>(counter * 1.25f), scoreRoom));
+        scoreText->SetFontSize(
+            UIKit::FitFontSize("00,000,000", static_cast<int>(counter * 1.25f), scoreRoom, 12, Engine::FontKind::Bold));
         SceneObject* o = scoreText->gameObject();
         if (_twoRows)
         {

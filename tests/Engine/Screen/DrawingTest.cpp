@@ -235,6 +235,24 @@ TEST(Fonts, PathSettingWinsAndABadPathFallsBack) {
     Fonts::Reset();
 }
 
+// Titles and counters use the bold face; without it the text font is drawn emboldened, with a
+// warning rather than an error, and is still heavier than plain text.
+TEST(Fonts, BoldIsTheBoldFaceOrTheTextFontEmboldened) {
+    Fonts::Reset();
+    const int plain = Fonts::MeasureText(FontKind::Text, "Score 1234", 24).x;
+    EXPECT_NE(Fonts::Find(FontKind::Bold).find("Bold"), std::string::npos) << "needs fonts-dejavu-core";
+    EXPECT_GT(Fonts::MeasureText(FontKind::Bold, "Score 1234", 24).x, plain);
+
+    Fonts::Reset();
+    Fonts::SetFamily(FontKind::Bold, "No Such Family Anywhere");
+    LogCapture log;
+    EXPECT_EQ(Fonts::Find(FontKind::Bold), Fonts::Find(FontKind::Text));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "emboldened"));
+    EXPECT_FALSE(log.Contains(LogType::Error, ""));
+    EXPECT_GT(Fonts::MeasureText(FontKind::Bold, "Score 1234", 24).x, plain);
+    Fonts::Reset();
+}
+
 } // namespace
 
 TEST(Sprites, ASlicedCopyKeepsItsEdgesStretchesTheRestAndIsKept) {

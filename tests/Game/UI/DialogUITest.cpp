@@ -153,7 +153,7 @@ TEST_F(DialogUITest, TheDialogFitsEveryWindowSize)
                               dialog->buttons.newGame, dialog->buttons.playGame})
         {
             const auto* label = b->gameObject()->FindChild("Label")->GetComponent<Engine::Text>();
-            const Engine::Vector2Int size = Engine::Fonts::MeasureText(Engine::FontKind::Text, label->text(), label->fontSize());
+            const Engine::Vector2Int size = Engine::Fonts::MeasureText(label->font(), label->text(), label->fontSize());
             EXPECT_LE(static_cast<float>(size.x) * b->gameObject()->rectTransform().localScale().x,
                       b->gameObject()->rectTransform().worldRect().w)
                 << label->text() << " at " << w << "x" << h;
@@ -184,7 +184,7 @@ TEST_F(DialogUITest, TheOfferTextKeepsToItsTwoLines)
             if (end == std::string::npos)
                 end = all.size();
             const std::string line = all.substr(start, end - start);
-            EXPECT_LE(static_cast<float>(Engine::Fonts::MeasureText(Engine::FontKind::Text, line, text->fontSize()).x), room)
+            EXPECT_LE(static_cast<float>(Engine::Fonts::MeasureText(text->font(), line, text->fontSize()).x), room)
                 << line << " at " << w << "x" << h;
             start = end + 1;
         }
