@@ -3,13 +3,37 @@
 // every drawing call leaves a record (a hash of all it depends on and the pixels it may touch).
 // Comparing those records with the last drawn frame's gives the changed area, so a screen where
 // one tile moves redraws and presents that tile's pixels instead of the whole window.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Engine/Runtime/Math.h"
 #include "Engine/Screen/Color.h"
 
 namespace Engine {
+
+// A running hash of drawing inputs (FNV-1a): of a whole frame, so that a window can skip a frame
+// that would look exactly like the one on screen, and of each drawing call.
+class FrameHash {
+public:
+    void Add(const void* data, size_t size) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) _v = (_v ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Value(const T& v) {
+        Add(&v, sizeof v);
+    }
+    void Text(const std::string& s) {
+        Value(s.size());
+        Add(s.data(), s.size());
+    }
+    unsigned long long value() const { return _v; }
+
+private:
+    unsigned long long _v = 1469598103934665603ull;
+};
 
 // One drawing call: the pixel box it may touch (top-left origin, half-open, already clipped to
 // the clip rectangle and the target) and a hash of everything that decides its pixels.

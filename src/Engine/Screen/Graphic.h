@@ -12,28 +12,6 @@
 
 namespace Engine {
 
-// A running hash of what a frame would draw (FNV-1a over the drawing inputs), so that a window
-// can skip a frame that would look exactly like the one on screen.
-class FrameHash {
-public:
-    void Add(const void* data, size_t size) {
-        const auto* b = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) _v = (_v ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void Value(const T& v) {
-        Add(&v, sizeof v);
-    }
-    void Text(const std::string& s) {
-        Value(s.size());
-        Add(s.data(), s.size());
-    }
-    unsigned long long value() const { return _v; }
-
-private:
-    unsigned long long _v = 1469598103934665603ull;
-};
-
 // Everything a graphic needs to draw itself in the render pass.
 struct DrawContext {
     Renderer& renderer;

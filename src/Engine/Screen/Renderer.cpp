@@ -18,23 +18,6 @@ std::unordered_set<uint64_t>& LiveIds() {
 }
 SDL_Color ToSdl(Color c) { return SDL_Color{ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)}; }
 
-// FNV-1a over a drawing call's inputs.
-class CallHash {
-public:
-    void Add(const void* data, size_t size) {
-        const auto* b = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) _v = (_v ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    CallHash& operator<<(const T& v) {
-        Add(&v, sizeof v);
-        return *this;
-    }
-    uint64_t value() const { return _v; }
-
-private:
-    uint64_t _v = 1469598103934665603ull;
-};
 enum class Call : uint8_t { Fill, Texture, Triangles };
 } // namespace
 
@@ -186,8 +169,9 @@ bool Renderer::Touches(float x0, float y0, float x1, float y1, PixelBox& out) co
 }
 
 void Renderer::Record(uint64_t hash, const PixelBox& box) {
-    CallHash h;
-    h << hash << box.x0 << box.y0 << box.x1 << box.y1;
+    FrameHash h;
+    h.Value(hash);
+    h.Value(box);
     _recording->push_back(DrawRecord{h.value(), box.x0, box.y0, box.x1, box.y1});
 }
 
@@ -197,8 +181,10 @@ void Renderer::FillRect(const Rect& rect, Color color) {
     PixelBox box;
     if (!Touches(r.x, r.y, r.x + r.w, r.y + r.h, box)) return;
     if (_recording) {
-        CallHash h;
-        h << Call::Fill << rect.x << rect.y << rect.w << rect.h << color;
+        FrameHash h;
+        h.Value(Call::Fill);
+        h.Value(rect);
+        h.Value(color);
         Record(h.value(), box);
         return;
     }
@@ -218,9 +204,13 @@ void Renderer::DrawTexture(Texture& texture, const RectInt* region, const Rect& 
         PixelBox box;
         if (!Touches(n.x, n.y, n.x + n.w, n.y + n.h, box)) return;
         if (_recording) {
-            CallHash h;
-            h << Call::Texture << texture.serial() << dst.x << dst.y << dst.w << dst.h << tint << (region != nullptr);
-            if (region) h << *region;
+            FrameHash h;
+            h.Value(Call::Texture);
+            h.Value(texture.serial());
+            h.Value(dst);
+            h.Value(tint);
+            h.Value(region != nullptr);
+            if (region) h.Value(*region);
             Record(h.value(), box);
             return;
         }
@@ -289,9 +279,16 @@ void Renderer::DrawTriangles(const std::vector<Vertex>& vertices, Texture* textu
         PixelBox box;
         if (!Touches(x0, _height - y1, x1, _height - y0, box)) return;
         if (_recording) {
-            CallHash h;
-            h << Call::Triangles << (texture ? texture->serial() : 0);
-            for (const Vertex& v : vertices) h << v.x << v.y << v.color << v.u << v.v;
+            FrameHash h;
+            h.Value(Call::Triangles);
+            h.Value(texture ? texture->serial() : std::uint64_t{0});
+            for (const Vertex& v : vertices) {
+                h.Value(v.x);
+                h.Value(v.y);
+                h.Value(v.color);
+                h.Value(v.u);
+                h.Value(v.v);
+            }
             Record(h.value(), box);
             return;
         }

@@ -69,6 +69,16 @@ protected:
         return path;
     }
 
+    // The game from its start-up scene, playing itself at a quick pace.
+    void StartAutoplay()
+    {
+        GameScenesOptions options;
+        options.autoplay = true;
+        options.autoplaySettings.pace = 0.1f;
+        GameScenes::Register(options);
+        Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
+    }
+
     std::unique_ptr<Engine::Host> host;
     std::unique_ptr<Engine::GameWindow> window;
 
@@ -78,11 +88,7 @@ private:
 
 TEST_P(GameScreenshotTest, ASlidingLevelInPlay)
 {
-    GameScenesOptions options;
-    options.autoplay = true;
-    options.autoplaySettings.pace = 0.1f;
-    GameScenes::Register(options);
-    Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
+    StartAutoplay();
     host->Step();
     int victories = 0, starts = 0, routes = 0;
     bool shoot = false;
@@ -107,11 +113,7 @@ TEST_P(GameScreenshotTest, ASlidingLevelInPlay)
 // game and its first level cleared.
 TEST_P(GameScreenshotTest, EveryFrameLooksLikeOneDrawnFromScratch)
 {
-    GameScenesOptions options;
-    options.autoplay = true;
-    options.autoplaySettings.pace = 0.1f;
-    GameScenes::Register(options);
-    Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
+    StartAutoplay();
     window->Resize(GetParam().first / 2, GetParam().second / 2);
     int starts = 0, victories = 0;
     ZF::GE()->AttachEvent(EventDefines::StartGame, 1000, EventHandler([&](const EventArgPtr&) { ++starts; }));
