@@ -81,11 +81,11 @@ std::vector<PixelBox> FrameDamage::Update(const Frame& frame, std::vector<DrawRe
                 if (index < previous) reordered = true;
                 previous = index;
             } else {
-                changed.push_back({r.x0, r.y0, r.x1, r.y1});
+                changed.push_back(r.box);
             }
         }
         for (size_t i = 0; i < _records.size(); ++i)
-            if (!taken[i]) changed.push_back({_records[i].x0, _records[i].y0, _records[i].x1, _records[i].y1});
+            if (!taken[i]) changed.push_back(_records[i].box);
         if (reordered) changed.assign(1, whole);
     } else {
         changed.assign(1, whole);

@@ -35,19 +35,19 @@ private:
     unsigned long long _v = 1469598103934665603ull;
 };
 
-// One drawing call: the pixel box it may touch (top-left origin, half-open, already clipped to
-// the clip rectangle and the target) and a hash of everything that decides its pixels.
-struct DrawRecord {
-    std::uint64_t hash = 0;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
 // A pixel box with a top-left origin, half-open; empty when x1 <= x0 or y1 <= y0.
 struct PixelBox {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool empty() const { return x1 <= x0 || y1 <= y0; }
     long long area() const { return empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
     constexpr bool operator==(const PixelBox&) const = default;
+};
+
+// One drawing call: the pixel box it may touch (already clipped to the clip rectangle and the
+// target) and a hash of everything that decides its pixels.
+struct DrawRecord {
+    std::uint64_t hash = 0;
+    PixelBox box;
 };
 
 class FrameDamage {

@@ -168,11 +168,9 @@ bool Renderer::Touches(float x0, float y0, float x1, float y1, PixelBox& out) co
     return !out.empty();
 }
 
-void Renderer::Record(uint64_t hash, const PixelBox& box) {
-    FrameHash h;
-    h.Value(hash);
-    h.Value(box);
-    _recording->push_back(DrawRecord{h.value(), box.x0, box.y0, box.x1, box.y1});
+void Renderer::Record(FrameHash& call, const PixelBox& box) {
+    call.Value(box); // the box also carries the clip
+    _recording->push_back(DrawRecord{call.value(), box});
 }
 
 void Renderer::FillRect(const Rect& rect, Color color) {
@@ -185,7 +183,7 @@ void Renderer::FillRect(const Rect& rect, Color color) {
         h.Value(Call::Fill);
         h.Value(rect);
         h.Value(color);
-        Record(h.value(), box);
+        Record(h, box);
         return;
     }
     uint8_t a = ColorByte(color.a);
@@ -211,7 +209,7 @@ void Renderer::DrawTexture(Texture& texture, const RectInt* region, const Rect& 
             h.Value(tint);
             h.Value(region != nullptr);
             if (region) h.Value(*region);
-            Record(h.value(), box);
+            Record(h, box);
             return;
         }
     }
@@ -282,14 +280,8 @@ void Renderer::DrawTriangles(const std::vector<Vertex>& vertices, Texture* textu
             FrameHash h;
             h.Value(Call::Triangles);
             h.Value(texture ? texture->serial() : std::uint64_t{0});
-            for (const Vertex& v : vertices) {
-                h.Value(v.x);
-                h.Value(v.y);
-                h.Value(v.color);
-                h.Value(v.u);
-                h.Value(v.v);
-            }
-            Record(h.value(), box);
+            h.Add(vertices.data(), vertices.size() * sizeof(Vertex));
+            Record(h, box);
             return;
         }
     }

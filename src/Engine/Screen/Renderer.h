@@ -25,6 +25,8 @@ struct Vertex {
     Color color;
     float u = 0, v = 0;
 };
+// Hashed as plain bytes when recorded.
+static_assert(sizeof(Vertex) == 8 * sizeof(float));
 
 struct WindowOptions {
     std::string title = "velk";
@@ -96,7 +98,7 @@ private:
     // The pixels a call drawing over this native box may touch, inside the clip and the target;
     // false when none (the call is skipped).
     bool Touches(float x0, float y0, float x1, float y1, PixelBox& out) const;
-    void Record(std::uint64_t hash, const PixelBox& box);
+    void Record(FrameHash& call, const PixelBox& box);
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;

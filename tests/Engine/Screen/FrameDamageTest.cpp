@@ -14,7 +14,7 @@ using namespace Engine;
 
 namespace {
 
-DrawRecord Rec(std::uint64_t hash, int x0, int y0, int x1, int y1) { return DrawRecord{hash, x0, y0, x1, y1}; }
+DrawRecord Rec(std::uint64_t hash, int x0, int y0, int x1, int y1) { return DrawRecord{hash, {x0, y0, x1, y1}}; }
 
 bool Covers(const std::vector<PixelBox>& boxes, const PixelBox& b) {
     for (const PixelBox& o : boxes)
