@@ -24,44 +24,25 @@
 #include "Game/Common/EventDefines.h"
 #include "Game/Grid/Common/GridData.h"
 #include "Game/Scene/GameScenes.h"
+#include "Game/Scene/WholeGame.h"
 #include "ZFramework/Implement/ZF.h"
 
 namespace {
 
-class GameScreenshotTest : public ::testing::TestWithParam<std::pair<int, int>>
+class GameScreenshotTest : public ::testing::TestWithParam<std::pair<int, int>>, public WholeGame
 {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/velk-gameshots-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        _folder = pattern;
-        Engine::KeyValueStore::UseFolderForDefault(_folder);
-        Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
-        ZF::Reset();
-        GridData::Instance().Clear();
         Engine::Random::InitState(5);
-        host = std::make_unique<Engine::Host>();
-        Engine::ScreenOptions o;
-        o.headless = true;
-        o.width = GetParam().first;
-        o.height = GetParam().second;
-        window = std::make_unique<Engine::GameWindow>(o);
+        ASSERT_TRUE(Open(GetParam().first, GetParam().second));
+        // The board and dialogs are pictured, not the ads over them.
+        Platform::Ads::AdsSettings::Current().fill = 0;
     }
-    void TearDown() override
-    {
-        window.reset();
-        host.reset();
-        ZF::Reset();
-        GridData::Instance().Clear();
-        Engine::KeyValueStore::SetDefault(nullptr);
-        Engine::Resources::SetAssetsFolder("");
-        std::error_code ignored;
-        std::filesystem::remove_all(_folder, ignored);
-    }
+    void TearDown() override { Close(); }
     std::string Shoot(const std::string& name)
     {
-        const std::string path = _folder + "/" + name;
+        const std::string path = folder + "/" + name;
         Engine::ScreenCapture::CaptureScreenshot(path);
         host->Step();
         if (const char* keep = std::getenv("VELK_KEEP_BOARD_SHOTS"))
@@ -79,11 +60,6 @@ protected:
         Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
     }
 
-    std::unique_ptr<Engine::Host> host;
-    std::unique_ptr<Engine::GameWindow> window;
-
-private:
-    std::string _folder;
 };
 
 TEST_P(GameScreenshotTest, ASlidingLevelInPlay)

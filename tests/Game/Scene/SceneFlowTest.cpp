@@ -29,48 +29,17 @@
 #include "Game/Scene/StartupSceneUI.h"
 #include "Game/UI/DialogUI.h"
 #include "Game/UI/PlaySceneUIObject.h"
+#include "Game/Scene/WholeGame.h"
 #include "ZFramework/Implement/ZF.h"
 
 namespace
 {
 
-class SceneFlowTest : public ::testing::Test
+class SceneFlowTest : public ::testing::Test, public WholeGame
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/velk-sceneflow-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        _folder = pattern;
-        Engine::KeyValueStore::UseFolderForDefault(_folder);
-        Engine::DataFolder::SetPath(_folder);
-        Platform::Ads::AdsSettings::Current() = Platform::Ads::AdsSettings{};
-        Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
-        ZF::Reset();
-        GridData::Instance().Clear();
-        host = std::make_unique<Engine::Host>();
-        Engine::ScreenOptions o;
-        o.headless = true;
-        window = std::make_unique<Engine::GameWindow>(o);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        host.reset();
-        ZF::Reset();
-        GridData::Instance().Clear();
-        Engine::KeyValueStore::SetDefault(nullptr);
-        Engine::DataFolder::SetPath("");
-        Engine::Resources::SetAssetsFolder("");
-        std::error_code ignored;
-        std::filesystem::remove_all(_folder, ignored);
-    }
-
-    std::unique_ptr<Engine::Host> host;
-    std::unique_ptr<Engine::GameWindow> window;
-
-private:
-    std::string _folder;
+    void SetUp() override { ASSERT_TRUE(Open()); }
+    void TearDown() override { Close(); }
 };
 
 TEST_F(SceneFlowTest, StartupWaitsThreeSecondsThenPlaysWithTheLastPlayedGame)
