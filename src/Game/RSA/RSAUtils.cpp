@@ -31,8 +31,15 @@ PKey NewRandomKey() {
     return k ? Wrap(k) : PKey();
 }
 
-PKey& Holder() {
+// The key in use; setters replace it without making one first.
+PKey& Stored() {
     static PKey key;
+    return key;
+}
+
+// For use: a random key is made only when none was ever set.
+PKey& Holder() {
+    PKey& key = Stored();
     if (!key) key = NewRandomKey();
     return key;
 }
@@ -169,7 +176,7 @@ bool RSAUtils::ImportKeyFromString(const std::string& keyString) {
     PKey key = KeyFromXml(keyString);
     ERR_clear_error();
     if (!key) return false;
-    Holder() = std::move(key);
+    Stored() = std::move(key);
     return true;
 }
 
@@ -213,7 +220,7 @@ std::string RSAUtils::Decrypt(const std::string& data) {
 bool RSAUtils::GenerateKey() {
     PKey key = NewRandomKey();
     if (!key) return false;
-    Holder() = std::move(key);
+    Stored() = std::move(key);
     return true;
 }
 
@@ -229,7 +236,7 @@ bool RSAUtils::ImportKeyFromPem(const std::string& pem) {
     if (!raw) return false;
     PKey key = Wrap(raw);
     if (EVP_PKEY_get_base_id(raw) != EVP_PKEY_RSA) return false;
-    Holder() = std::move(key);
+    Stored() = std::move(key);
     return true;
 }
 
