@@ -26,11 +26,14 @@
 #include "Game/Grid/GridBoard.h"
 #include "ZFramework/Implement/ZF.h"
 
+#include "Engine/Services/TempFolder.h"
+
 namespace {
 
 struct PlayingBoard
 {
-    std::string folder;
+    EngineTests::TempFolder temp;
+    std::string folder = temp.Path();
     std::unique_ptr<Engine::Host> host;
     std::unique_ptr<Engine::GameWindow> window;
     GameSetting* setting = nullptr;
@@ -41,8 +44,6 @@ struct PlayingBoard
     PlayingBoard()
     {
         Engine::Log::SetStderr(false);
-        char pattern[] = "/tmp/velk-bench-board-XXXXXX";
-        folder = mkdtemp(pattern) ? pattern : "/tmp";
         Engine::KeyValueStore::UseFolderForDefault(folder);
         Engine::Resources::SetAssetsFolder((std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string());
         ZF::Reset();
@@ -79,8 +80,6 @@ struct PlayingBoard
         ZF::Reset();
         GridData::Instance().Clear();
         Engine::KeyValueStore::SetDefault(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     void NewBoard()

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "Engine/Services/TempFolder.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -31,18 +33,6 @@ std::string VelkPath() {
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     return (self.parent_path() / "velk").string();
 }
-
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velk-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
 
 // A running velk with its standard error (the log) on a pipe.
 struct Child {
@@ -129,9 +119,9 @@ constexpr const char* kFirstFrame = "Screen: first frame shown";
 void StartToFirstFrame(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     for (auto _ : state) {
-        TempDir dir;
+        EngineTests::TempFolder dir;
         const auto start = Clock::now();
-        Child velk({VelkPath(), "--size", "1280x720", "--data-dir", dir.path});
+        Child velk({VelkPath(), "--size", "1280x720", "--data-dir", dir.Path()});
         if (!velk.WaitFor(kFirstFrame, 10)) {
             state.SkipWithError("no first frame within 10 s");
             return;
@@ -144,8 +134,8 @@ BENCHMARK(StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 void IdleMainDialog(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     for (auto _ : state) {
-        TempDir dir;
-        Child velk({VelkPath(), "--size", "1280x720", "--data-dir", dir.path});
+        EngineTests::TempFolder dir;
+        Child velk({VelkPath(), "--size", "1280x720", "--data-dir", dir.Path()});
         if (!velk.WaitFor(kFirstFrame, 10)) {
             state.SkipWithError("no first frame within 10 s");
             return;
@@ -165,8 +155,8 @@ BENCHMARK(IdleMainDialog)->UseManualTime()->Unit(benchmark::kSecond)->Iterations
 void ResidentMemoryInPlay(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     for (auto _ : state) {
-        TempDir dir;
-        Child velk({VelkPath(), "--size", "1280x720", "--autoplay", "--data-dir", dir.path});
+        EngineTests::TempFolder dir;
+        Child velk({VelkPath(), "--size", "1280x720", "--autoplay", "--data-dir", dir.Path()});
         if (!velk.WaitFor(kFirstFrame, 10)) {
             state.SkipWithError("no first frame within 10 s");
             return;
@@ -182,10 +172,10 @@ BENCHMARK(ResidentMemoryInPlay)->UseManualTime()->Unit(benchmark::kSecond)->Iter
 void HeadlessAutoplay(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        TempDir dir;
+        EngineTests::TempFolder dir;
         const auto start = Clock::now();
         Child velk({VelkPath(), "--headless", "--autoplay", "--levels", std::to_string(levels), "--seed", "1",
-                    "--data-dir", dir.path},
+                    "--data-dir", dir.Path()},
                    false);
         int status = 0;
         ::waitpid(velk.pid, &status, 0);
