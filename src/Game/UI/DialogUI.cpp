@@ -90,7 +90,9 @@ void DialogUI::UISpriteState::TurnOff()
 void DialogUI::Awake()
 {
     ZF::GC()->Attach<DialogUI>(this, false);
-    _animator = GetComponent<Engine::Animator>();
+    // Build names the animator; when a scene is built in one batch, Awake comes after it.
+    if (!_animator.get())
+        _animator = GetComponent<Engine::Animator>();
     if (!_animator.get() && _card.get())
         _animator = _card->GetComponent<Engine::Animator>();
 }
