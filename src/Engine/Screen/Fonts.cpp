@@ -205,7 +205,7 @@ std::string Fonts::Find(FontKind kind) {
     }
     std::string file = AskFontconfig(family, family == info.family ? info.style : "");
     if (file.empty() && family == info.family && FileExists(info.knownPath)) file = info.knownPath;
-    s.emboldened = false;
+    if (kind == FontKind::Bold) s.emboldened = false;
     if (file.empty() && kind == FontKind::Bold) {
         // Titles still stand out, drawn from the text font.
         file = Find(FontKind::Text);

@@ -250,6 +250,9 @@ TEST(Fonts, BoldIsTheBoldFaceOrTheTextFontEmboldened) {
     EXPECT_TRUE(log.Contains(LogType::Warning, "emboldened"));
     EXPECT_FALSE(log.Contains(LogType::Error, ""));
     EXPECT_GT(Fonts::MeasureText(FontKind::Bold, "Score 1234", 24).x, plain);
+    // Looking for another kind's font later keeps the new sizes emboldened.
+    Fonts::Find(FontKind::Emoji);
+    EXPECT_GT(Fonts::MeasureText(FontKind::Bold, "Score 1234", 30).x, Fonts::MeasureText(FontKind::Text, "Score 1234", 30).x);
     Fonts::Reset();
 }
 
