@@ -178,8 +178,16 @@ void GameWindow::HandleWindowEvent(const SDL_Event& e) {
         return;
     }
     if (e.type != SDL_WINDOWEVENT) return;
-    // Exposed, resized, shown: whatever the window event, the next frame is drawn in full.
-    _exposed = true;
+    switch (e.window.event) {
+    // The window's picture may be lost or spoilt: the next frame is drawn in full.
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: _exposed = true; break;
+    default: break;
+    }
     switch (e.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED: SyncScreen(); break;

@@ -127,6 +127,16 @@ TEST(GameWindow, AWindowSkipsFramesThatWouldLookTheSame) {
         host.Run(5);
         EXPECT_EQ(window.drawnFrames(), before + 1) << c.what;
     }
+    // Focus and the pointer crossing the window spoil nothing on screen.
+    const std::uint64_t before = window.drawnFrames();
+    for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_ENTER, SDL_WINDOWEVENT_LEAVE}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+    host.Run(5);
+    EXPECT_EQ(window.drawnFrames(), before);
 }
 
 class Overlay : public GuiBehaviour {
