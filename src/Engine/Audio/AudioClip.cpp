@@ -37,6 +37,18 @@ void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 void PutTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
+// The file's sound in the device's format; null with a log line when it cannot be read.
+Mix_Chunk* DecodeFile(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr) {
+        Log::Error("Audio: cannot open " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+    if (chunk == nullptr) Log::Error("Audio: cannot decode " + path + ": " + Mix_GetError());
+    return chunk;
+}
+
 // Frames and rate of a PCM WAV file from its header alone; false when it is not one (the
 // file is then decoded to learn its length).
 bool ReadWavHeader(const std::string& path, std::uint64_t& frames, std::uint32_t& rate) {
@@ -125,16 +137,8 @@ std::shared_ptr<Mix_Chunk> AudioClip::Hold() const {
     if (!AudioDevice::isOpen()) return nullptr;
     const unsigned generation = AudioDevice::generation();
     if (std::shared_ptr<Mix_Chunk> held = _held.lock(); held && _heldGeneration == generation) return held;
-    SDL_RWops* file = SDL_RWFromFile(_path.c_str(), "rb");
-    if (file == nullptr) {
-        Log::Error("Audio: cannot open " + _path + ": " + SDL_GetError());
-        return nullptr;
-    }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
-    if (chunk == nullptr) {
-        Log::Error("Audio: cannot decode " + _path + ": " + Mix_GetError());
-        return nullptr;
-    }
+    Mix_Chunk* chunk = DecodeFile(_path);
+    if (chunk == nullptr) return nullptr;
     std::shared_ptr<Mix_Chunk> held(chunk, [](Mix_Chunk* c) { Mix_FreeChunk(c); });
     _held = held;
     _heldGeneration = generation;
@@ -162,16 +166,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         clip->_path = path;
         return clip;
     }
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (file == nullptr) {
-        Log::Error("Audio: cannot open " + path + ": " + SDL_GetError());
-        return nullptr;
-    }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
-    if (chunk == nullptr) {
-        Log::Error("Audio: cannot decode " + path + ": " + Mix_GetError());
-        return nullptr;
-    }
+    Mix_Chunk* chunk = DecodeFile(path);
+    if (chunk == nullptr) return nullptr;
     std::shared_ptr<AudioClip> clip(new AudioClip(name, chunk));
     // Other formats are decoded once to learn their length.
     if (onDemand) {

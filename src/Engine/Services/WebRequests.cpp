@@ -31,7 +31,6 @@ struct WebRequestHandle::State {
     bool bodyTooLarge = false;
     // Certificate check: every TLS handshake keeps its own decision (see HandshakeCheck); an
     // answer counts only when the connection it came on passed the check for this transfer.
-    bool checkRan = false;      // some handshake of this transfer ran the check
     bool checkRejected = false; // some handshake of this transfer was refused by it
     bool answerUnchecked = false; // an answer came on a connection the check never passed
     bool answerChecked = false;   // the last answer came on a connection the check passed
@@ -121,7 +120,6 @@ int VerifyWithCheck(int preverifyOk, X509_STORE_CTX* store) {
         OPENSSL_free(der);
         cert.chainTrusted = !hs->chainErrorSeen;
         hs->ran = true;
-        state->checkRan = true;
         if (len > 0) {
             try {
                 hs->accepted = state->request.certificateCheck(cert);
