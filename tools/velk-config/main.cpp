@@ -71,13 +71,6 @@ std::string ReadStdin() {
     return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
 }
 
-std::string Trim(const std::string& s) {
-    const char* ws = " \t\r\n\f\v";
-    const size_t a = s.find_first_not_of(ws);
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(ws) - a + 1);
-}
-
 // "--name value" and "--flag" options after the command word.
 struct Options {
     std::map<std::string, std::string> values;
@@ -158,9 +151,8 @@ int Open(const Options& o) {
     const bool imported = RSAUtils::ImportKeyFromString(xml);
     OPENSSL_cleanse(xml.data(), xml.size());
     if (!imported || !RSAUtils::HasPrivateKey()) return Fail("the key file is not a private key in the game's XML form");
-    std::string text = Trim(ReadStdin());
-    if (!text.empty() && text[0] == '$') text.erase(0, 1);
-    const std::string json = CypherUtil::Decrypt(text);
+    bool marked = false;
+    const std::string json = CypherUtil::Decrypt(ZAdService::RemotedConfigsLoader::Unwrap(ReadStdin(), marked));
     if (json.empty()) return Fail("the text does not open with this key");
     std::cout << json;
     return 0;

@@ -117,11 +117,16 @@ Engine::Routine RemotedConfigsLoader::FetchRoutine() {
     _isDone = true;
 }
 
-bool RemotedConfigsLoader::IsValid(const std::string& text, bool encrypted) {
-    if (text.empty()) return false;
+std::string RemotedConfigsLoader::Unwrap(const std::string& text, bool& marked) {
     std::string t = Trim(text);
+    marked = !t.empty() && t[0] == '$';
+    return marked ? Trim(t.substr(1)) : t;
+}
+
+bool RemotedConfigsLoader::IsValid(const std::string& text, bool encrypted) {
+    bool marked = false;
+    const std::string t = Unwrap(text, marked);
     if (t.empty()) return false;
-    if (t[0] == '$') t.erase(0, 1);
     if (!encrypted) {
         const auto doc = nlohmann::json::parse(t, nullptr, false);
         return !doc.is_discarded() && doc.is_object();
@@ -148,10 +153,10 @@ bool RemotedConfigsLoader::IsAcceptable(const AppRemotedConfigs& configs, std::s
 }
 
 bool RemotedConfigsLoader::ParseRemoteConfigs(const std::string& text) {
-    const bool marked = !text.empty() && text[0] == '$';
+    bool marked = false;
     try {
-        // Trimmed once, so the cache holds exactly what was opened.
-        const std::string received = Trim(marked ? text.substr(1) : text);
+        // Unwrapped once, so the cache holds exactly what was opened.
+        const std::string received = Unwrap(text, marked);
         const std::string json = _isEncryptedData ? Cryptography::CypherUtil::Decrypt(received) : received;
         if (json.empty()) return false;
         AppRemotedConfigs configs;

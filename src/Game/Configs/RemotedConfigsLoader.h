@@ -22,6 +22,9 @@ public:
     bool IsDone() const override { return _isDone; }
     bool HasSigned() const override { return _hasSigned; }
 
+    // A fetched text without its surrounding blanks and its leading "$" (which marks a signed
+    // configuration: marked says whether it was there).
+    static std::string Unwrap(const std::string& text, bool& marked);
     // The shape check of a fetched text, before anything is opened: an optional leading "$",
     // then three Base64 parts joined by "-" when enciphered, or a JSON object when not.
     static bool IsValid(const std::string& text, bool encrypted);

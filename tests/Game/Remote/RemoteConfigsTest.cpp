@@ -322,6 +322,29 @@ TEST_F(RemoteConfigsTest, ServerThatNeverAnswersCannotHoldTheLoadingScreen)
     EXPECT_EQ(failures, 2);
 }
 
+// The shape check and the installer read a fetched text the same way: blanks around it, then an
+// optional "$" marker; a marker after a line break still counts.
+TEST_F(RemoteConfigsTest, BlanksBeforeTheMarkerAreReadAlikeByTheCheckAndTheInstaller)
+{
+    struct Case { const char* text; const char* body; bool marked; } cases[] = {
+        {"abc", "abc", false}, {" \n$abc\t", "abc", true}, {"$ abc", "abc", true}, {" \t", "", false}};
+    for (const Case& c : cases)
+    {
+        bool marked = !c.marked;
+        EXPECT_EQ(ZAdService::RemotedConfigsLoader::Unwrap(c.text, marked), c.body) << c.text;
+        EXPECT_EQ(marked, c.marked) << c.text;
+    }
+
+    const AppRemotedConfigs served = Configs("Zelvo", {server.Url("/config")}, 0);
+    const std::string envelope = CypherUtil::Encrypt(served.ToJson());
+    server.Set("/config", 200, "\n$" + envelope + "\n");
+    Launch l = Start();
+    ASSERT_TRUE(RunLaunch(l));
+    EXPECT_EQ(l.listener->received.at(0), served);
+    EXPECT_TRUE(l.loader->HasSigned());
+    EXPECT_EQ(Store(LocalConfigsSaver::_configKeySaved), envelope);
+}
+
 TEST_F(RemoteConfigsTest, MarkerSwitchesThePicturesOnThisLaunchAndTheNext)
 {
     const AppRemotedConfigs served = Configs("Zelvo", {server.Url("/config")}, 0);
