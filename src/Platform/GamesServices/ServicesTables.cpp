@@ -180,13 +180,15 @@ struct ServicesTables::Impl {
         if (db != checkedDb || serial != checkedSerial) {
             checkedDb = db;
             checkedSerial = serial;
-            CheckTables(db, true);
+            // The store checked every page when it opened this connection (and a memory one
+            // is new): the tables' shapes are what is left to check.
+            CheckTables(db, false);
         }
         return db;
     }
 
     // Creates, completes or rebuilds every table. With `deep`, the pages of each table are
-    // checked too (done once per connection and after an operation met damage).
+    // checked too (after an operation met damage).
     void CheckTables(sqlite3* db, bool deep) {
         for (const TableDef& t : Tables()) CheckTable(db, t, deep);
     }
