@@ -106,7 +106,9 @@ void DialogUI::LateUpdate()
 {
     if (Engine::Screen::width() != _laidOutW || Engine::Screen::height() != _laidOutH)
         Relayout();
-    Arrange();
+    // A closed dialog is arranged again in the frame it opens.
+    if (SceneObject* root = dialogRoot.get(); root && root->activeSelf())
+        Arrange();
 }
 
 void DialogUI::PlaceTitlePicture()
