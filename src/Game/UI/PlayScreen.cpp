@@ -57,12 +57,9 @@ PlayScreen* PlayScreen::Build(SceneObject* parent)
     screen->bottomStrip = GridBoard::BottomAd(area);
     SceneObject* top = GridBoard::TopUI(area);
     screen->topBar = top;
+    // The board's own layout fits it between the bars, keeping to the screen's margin.
     if (PlayBoardUILayout* layout = GridBoard::Layout(area))
-    {
-        // The board keeps to the screen's margin on every side.
         layout->spacePadding = 12;
-        screen->layOutGrid = false;
-    }
     SceneObject* surface = UIKit::Node("Surface", top);
     UIKit::AddRounded(surface, Look::Surface, 12);
     screen->_surface = surface;
@@ -171,10 +168,10 @@ void PlayScreen::Relayout()
     const float barH = std::max(6.0f, std::round(0.014f * s));
     const float comboH = std::max(4.0f, std::round(0.008f * s));
     const float comboLabelH = std::round(0.04f * s);
-    _topHeight = m + surfaceH + gap + barH + gap / 2 + comboLabelH;
+    const float topHeight = m + surfaceH + gap + barH + gap / 2 + comboLabelH;
 
     if (SceneObject* top = topBar.get())
-        UIKit::TopStrip(top, _topHeight);
+        UIKit::TopStrip(top, topHeight);
     if (SceneObject* surface = _surface.get())
     {
         UIKit::TopStrip(surface, surfaceH, {m, 0, m, m});
@@ -267,7 +264,7 @@ void PlayScreen::Relayout()
         for (int i = 0; i < combo->childCount(); ++i)
         {
             SceneObject* c = combo->GetChild(i);
-            if (c->name() == "Combo")
+            if (c == _comboLabel.get())
             {
                 Span(c, 0.6f, 1, 0, 1);
                 // Its pulse grows from the right edge, where the text ends, not off the window.
@@ -285,8 +282,4 @@ void PlayScreen::Relayout()
             }
         }
     }
-    // Without a board layout the board fills what is left between the bars.
-    if (layOutGrid)
-        if (SceneObject* grid = gridContainer.get())
-            UIKit::Fill(grid, {m, 2 + m, m, _topHeight + m});
 }

@@ -15,16 +15,12 @@ public:
     // The board area (the board layout's object) with its three rectangles.
     Engine::Ref<Engine::SceneObject> boardArea, topBar, gridContainer, bottomStrip;
     Engine::Ref<PlaySceneUIObject> uiObject;
-    // Lays the board container out between the bars; off when a board layout does it.
-    bool layOutGrid = true;
 
     // Builds the board (GridBoard) under parent and dresses its rectangles; returns the screen,
     // which sits on the board area.
     static PlayScreen* Build(Engine::SceneObject* parent);
 
     void Relayout();
-    bool isTwoRows() const { return _twoRows; }
-    float topBarHeight() const { return _topHeight; }
 
 protected:
     void LateUpdate() override;
@@ -36,5 +32,4 @@ private:
     int _w = 0, _h = 0;
     bool _twoRows = false;
     bool _hintShown = true;
-    float _topHeight = 0;
 };
