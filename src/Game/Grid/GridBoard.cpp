@@ -24,12 +24,10 @@
 #include "Game/Grid/Entities/CellMoving.h"
 #include "Game/Grid/Entities/CellObject.h"
 #include "Game/Grid/Entities/RemoveEffect.h"
+#include "Game/UI/Look.h"
 #include "Game/UI/PlayBoardUILayout.h"
 
 namespace {
-
-// The route's colour: the warm accent of the screens.
-constexpr Engine::Color RouteColor{1.0f, 0.624f, 0.110f, 1.0f};
 
 void BuildCell(Engine::SceneObject& root)
 {
@@ -72,7 +70,7 @@ void BuildCell(Engine::SceneObject& root)
 void BuildLine(Engine::SceneObject& root)
 {
     auto* line = root.AddComponent<Engine::LineRenderer>();
-    line->SetColor(RouteColor);
+    line->SetColor(Look::Accent); // the route in the screens' warm accent
     line->SetWidth(6);
 }
 
@@ -83,7 +81,7 @@ void BuildNode(Engine::SceneObject& root)
         [](Engine::Pixmap& p) {
             // An accent disc with a light rim, so that it reads on the tile it marks.
             p.FillCircle(24, 24, 23, Engine::Color(1.0f, 0.97f, 0.92f, 1));
-            p.FillCircle(24, 24, 18, Engine::Color(1.0f, 0.624f, 0.110f, 1));
+            p.FillCircle(24, 24, 18, Look::Accent);
         },
         "RouteNode");
     root.rectTransform().SetSizeDelta(Engine::Vector2(16, 16));
