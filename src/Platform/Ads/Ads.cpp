@@ -288,15 +288,14 @@ void FullScreenAd::ShowWithReward(std::function<void(Reward)> onReward) {
 namespace {
 
 template <class T>
-void LoadFullScreen(AdFormat format, const std::string& adUnitId, LoadCallback<T> callback) {
+void LoadFullScreen(const std::string& adUnitId, LoadCallback<T> callback) {
     const double latency = AdsSettings::Current().loadLatency;
-    detail::Later(latency, [format, adUnitId, callback] {
+    detail::Later(latency, [adUnitId, callback] {
         if (!callback) return;
         if (auto error = detail::LoadOutcome(adUnitId)) {
             callback(nullptr, error);
             return;
         }
-        (void)format;
         callback(std::make_shared<T>(adUnitId, detail::NextHouseAd()), std::nullopt);
     });
 }
@@ -304,17 +303,17 @@ void LoadFullScreen(AdFormat format, const std::string& adUnitId, LoadCallback<T
 } // namespace
 
 void AppOpenAd::Load(const std::string& adUnitId, const AdRequest&, LoadCallback<AppOpenAd> callback) {
-    LoadFullScreen<AppOpenAd>(AdFormat::AppOpen, adUnitId, std::move(callback));
+    LoadFullScreen<AppOpenAd>(adUnitId, std::move(callback));
 }
 void AppOpenAd::Show() { ShowWithReward(nullptr); }
 
 void InterstitialAd::Load(const std::string& adUnitId, const AdRequest&, LoadCallback<InterstitialAd> callback) {
-    LoadFullScreen<InterstitialAd>(AdFormat::Interstitial, adUnitId, std::move(callback));
+    LoadFullScreen<InterstitialAd>(adUnitId, std::move(callback));
 }
 void InterstitialAd::Show() { ShowWithReward(nullptr); }
 
 void RewardedAd::Load(const std::string& adUnitId, const AdRequest&, LoadCallback<RewardedAd> callback) {
-    LoadFullScreen<RewardedAd>(AdFormat::Rewarded, adUnitId, std::move(callback));
+    LoadFullScreen<RewardedAd>(adUnitId, std::move(callback));
 }
 void RewardedAd::Show(std::function<void(Reward)> onReward) {
     // Without a callback the reward has nowhere to go, but the ad still runs.

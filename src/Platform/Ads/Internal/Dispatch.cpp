@@ -13,11 +13,6 @@ CallId Later(double seconds, std::function<void()> fn) {
     return Engine::Timers::After(seconds, std::move(fn), Engine::TimerClock::Realtime);
 }
 
-void Cancel(CallId id) {
-    if (id) Engine::Timers::Cancel(id);
-}
-
-
 namespace {
 std::mt19937& Generator() {
     static std::mt19937 gen([] {

@@ -10,7 +10,6 @@ using CallId = std::uint64_t;
 
 // fn runs once the seconds have passed, never inside this call. Dropped with the running Host.
 CallId Later(double seconds, std::function<void()> fn);
-void Cancel(CallId id);
 
 // The next pseudo-random share in [0, 1): fills and failures. Our own generator, so the game's
 // seeded randomness is not disturbed by ad traffic.

@@ -146,11 +146,6 @@ void HouseAdOverlay::Setup(const HouseAd& ad, AdFormat format, double countdown,
     ShowState();
 }
 
-void HouseAdOverlay::MarkRewarded() {
-    _rewarded = true;
-    ShowState();
-}
-
 void HouseAdOverlay::Build() {
     _p = std::make_shared<Parts>();
     Parts& p = *_p;

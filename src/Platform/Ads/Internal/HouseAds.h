@@ -44,7 +44,6 @@ public:
     bool countdownDone() const { return _left <= 0; }
     // Called once when the countdown runs out.
     std::function<void()> onCountdownDone;
-    void MarkRewarded();
 
 protected:
     void Update() override;
@@ -59,7 +58,6 @@ private:
     double _left = 0;
     double _total = 0;
     bool _doneSent = false;
-    bool _rewarded = false;
     int _w = 0, _h = 0;
     OverlayHands _hands;
     struct Parts;
