@@ -22,7 +22,6 @@ public:
     // The same state as isInBackground(): OnApplicationPause(true) means "went to the background".
     static bool isPaused();
     static void SetInBackground(bool background);
-    static void SetPaused(bool paused) { SetInBackground(paused); }
 
     // Called after OnApplicationPause on each change; may add or remove listeners, including
     // itself. Listeners belong to the running Host; returns 0 (and logs) without one.

@@ -19,7 +19,7 @@ struct Transfer {
 
 } // namespace
 
-bool WebRequestService::HasInternet() const {
+bool WebRequestService::HasInternet() {
     return Engine::Network::reachability() != Engine::NetworkReachability::NotReachable;
 }
 
@@ -54,7 +54,7 @@ ResultRoutine WebRequestService::SendRequest(RequestMethods method, const std::s
     auto step = [transfer, web, address, request = std::move(request)](ResultData& out, bool& isOutcome) mutable -> bool {
         switch (transfer->stage) {
         case Transfer::Stage::NotStarted:
-            if (Engine::Network::reachability() == Engine::NetworkReachability::NotReachable) {
+            if (!HasInternet()) {
                 transfer->stage = Transfer::Stage::Ended;
                 out = ResultData(NoInternetText, true);
                 isOutcome = true;

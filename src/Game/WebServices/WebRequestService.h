@@ -25,7 +25,7 @@ public:
     std::uint64_t maxResponseBytes = 1u << 20;    // a longer answer fails the request
     Engine::WebRequests* client = nullptr;        // null: the game's default client
 
-    bool HasInternet() const;
+    static bool HasInternet();
 
     ResultRoutine SendRequest(RequestMethods method, const std::string& uri, const RequestHeaders& headers,
                               const std::string& postData) override;
