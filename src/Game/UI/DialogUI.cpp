@@ -174,7 +174,7 @@ void DialogUI::Arrange()
         // card keeps below it. A card too tall for the room is laid out again at a smaller size
         // (never scaled as a picture, which would blur its text and seam its corners).
         const float h = static_cast<float>(Engine::Screen::height());
-        const float banner = Platform::Ads::HouseAdScreen::IsBannerShowing() ? std::ceil(50.0f * Platform::Ads::HouseAdScreen::Density()) : 0.0f;
+        const float banner = Platform::Ads::HouseAdScreen::BannerHeight();
         const float room = 0.96f * (h - banner);
         float factor = _fitFactor;
         if (size.y > room + 1)

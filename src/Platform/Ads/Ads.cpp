@@ -479,6 +479,8 @@ bool HouseAdScreen::PressBanner() {
     return false;
 }
 
+float HouseAdScreen::BannerHeight() { return IsBannerShowing() ? std::ceil(50.0f * Density()) : 0.0f; }
+
 float HouseAdScreen::Density() {
     const int side = std::min(Engine::Screen::width(), Engine::Screen::height());
     return std::max(1.0f, side / 360.0f);

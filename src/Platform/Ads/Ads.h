@@ -125,6 +125,8 @@ public:
     static bool PressCallToAction();
     // The banner strip showing now, if any (visible and loaded).
     static bool IsBannerShowing();
+    // Screen pixels the banner strip takes at the top of the screen; 0 when none shows.
+    static float BannerHeight();
     static bool PressBanner();
     // Screen pixels per layout unit of the ads (a phone's density): the shorter screen side / 360.
     static float Density();

@@ -561,7 +561,7 @@ void ServicesScreen::Relayout() {
     // The banner strip at the top takes its height from the card's room, so the title and the
     // close button stay in sight.
     _banner = Platform::Ads::HouseAdScreen::IsBannerShowing();
-    const float banner = _banner ? std::ceil(50.0f * Platform::Ads::HouseAdScreen::Density()) : 0.0f;
+    const float banner = Platform::Ads::HouseAdScreen::BannerHeight();
     // Even sizes keep the centred card on whole pixels.
     const float cw = 2 * std::floor(std::min(560.0f, 0.9f * W) / 2);
     const float ch = 2 * std::floor(std::min(0.92f * (H - banner), 680.0f) / 2);

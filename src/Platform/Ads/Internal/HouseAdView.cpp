@@ -63,13 +63,6 @@ Engine::SpritePtr TileFace(int size, const HouseAd& ad) {
     }, "house-ad-tile");
 }
 
-Engine::SpritePtr Backdrop(int w, int h) {
-    w = std::max(w, 2);
-    h = std::max(h, 2);
-    return Engine::Sprite::Draw(w, h, [&](Engine::Pixmap& p) { p.FillRoundedRectGradient(0, 0, w, h, 0, kNavy, kNavyLow); },
-                                "house-ad-backdrop");
-}
-
 // A round button face with a cross, drawn by code (no glyph needed).
 Engine::SpritePtr CloseFace(int size) {
     size = std::max(size, 8);
@@ -237,7 +230,7 @@ void HouseAdOverlay::Relayout() {
     const bool portrait = H >= W;
     const float margin = 0.04f * s;
 
-    p.backdrop->SetSprite(Backdrop(_w, _h));
+    p.backdrop->SetSprite(Engine::UIKit::GradientSprite(kNavy, kNavyLow));
 
     // Top row: who the ad is from on the left, the countdown or close button on the right.
     const float button = std::max(28.0f, 0.09f * s);
