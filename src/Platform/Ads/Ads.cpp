@@ -11,6 +11,7 @@
 #include "Engine/Screen/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace Platform::Ads {
