@@ -176,15 +176,12 @@ bool AutoPlay::DriveDialog()
         if (data && !settings.style.empty() && settings.style != ToString(data->Style()))
         {
             const GameStyle s = ParseGameStyle(settings.style);
-            pressed = Press(s == GameStyle::Timing ? b.timing.get() : s == GameStyle::Quest ? b.quest.get() : b.classic.get());
+            pressed = Press(b.Style(s).get());
         }
         else if (data && !settings.mode.empty() && settings.mode != ToString(data->Mode()))
         {
             const GameMode m = ParseGameMode(settings.mode);
-            pressed = Press(m == GameMode::Normal ? b.normal.get()
-                            : m == GameMode::Hard ? b.hard.get()
-                            : m == GameMode::Hardcore ? b.hardcore.get()
-                                                      : b.easy.get());
+            pressed = Press(b.Mode(m).get());
         }
         else
             pressed = Press(b.newGame.get());

@@ -85,6 +85,12 @@ void DialogUI::UISpriteState::TurnOff()
         m->SetShowMaskGraphic(true);
 }
 
+namespace
+{
+constexpr GameStyle kStyles[] = {GameStyle::PCClassic, GameStyle::Timing, GameStyle::Quest};
+constexpr GameMode kModes[] = {GameMode::Easy, GameMode::Normal, GameMode::Hard, GameMode::Hardcore};
+} // namespace
+
 // ---- Life cycle ----
 
 void DialogUI::Awake()
@@ -225,10 +231,8 @@ void DialogUI::UpdateTab(GameStyle style)
     else
         classicTab.TurnOff();
     // The selected tab is filled with the accent; its label turns dark to stay readable.
-    const std::pair<Engine::Ref<Engine::Button>, GameStyle> tabs[] = {
-        {buttons.classic, GameStyle::PCClassic}, {buttons.timing, GameStyle::Timing}, {buttons.quest, GameStyle::Quest}};
-    for (const auto& [b, s] : tabs)
-        if (Engine::Button* p = b.get())
+    for (GameStyle s : kStyles)
+        if (Engine::Button* p = buttons.Style(s).get())
             if (auto* pb = p->GetComponent<Engine::PushButton>())
             {
                 Engine::PushButtonColors c = pb->colors();
@@ -241,12 +245,9 @@ void DialogUI::UpdateTab(GameStyle style)
 void DialogUI::UpdateMode(GameMode mode)
 {
     _mode = mode;
-    const std::pair<Engine::Ref<Engine::Button>, GameMode> all[] = {
-        {buttons.easy, GameMode::Easy}, {buttons.normal, GameMode::Normal}, {buttons.hard, GameMode::Hard},
-        {buttons.hardcore, GameMode::Hardcore}};
-    for (const auto& [b, m] : all)
+    for (GameMode m : kModes)
     {
-        Engine::Button* p = b.get();
+        Engine::Button* p = buttons.Mode(m).get();
         if (!p)
             continue;
         bool active = m == mode;
@@ -319,13 +320,12 @@ void DialogUI::SetRewardUI(bool visibility)
 
 void DialogUI::ShowStyleButtons(bool all)
 {
-    const std::pair<Engine::Ref<Engine::Button>, GameStyle> tabs[] = {
-        {buttons.classic, GameStyle::PCClassic}, {buttons.timing, GameStyle::Timing}, {buttons.quest, GameStyle::Quest}};
     // The shown tabs share the row: all three, or the current one across it.
     const int count = all ? 3 : 1;
     int index = 0;
-    for (const auto& [b, s] : tabs)
+    for (GameStyle s : kStyles)
     {
+        const Engine::Ref<Engine::Button>& b = buttons.Style(s);
         const bool shown = all || s == _style;
         SetShown(b, shown);
         SetTouchable(b, all);
@@ -611,12 +611,10 @@ void DialogUI::BuildMain(SceneObject* content)
 
     // Style tabs.
     SceneObject* styles = SegmentRow(Row("Styles", content, 0.07f));
-    const std::pair<GameStyle, Engine::Ref<Engine::Button>*> styleButtons[] = {
-        {GameStyle::PCClassic, &buttons.classic}, {GameStyle::Timing, &buttons.timing}, {GameStyle::Quest, &buttons.quest}};
     UISpriteState* tabs[] = {&classicTab, &timingTab, &questTab};
     for (int i = 0; i < 3; ++i)
     {
-        GameStyle style = styleButtons[i].first;
+        const GameStyle style = kStyles[i];
         Engine::PushButton* pb = Engine::PushButton::Create(std::string(StyleLabel(style)) + "Tab", styles,
                                                             StyleLabel(style), Look::Segment(), 10);
         PlaceSegment(pb->gameObject(), i, 3);
@@ -628,20 +626,16 @@ void DialogUI::BuildMain(SceneObject* content)
         auto* ev = pb->gameObject()->AddComponent<StyleUIButtonEvent>();
         ev->eventName = EventDefines::DidTouchStyleGame;
         ev->style = style;
-        *styleButtons[i].second = pb->button();
+        buttons.Style(style) = pb->button();
         _pushButtons.push_back(pb);
         _texts.push_back({pb->label(), Size::Button, 0.3f});
     }
 
     // Mode segments: the selected one shows its "Focus" fill and takes no touch.
     SceneObject* modes = SegmentRow(Row("Modes", content, 0.065f));
-    const std::pair<GameMode, Engine::Ref<Engine::Button>*> modeButtons[] = {{GameMode::Easy, &buttons.easy},
-                                                                            {GameMode::Normal, &buttons.normal},
-                                                                            {GameMode::Hard, &buttons.hard},
-                                                                            {GameMode::Hardcore, &buttons.hardcore}};
     for (int i = 0; i < 4; ++i)
     {
-        GameMode mode = modeButtons[i].first;
+        const GameMode mode = kModes[i];
         Engine::PushButton* pb = Engine::PushButton::Create(ToString(mode), modes, ToString(mode), Look::Segment(), 10);
         pb->showsDisabledLook = false;
         PlaceSegment(pb->gameObject(), i, 4);
@@ -653,7 +647,7 @@ void DialogUI::BuildMain(SceneObject* content)
         auto* ev = pb->gameObject()->AddComponent<ModeUIButtonEvent>();
         ev->eventName = EventDefines::DidTouchModeGame;
         ev->mode = mode;
-        *modeButtons[i].second = pb->button();
+        buttons.Mode(mode) = pb->button();
         _pushButtons.push_back(pb);
         _texts.push_back({pb->label(), Size::Small, 0.23f});
     }

@@ -41,6 +41,18 @@ public:
         // Touch buttons of the offer and the games services.
         Engine::Ref<Engine::Button> watchReward, declineReward, showLeaderboard, showAchievements;
         Engine::Ref<Engine::Button> loginLeaderboard; // shown instead of the two above while signed out
+
+        // The tab of a style and the segment of a mode.
+        Engine::Ref<Engine::Button>& Style(GameStyle s)
+        {
+            return s == GameStyle::Timing ? timing : s == GameStyle::Quest ? quest : classic;
+        }
+        Engine::Ref<Engine::Button>& Mode(GameMode m)
+        {
+            return m == GameMode::Normal ? normal : m == GameMode::Hard ? hard : m == GameMode::Hardcore ? hardcore : easy;
+        }
+        const Engine::Ref<Engine::Button>& Style(GameStyle s) const { return const_cast<UIButton*>(this)->Style(s); }
+        const Engine::Ref<Engine::Button>& Mode(GameMode m) const { return const_cast<UIButton*>(this)->Mode(m); }
     };
 
     struct UIView
