@@ -9,6 +9,7 @@
 #include "Game/AdsUnits/Zelvo/ZelvoUnits.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Services/JsonText.h"
 #include "Engine/Services/Resources.h"
 #include "Platform/Ads/MobileAds.h"
 
@@ -34,7 +35,9 @@ AdsSceneData AdsSceneData::Load(const std::string& resource) {
     }
     AdsSceneData r = BuiltIn();
     try {
-        const auto doc = nlohmann::json::parse(Engine::Resources::ReadText(resource).value_or(""));
+        std::string why;
+        const auto doc = Engine::ParseJson(Engine::Resources::ReadText(resource).value_or(""), why);
+        if (doc.is_discarded()) throw std::runtime_error(why);
         if (!doc.is_object()) throw std::runtime_error("not a JSON object");
         if (doc.contains("network") && !TryParseAdNetworks(doc.at("network").get<std::string>(), r.network))
             throw std::runtime_error("network is not Admob or Zelvo");

@@ -1,6 +1,7 @@
 #include "Game/AdsConfigs/AppRemotedConfigs.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Services/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,8 +38,17 @@ std::int64_t ReadInteger(const json& v, const char* name, std::int64_t lo, std::
 } // namespace
 
 bool AppRemotedConfigs::TryFromJson(const std::string& text, AppRemotedConfigs& out, std::string* error) {
+    std::string why;
+    const json doc = Engine::ParseJson(text, why);
+    if (doc.is_discarded()) {
+        if (error) *error = "not JSON (" + why + ")";
+        return false;
+    }
+    return TryFromJson(doc, out, error);
+}
+
+bool AppRemotedConfigs::TryFromJson(const json& doc, AppRemotedConfigs& out, std::string* error) {
     try {
-        const json doc = json::parse(text);
         if (!doc.is_object()) throw Unreadable("the text is not a JSON object");
         AppRemotedConfigs r;
         if (auto it = doc.find("AdNetWorkConfigs"); it != doc.end() && !it->is_null()) {

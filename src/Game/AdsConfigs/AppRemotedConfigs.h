@@ -1,6 +1,8 @@
 #pragma once
 // The remote configuration record, as the configuration server sends it (a JSON object with these
 // member names), and the hand-over of an installed configuration to whoever depends on it.
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@ struct AppRemotedConfigs {
     // kind (an address that is not text, a fractional or out-of-range number), makes the whole
     // text unreadable: false, error says why, and out is left as it was.
     static bool TryFromJson(const std::string& text, AppRemotedConfigs& out, std::string* error = nullptr);
+    // The same from a document already read.
+    static bool TryFromJson(const nlohmann::json& doc, AppRemotedConfigs& out, std::string* error = nullptr);
 
     // Reads the JSON form; unreadable text logs a warning ("Ad configuration: ...; using the
     // defaults") and gives the empty record.

@@ -8,6 +8,7 @@
 
 #include "Engine/Base/Log.h"
 #include "Engine/Services/DataFolder.h"
+#include "Engine/Services/JsonText.h"
 #include "Engine/Services/Resources.h"
 #include "Game/Configs/RemotedConfigsLoader.h"
 #include "Game/WebServices/WebRequestService.h"
@@ -43,7 +44,8 @@ bool ReadText(const nlohmann::json& doc, const char* name, std::string& out, std
 
 bool RemoteSettings::Parse(const std::string& text, RemoteSettings& out, std::string& why)
 {
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    std::string parseWhy;
+    const auto doc = Engine::ParseJson(text, parseWhy);
     if (doc.is_discarded() || !doc.is_object()) {
         why = "expected a JSON object";
         return false;
@@ -55,7 +57,7 @@ bool RemoteSettings::Parse(const std::string& text, RemoteSettings& out, std::st
             return false;
         }
         std::string recordWhy;
-        if (!ZAdService::AppRemotedConfigs::TryFromJson(it->dump(), s.initialConfiguration, &recordWhy)) {
+        if (!ZAdService::AppRemotedConfigs::TryFromJson(*it, s.initialConfiguration, &recordWhy)) {
             why = "\"initialConfiguration\": " + recordWhy;
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Services/JsonText.h"
 #include "Game/RSA/CryptoGraphy.h"
 #include "Game/RSA/CypherUtil.h"
 #include "Game/WebServices/IWebRequestService.h"
@@ -128,7 +129,8 @@ bool RemotedConfigsLoader::IsValid(const std::string& text, bool encrypted) {
     const std::string t = Unwrap(text, marked);
     if (t.empty()) return false;
     if (!encrypted) {
-        const auto doc = nlohmann::json::parse(t, nullptr, false);
+        std::string why;
+        const auto doc = Engine::ParseJson(t, why);
         return !doc.is_discarded() && doc.is_object();
     }
     if (t.find('-') == std::string::npos) return false;

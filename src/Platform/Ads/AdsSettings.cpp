@@ -1,6 +1,7 @@
 #include "Platform/Ads/AdsSettings.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Services/JsonText.h"
 #include "Engine/Services/DataFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -63,11 +64,10 @@ std::optional<double> ParseNumber(const std::string& text) {
 } // namespace
 
 bool AdsSettings::ReadJson(const std::string& text) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {
-        Engine::Log::Warning(std::string("Ads settings: not JSON (") + e.what() + "); keeping the defaults");
+    std::string why;
+    const json doc = Engine::ParseJson(text, why);
+    if (doc.is_discarded()) {
+        Engine::Log::Warning("Ads settings: not JSON (" + why + "); keeping the defaults");
         return false;
     }
     if (!doc.is_object()) {

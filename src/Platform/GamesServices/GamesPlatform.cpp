@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Services/JsonText.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Runtime/Timers.h"
 #include "Engine/Services/DataFolder.h"
@@ -39,9 +40,10 @@ namespace {
 // Reads the members present in the text over c; false, with the reason, when the text is bad
 // (c is then left as it was).
 bool ApplyConfiguration(const std::string& text, Configuration& base, std::string& why) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    std::string parseWhy;
+    nlohmann::json j = Engine::ParseJson(text, parseWhy);
     if (j.is_discarded()) {
-        why = "not JSON";
+        why = "not JSON (" + parseWhy + ")";
         return false;
     }
     if (!j.is_object()) {

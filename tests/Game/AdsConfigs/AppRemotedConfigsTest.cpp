@@ -79,6 +79,15 @@ TEST(AppRemotedConfigsTest, MalformedTextLogsAndGivesTheDefaults) {
     }
 }
 
+// A downloaded text nested far deeper than any configuration is refused while it is read.
+TEST(AppRemotedConfigsTest, DeeplyNestedTextIsRefusedUnread) {
+    const std::string deep = "{\"AdNetWorkConfigs\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    AppRemotedConfigs r;
+    std::string why;
+    EXPECT_FALSE(AppRemotedConfigs::TryFromJson(deep, r, &why));
+    EXPECT_NE(why.find("nested"), std::string::npos) << why;
+}
+
 TEST(AppRemotedConfigsTest, TextThatIsNotUtf8IsStillWritten) {
     AppRemotedConfigs r;
     r.NewUpdateAppUri = std::string("bad\xff", 4);

@@ -1,6 +1,7 @@
 #include "Platform/Ads/Internal/HouseAds.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Services/JsonText.h"
 #include "Engine/Services/Resources.h"
 
 #include <nlohmann/json.hpp>
@@ -49,7 +50,9 @@ std::vector<HouseAd> Read() {
     auto text = Engine::Resources::ReadText(name);
     std::vector<HouseAd> out;
     try {
-        const auto doc = nlohmann::json::parse(text.value_or(""));
+        std::string why;
+        const auto doc = Engine::ParseJson(text.value_or(""), why);
+        if (doc.is_discarded()) throw std::runtime_error(why);
         for (const auto& a : doc.at("ads")) {
             HouseAd ad;
             ad.id = a.at("id").get<std::string>();
