@@ -91,6 +91,8 @@ struct FullScreenState : std::enable_shared_from_this<FullScreenState> {
     void SendReward();
     void Open();
     void Close(bool deliverLateReward);
+    // Takes the overlay off the screen and gives the game its clock back.
+    void TakeDown();
 };
 
 // What is on screen: one full-screen ad at most, and the game clock held behind it.
@@ -103,17 +105,22 @@ struct ScreenState {
     int backKeyFrame = -1; // the frame in which the overlay used the back key
 };
 
+// Nothing on screen any more.
+void Clear(ScreenState& s) {
+    if (s.current) s.current->onScreen = false;
+    s.current.reset();
+    s.holding = false;
+    s.banners.clear();
+    s.backKeyFrame = -1;
+}
+
 ScreenState& TheScreen() {
     static ScreenState s;
     Engine::Host* h = Engine::Host::current();
     const std::uint64_t gen = h ? h->generation() : 0;
     if (s.host != gen) {
         // A new Host: nothing of the old one is on screen any more.
-        if (s.current) s.current->onScreen = false;
-        s.current.reset();
-        s.holding = false;
-        s.banners.clear();
-        s.backKeyFrame = -1;
+        Clear(s);
         s.host = gen;
     }
     return s;
@@ -169,13 +176,17 @@ void FullScreenState::Open() {
     });
 }
 
-void FullScreenState::Close(bool deliverLateReward) {
+void FullScreenState::TakeDown() {
     ScreenState& sc = TheScreen();
     if (auto* o = overlay.get()) Engine::Destroy(o);
     overlay.reset();
     onScreen = false;
     if (sc.current.get() == this) sc.current.reset();
     HoldGameClock(false);
+}
+
+void FullScreenState::Close(bool deliverLateReward) {
+    TakeDown();
     Send(0, [](FullScreenState&, FullScreenAd& o) { o.OnAdFullScreenContentClosed.Raise(); });
     // Some phones send the reward only after the ad has closed.
     if (deliverLateReward && format == AdFormat::Rewarded && watched && !rewardSent) {
@@ -253,14 +264,7 @@ void FullScreenAd::Destroy() {
     s.destroyed = true;
     FullScreenEvents::Clear();
     s.onReward = nullptr;
-    if (s.onScreen) {
-        detail::ScreenState& sc = detail::TheScreen();
-        if (auto* o = s.overlay.get()) Engine::Destroy(o);
-        s.overlay.reset();
-        s.onScreen = false;
-        if (sc.current == _state) sc.current.reset();
-        detail::HoldGameClock(false);
-    }
+    if (s.onScreen) s.TakeDown();
 }
 
 ResponseInfo FullScreenAd::GetResponseInfo() const { return _state->info; }
@@ -494,12 +498,6 @@ std::string HouseAdScreen::ShowingHouseAd() {
     return ads[static_cast<size_t>(c->houseAd) % ads.size()].id;
 }
 
-void HouseAdScreen::ResetForTesting() {
-    detail::ScreenState& s = detail::TheScreen();
-    if (s.current) s.current->onScreen = false;
-    s.current.reset();
-    s.holding = false;
-    s.banners.clear();
-}
+void HouseAdScreen::ResetForTesting() { detail::Clear(detail::TheScreen()); }
 
 } // namespace Platform::Ads
