@@ -212,24 +212,18 @@ struct SqliteStore::Impl {
         std::error_code ec;
         fs::create_directories(fs::path(path).parent_path(), ec);
         std::string reason;
-        if (LooksDamaged(reason)) {
-            Log::Error("Store: the database " + path + " is damaged or unreadable (" + reason + "); moving it aside");
-            if (!MoveAside()) {
-                Log::Error("Store: cannot open " + path + " (" + reason + "); this run keeps values in memory only");
-                path.clear();
-                if (TryOpen("", reason) != SQLITE_OK) Log::Error("Store: cannot even open a memory store: " + reason);
-                return;
-            }
-            Log::Error("Store: the old file is kept as " + movedAside + "; starting a fresh store");
+        // Damage seen before opening, or that opening runs into: the file is moved aside once.
+        bool damaged = LooksDamaged(reason);
+        if (!damaged) {
+            const int rc = TryOpen(path, reason);
+            if (rc == SQLITE_OK) return;
+            damaged = IsDamage(rc) && (fs::exists(path, ec) || fs::is_symlink(path, ec));
         }
-        int rc = TryOpen(path, reason);
-        if (rc == SQLITE_OK) return;
-        if (movedAside.empty() && IsDamage(rc) && (fs::exists(path, ec) || fs::is_symlink(path, ec))) {
+        if (damaged) {
             Log::Error("Store: the database " + path + " is damaged or unreadable (" + reason + "); moving it aside");
             if (MoveAside()) {
                 Log::Error("Store: the old file is kept as " + movedAside + "; starting a fresh store");
-                rc = TryOpen(path, reason);
-                if (rc == SQLITE_OK) return;
+                if (TryOpen(path, reason) == SQLITE_OK) return;
             }
         }
         Log::Error("Store: cannot open " + path + " (" + reason + "); this run keeps values in memory only");
