@@ -7,6 +7,7 @@
 #include "Game/RSA/CryptoGraphy.h"
 #include "Game/RSA/CypherUtil.h"
 
+#include <charconv>
 #include <cmath>
 #include <exception>
 
@@ -41,15 +42,10 @@ bool LocalConfigsSaver::LoadLastConfig(AppRemotedConfigs& remotedConfigs) {
 
 std::int64_t LocalConfigsSaver::GetLastFetchConfigTime() {
     const std::string text = Engine::KeyValueStore::Default().GetString(_configTimeKeySaved, "");
-    if (text.empty() || text.size() > 19) return 0;
+    // Whole text only; anything else (damaged, out of range) counts as never fetched.
     std::int64_t value = 0;
-    size_t i = text[0] == '-' ? 1 : 0;
-    if (i == text.size()) return 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return 0;
-        value = value * 10 + (text[i] - '0');
-    }
-    return text[0] == '-' ? -value : value;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
 void LocalConfigsSaver::SaveLastConfig(const std::string& data) {

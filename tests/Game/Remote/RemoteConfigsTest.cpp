@@ -455,13 +455,13 @@ TEST_F(RemoteConfigsTest, FetchTimeThatIsNotANumberOrInTheFutureMakesTheFetchDue
 {
     const AppRemotedConfigs served = Configs("Zelvo", {server.Url("/config")}, 3600);
     server.Set("/config", 200, CypherUtil::Encrypt(served.ToJson()));
-    for (const std::string& time : {std::string("soon"), std::to_string(Now() + 86400)}) {
+    for (const std::string& time : {std::string("soon"), std::to_string(Now() + 86400), std::string("9999999999999999999")}) {
         Cache(CypherUtil::Encrypt(Configs("Admob", {server.Url("/config")}, 3600).ToJson()), 0);
         Engine::KeyValueStore::Default().SetString(LocalConfigsSaver::_configTimeKeySaved, time);
         NewHost();
         EXPECT_EQ(LaunchAndGet(), served) << time;
     }
-    EXPECT_EQ(server.Requests("/config"), 2);
+    EXPECT_EQ(server.Requests("/config"), 3);
 }
 
 // `velk-config serve` as the configuration server: the game fetches from the address it prints,
