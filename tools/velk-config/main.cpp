@@ -6,6 +6,7 @@
 //   velk-config serve --envelope envelope.txt [--port N]    a local HTTPS server for development
 // Errors are one line on standard error and a non-zero exit.
 #include "Engine/Base/Log.h"
+#include "Engine/Services/Resources.h"
 #include "Game/AdsConfigs/AppRemotedConfigs.h"
 #include "Game/Configs/RemotedConfigsLoader.h"
 #include "Game/RSA/CypherUtil.h"
@@ -49,10 +50,9 @@ int Usage() {
 }
 
 bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::optional<std::string> text = Engine::ReadTextFile(path);
+    if (text) out = std::move(*text);
+    return text.has_value();
 }
 
 bool WriteFile(const std::string& path, const std::string& data, mode_t mode) {

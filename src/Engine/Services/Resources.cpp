@@ -45,6 +45,22 @@ std::string Missing(const std::string& name) {
     return "Resources: no asset \"" + name + "\" in " + Resources::assetsFolder() + " or " + Resources::generatedFolder();
 }
 
+// The whole file; why says what went wrong when nothing comes back.
+template <class Container>
+std::optional<Container> ReadPath(const std::string& path, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "cannot read " + path;
+        return std::nullopt;
+    }
+    Container data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        why = "read error in " + path;
+        return std::nullopt;
+    }
+    return data;
+}
+
 template <class Container>
 std::optional<Container> ReadFile(const std::string& name) {
     if (!CheckName(name)) return std::nullopt;
@@ -53,16 +69,9 @@ std::optional<Container> ReadFile(const std::string& name) {
         Log::Error(Missing(name));
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Resources: cannot read " + path);
-        return std::nullopt;
-    }
-    Container data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        Log::Error("Resources: read error in " + path);
-        return std::nullopt;
-    }
+    std::string why;
+    auto data = ReadPath<Container>(path, why);
+    if (!data) Log::Error("Resources: " + why);
     return data;
 }
 
@@ -133,6 +142,11 @@ std::string Resources::FullPath(const std::string& name) {
 }
 
 std::optional<std::string> Resources::ReadText(const std::string& name) { return ReadFile<std::string>(name); }
+
+std::optional<std::string> ReadTextFile(const std::string& path) {
+    std::string why;
+    return ReadPath<std::string>(path, why);
+}
 
 std::optional<std::vector<unsigned char>> Resources::ReadBytes(const std::string& name) {
     return ReadFile<std::vector<unsigned char>>(name);

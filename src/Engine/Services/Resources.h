@@ -41,4 +41,8 @@ public:
     static std::vector<std::string> List(const std::string& folder);
 };
 
+// A file by its path (not a resource name), whole; nothing when it cannot be read. No log line:
+// the caller says what the file was for.
+std::optional<std::string> ReadTextFile(const std::string& path);
+
 } // namespace Engine

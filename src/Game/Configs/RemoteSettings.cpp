@@ -1,8 +1,6 @@
 #include "Game/Configs/RemoteSettings.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -87,9 +85,11 @@ RemoteSettings RemoteSettings::Load()
     std::string text, source;
     const std::string local = Engine::DataFolder::FilePath(FileName);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(local, ec)) {
-        std::ifstream in(local, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::optional<std::string> own;
+    if (std::filesystem::is_regular_file(local, ec) && !(own = Engine::ReadTextFile(local)))
+        Engine::Log::Warning("Remote configuration: cannot read " + local + "; using the shipped remote.json");
+    if (own) {
+        text = std::move(*own);
         source = local;
     } else if (auto asset = Engine::Resources::ReadText(FileName)) {
         text = *asset;

@@ -1,12 +1,11 @@
 #include "Game/RSA/CryptoGraphy.h"
 
+#include "Engine/Services/Resources.h"
 #include "Engine/Base/Log.h"
 #include "Game/RSA/CypherUtil.h"
 
 #include <openssl/crypto.h>
 
-#include <fstream>
-#include <iterator>
 
 void CryptoGraphy::Awake() {
     if (clientSecret.empty()) {
@@ -23,9 +22,7 @@ void CryptoGraphy::OnDestroy() {
 }
 
 bool CryptoGraphy::ReadKeyFile(const std::string& path, std::string& out) {
-    out.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return in.good() || in.eof();
+    std::optional<std::string> text = Engine::ReadTextFile(path);
+    out = text ? std::move(*text) : std::string();
+    return text.has_value();
 }
