@@ -531,7 +531,7 @@ void DialogUI::UpdateHighScore(int rank, const std::string& name, std::int64_t s
             t->SetText(name);
     if (SceneObject* s = row->FindChild("Score"))
         if (auto* t = s->GetComponent<Engine::Text>())
-            t->SetText(ZFramework::Format("{0:N0}", score));
+            t->SetText(Grouped(score));
     row->SetActive(true);
     UpdateListShown();
 }

@@ -78,16 +78,15 @@ void RemoveEffect::Update()
 void RemoveEffect::Apply(float t)
 {
     const float e = EaseOut(t);
+    const float scale = 0.55f + 0.75f * e;
     if (Engine::Image* ring = _ring.get())
     {
         Engine::Color c = _ringColor;
         c.a = 0.9f * (1 - t);
         ring->SetColor(c);
-        const float scale = 0.55f + 0.75f * e;
         gameObject()->rectTransform().SetLocalScale(Engine::Vector2(scale, scale));
     }
     // Sparks are children, so the ring's scale applies to them as well: place them in its units.
-    const float scale = 0.55f + 0.75f * e;
     const float radius = (0.2f + 0.55f * e) * _size / scale;
     const float spark = _size * 0.16f * (1 - 0.6f * t) / scale;
     for (int i = 0; i < SparkCount; ++i)
