@@ -63,6 +63,12 @@ void Image::SetNativeSize() {
     if (s) rectTransform().SetSizeDelta({static_cast<float>(s->width()), static_cast<float>(s->height())});
 }
 
+namespace {
+// Under a scale other than 1 a picture is mostly passing through sizes (an animation): its
+// copies at those sizes are not kept.
+bool KeepsSize(const DrawContext& c) { return c.scaleX == 1 && c.scaleY == 1; }
+} // namespace
+
 void Image::Draw(DrawContext& c) {
     Color color = DrawColor(c);
     if (color.a <= 0 || c.rect.w <= 0 || c.rect.h <= 0) return;
@@ -110,7 +116,7 @@ void Image::Draw(DrawContext& c) {
                  src.h == sprite->rect().h;
     int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
     if (whole && (w != src.w || h != src.h)) {
-        if (auto scaled = sprite->Scaled(w, h)) {
+        if (auto scaled = sprite->Scaled(w, h, KeepsSize(c))) {
             c.renderer.DrawTexture(*scaled, nullptr, Rect(std::round(dst.x), std::round(dst.y), float(w), float(h)), color);
             return;
         }
@@ -143,7 +149,7 @@ void Image::DrawSliced(DrawContext& c, const Rect& dst, Texture* tex, const Spri
     // Composed once at this size: nine stretched parts each frame cost the software renderer dearly.
     const int w = static_cast<int>(dx[3] - dx[0]), h = static_cast<int>(dy[0] - dy[3]);
     if (auto composed = sprite.Sliced(w, h, static_cast<int>(dx[1] - dx[0]), static_cast<int>(dx[3] - dx[2]),
-                                      static_cast<int>(dy[0] - dy[1]), static_cast<int>(dy[2] - dy[3]))) {
+                                      static_cast<int>(dy[0] - dy[1]), static_cast<int>(dy[2] - dy[3]), KeepsSize(c))) {
         c.renderer.DrawTexture(*composed, nullptr, Rect(dx[0], dy[3], float(w), float(h)), color);
         return;
     }

@@ -261,47 +261,56 @@ std::shared_ptr<Sprite> Sprite::Draw(int width, int height, const std::function<
     return FromPixmap(p, std::move(name));
 }
 
-std::shared_ptr<Texture> Sprite::Scaled(int width, int height) const {
+std::shared_ptr<Texture> Sprite::Scaled(int width, int height, bool keep) const {
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || _region.w <= 0 || _region.h <= 0) return nullptr;
-    ++_uses;
-    for (ScaledCopy& c : _scaled)
-        if (c.w == width && c.h == height && c.left < 0) {
-            c.lastUse = _uses;
-            return c.texture;
-        }
+    ScaledCopy copy;
+    copy.w = width;
+    copy.h = height;
+    if (auto found = Find(copy)) return found;
     SurfacePtr dst(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!dst) return nullptr;
     SDL_Rect src{_region.x, _region.y, _region.w, _region.h};
     if (SDL_SoftStretchLinear(_texture->surface(), &src, dst.get(), nullptr) != 0) return nullptr;
-    ScaledCopy copy;
-    copy.w = width;
-    copy.h = height;
-    copy.lastUse = _uses;
     copy.texture = std::make_shared<Texture>(std::move(dst));
-    return Keep(std::move(copy));
+    return Keep(std::move(copy), keep);
 }
 
-std::shared_ptr<Texture> Sprite::Keep(ScaledCopy copy) const {
-    constexpr size_t kSizes = 6;
-    if (_scaled.size() < kSizes) {
-        _scaled.push_back(copy);
-    } else {
-        auto oldest = std::min_element(_scaled.begin(), _scaled.end(),
-                                       [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUse < b.lastUse; });
-        *oldest = copy;
-    }
-    return copy.texture;
-}
-
-std::shared_ptr<Texture> Sprite::Sliced(int width, int height, int left, int right, int top, int bottom) const {
-    if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || _region.w <= 0 || _region.h <= 0) return nullptr;
-    if (left < 0 || right < 0 || top < 0 || bottom < 0 || left + right > width || top + bottom > height) return nullptr;
+std::shared_ptr<Texture> Sprite::Find(const ScaledCopy& shape) const {
     ++_uses;
     for (ScaledCopy& c : _scaled)
-        if (c.w == width && c.h == height && c.left == left && c.right == right && c.top == top && c.bottom == bottom) {
+        if (c.w == shape.w && c.h == shape.h && c.left == shape.left && c.right == shape.right && c.top == shape.top &&
+            c.bottom == shape.bottom) {
             c.lastUse = _uses;
             return c.texture;
         }
+    return nullptr;
+}
+
+std::shared_ptr<Texture> Sprite::Keep(ScaledCopy copy, bool keep) const {
+    if (!keep) return copy.texture;
+    constexpr size_t kSizes = 6;
+    copy.lastUse = _uses;
+    if (_scaled.size() < kSizes) {
+        _scaled.push_back(std::move(copy));
+        return _scaled.back().texture;
+    }
+    auto oldest = std::min_element(_scaled.begin(), _scaled.end(),
+                                   [](const ScaledCopy& x, const ScaledCopy& y) { return x.lastUse < y.lastUse; });
+    *oldest = std::move(copy);
+    return oldest->texture;
+}
+
+std::shared_ptr<Texture> Sprite::Sliced(int width, int height, int left, int right, int top, int bottom, bool keep) const {
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || _region.w <= 0 || _region.h <= 0) return nullptr;
+    if (left < 0 || right < 0 || top < 0 || bottom < 0 || left + right > width || top + bottom > height) return nullptr;
+    ScaledCopy copy;
+    copy.w = width;
+    copy.h = height;
+    copy.left = left;
+    copy.right = right;
+    copy.top = top;
+    copy.bottom = bottom;
+    if (auto found = Find(copy)) return found;
     SurfacePtr dst(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!dst) return nullptr;
     const RectInt& r = _region;
@@ -317,16 +326,8 @@ std::shared_ptr<Texture> Sprite::Sliced(int width, int height, int left, int rig
             if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
             if (SDL_SoftStretchLinear(_texture->surface(), &s, dst.get(), &d) != 0) return nullptr;
         }
-    ScaledCopy copy;
-    copy.w = width;
-    copy.h = height;
-    copy.left = left;
-    copy.right = right;
-    copy.top = top;
-    copy.bottom = bottom;
-    copy.lastUse = _uses;
     copy.texture = std::make_shared<Texture>(std::move(dst));
-    return Keep(std::move(copy));
+    return Keep(std::move(copy), keep);
 }
 
 std::shared_ptr<Sprite> Sprite::Region(RectInt region, std::string name) const {

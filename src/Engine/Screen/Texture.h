@@ -128,10 +128,13 @@ public:
 
     // The picture resampled (bilinear) to exactly width x height, kept for the last few sizes
     // asked for: drawing 1:1 is far cheaper than scaling every frame in the software renderer.
-    std::shared_ptr<Texture> Scaled(int width, int height) const;
+    // A passing size (keep false: a size an animation goes through) is made for the caller and
+    // not kept, so an animation neither fills the kept sizes nor piles up memory.
+    std::shared_ptr<Texture> Scaled(int width, int height, bool keep = true) const;
     // The picture drawn sliced at exactly width x height with these edges (pixels) unscaled and
     // the rest stretched (bilinear), kept like Scaled.
-    std::shared_ptr<Texture> Sliced(int width, int height, int left, int right, int top, int bottom) const;
+    std::shared_ptr<Texture> Sliced(int width, int height, int left, int right, int top, int bottom,
+                                    bool keep = true) const;
 
 private:
     struct ScaledCopy {
@@ -140,7 +143,9 @@ private:
         uint64_t lastUse = 0;
         std::shared_ptr<Texture> texture;
     };
-    std::shared_ptr<Texture> Keep(ScaledCopy copy) const;
+    // The kept copy of that shape, if any, marked as used.
+    std::shared_ptr<Texture> Find(const ScaledCopy& shape) const;
+    std::shared_ptr<Texture> Keep(ScaledCopy copy, bool keep) const;
 
     std::shared_ptr<Texture> _texture;
     RectInt _region;

@@ -258,6 +258,24 @@ TEST(Fonts, BoldIsTheBoldFaceOrTheTextFontEmboldened) {
 
 } // namespace
 
+// An animation passes through a new size every frame: those copies are made but not kept, so
+// they neither push out the sizes the screen rests at nor pile up.
+TEST(Sprites, SizesAnAnimationPassesThroughAreNotKept) {
+    auto sprite = Sprite::Draw(32, 32, [](Pixmap& p) { p.Fill(Color::red()); }, "red");
+    auto resting = sprite->Scaled(40, 40);
+    auto restingSliced = sprite->Sliced(80, 60, 4, 4, 4, 4);
+    for (int w = 41; w < 60; ++w) {
+        ASSERT_TRUE(sprite->Scaled(w, w, false));
+        ASSERT_TRUE(sprite->Sliced(w + 40, w, 4, 4, 4, 4, false));
+    }
+    EXPECT_EQ(sprite->Scaled(40, 40), resting);
+    EXPECT_EQ(sprite->Sliced(80, 60, 4, 4, 4, 4), restingSliced);
+    auto passing = sprite->Scaled(50, 50, false);
+    EXPECT_NE(sprite->Scaled(50, 50, false), passing);
+    // A kept size serves a passing request too.
+    EXPECT_EQ(sprite->Scaled(40, 40, false), resting);
+}
+
 TEST(Sprites, ASlicedCopyKeepsItsEdgesStretchesTheRestAndIsKept) {
     // Corners red, edges green, middle blue, each part 3 pixels wide.
     auto panel = Sprite::Draw(9, 9, [](Pixmap& p) {
