@@ -117,14 +117,24 @@ TEST_F(GridUIUpdaterTest, PauseResumeAndQuitSwitchItAndQuitFillsTheTimeBar)
 
 TEST_F(GridUIUpdaterTest, NoPlayScreenNoHarm)
 {
+    // Without a play screen every event is taken in stride: nothing to show, and the updater
+    // still follows the game on and off so that a screen built later is served.
     UseLevels(Levels());
-    Board<GridUIUpdater>();
+    auto* lone = Board<GridUIUpdater>()->GetComponent<GridUIUpdater>();
     Frames(1);
     levelConfig->CreateNew();
-    for (const char* e : {EventDefines::StartGame, EventDefines::DidShuffleGrid, EventDefines::ShuffleGridSprite, EventDefines::SearchPath,
-                          EventDefines::DidRemovedCells, EventDefines::PauseGame, EventDefines::ResumeGame, EventDefines::QuitGame})
+    Raise(EventDefines::StartGame);
+    EXPECT_TRUE(lone->enabled());
+    for (const char* e : {EventDefines::DidShuffleGrid, EventDefines::ShuffleGridSprite, EventDefines::SearchPath, EventDefines::DidRemovedCells})
         Raise(e);
-    SUCCEED();
+    Raise(EventDefines::PauseGame);
+    EXPECT_FALSE(lone->enabled());
+    Raise(EventDefines::ResumeGame);
+    EXPECT_TRUE(lone->enabled());
+    Raise(EventDefines::QuitGame);
+    EXPECT_FALSE(lone->enabled());
+    Frames(1);
+    EXPECT_TRUE(lone->gameObject()->activeSelf()) << "the board is not taken down for want of a screen";
 }
 
 } // namespace
