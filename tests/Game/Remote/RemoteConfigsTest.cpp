@@ -227,6 +227,21 @@ TEST_F(RemoteConfigsTest, SecondAddressIsTriedAfterTheFirstFailsAndItsListServes
     EXPECT_EQ(server.Requests("/config"), 1);
 }
 
+// The first address that serves a usable configuration ends the fetch: a second server is never
+// asked, even one that would answer.
+TEST_F(RemoteConfigsTest, TheFirstWorkingAddressEndsTheFetch)
+{
+    RemoteTests::HttpsTestServer second(server.Identity());
+    settings.initialConfiguration = Configs("Admob", {server.Url("/config"), second.Url("/config")}, 0);
+    const AppRemotedConfigs first = Configs("Zelvo", {server.Url("/config")}, 3600);
+    server.Set("/config", 200, CypherUtil::Encrypt(first.ToJson()));
+    second.Set("/config", 200, CypherUtil::Encrypt(Configs("Admob", {second.Url("/config")}, 60).ToJson()));
+    EXPECT_EQ(LaunchAndGet(), first);
+    EXPECT_EQ(server.Requests("/config"), 1);
+    EXPECT_EQ(second.Requests("/config"), 0);
+    EXPECT_EQ(CypherUtil::Decrypt(Store(LocalConfigsSaver::_configKeySaved)), first.ToJson()) << "the first is the one cached";
+}
+
 TEST_F(RemoteConfigsTest, FailedFetchesFallBackToTheCacheThenToTheInitialConfiguration)
 {
     const AppRemotedConfigs cached = Configs("Zelvo", {server.Url("/config")}, 0);
@@ -455,13 +470,16 @@ TEST_F(RemoteConfigsTest, FetchTimeThatIsNotANumberOrInTheFutureMakesTheFetchDue
 {
     const AppRemotedConfigs served = Configs("Zelvo", {server.Url("/config")}, 3600);
     server.Set("/config", 200, CypherUtil::Encrypt(served.ToJson()));
-    for (const std::string& time : {std::string("soon"), std::to_string(Now() + 86400), std::string("9999999999999999999")}) {
+    // A time with anything after the number (a damaged store) is not a time either, even when the
+    // number would say "just fetched".
+    for (const std::string& time : {std::string("soon"), std::to_string(Now() + 86400), std::string("9999999999999999999"),
+                                    std::to_string(Now()) + "x", std::to_string(Now()) + " "}) {
         Cache(CypherUtil::Encrypt(Configs("Admob", {server.Url("/config")}, 3600).ToJson()), 0);
         Engine::KeyValueStore::Default().SetString(LocalConfigsSaver::_configTimeKeySaved, time);
         NewHost();
         EXPECT_EQ(LaunchAndGet(), served) << time;
     }
-    EXPECT_EQ(server.Requests("/config"), 3);
+    EXPECT_EQ(server.Requests("/config"), 5);
 }
 
 // `velk-config serve` as the configuration server: the game fetches from the address it prints,
@@ -551,6 +569,18 @@ TEST_F(RemoteConfigsTest, VelkConfigServeIsAConfigurationServer)
     Engine::KeyValueStore::Default().DeleteAll();
     NewHost();
     EXPECT_EQ(LaunchAndGet(), settings.initialConfiguration);
+}
+
+TEST(RemotedConfigsLoaderTest, TheIntervalMayBeZeroToExactlyThirtyDays)
+{
+    using ZAdService::RemotedConfigsLoader;
+    const std::int64_t thirtyDays = 30LL * 24 * 3600;
+    for (const auto& [delay, acceptable] : std::vector<std::pair<std::int64_t, bool>>{
+             {-1, false}, {0, true}, {thirtyDays, true}, {thirtyDays + 1, false}}) {
+        std::string why;
+        EXPECT_EQ(RemotedConfigsLoader::IsAcceptable(Configs("Zelvo", {"https://a.test/"}, delay), &why), acceptable)
+            << delay << " " << why;
+    }
 }
 
 TEST(RemotedConfigsLoaderTest, ShapeOfAFetchedText)
