@@ -98,6 +98,7 @@ protected:
         Engine::Network::SetReachabilityOverride(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         ZF::Reset();
         EngineTests::WriteWholeFile(tmp.File("config-key.xml"), keyXml);
+        ASSERT_TRUE(Cryptography::RSAUtils::ImportKeyFromString(keyXml)); // a test may have left another key held
         settings.cipherKeyFile = "config-key.xml";
         settings.pinnedCertificate = server.Identity().keyPin;
         settings.initialConfiguration = Configs("Admob", {server.Url("/config")}, 0);
@@ -288,6 +289,27 @@ TEST_F(RemoteConfigsTest, FailedFetchesFallBackToTheCacheThenToTheInitialConfigu
     Engine::KeyValueStore::Default().DeleteAll();
     NewHost();
     EXPECT_EQ(LaunchAndGet(), settings.initialConfiguration);
+}
+
+// A key file whose private exponent belongs to another key, without the factors that would show
+// it at once: refused with its warning, and nothing enciphered for the real key opens with it.
+TEST_F(RemoteConfigsTest, AKeyFileWithAWrongPrivateExponentIsRefused)
+{
+    const auto element = [](const std::string& xml, const std::string& name) {
+        const size_t a = xml.find("<" + name + ">"), b = xml.find("</" + name + ">");
+        return a == std::string::npos || b == std::string::npos ? std::string() : xml.substr(a, b + name.size() + 3 - a);
+    };
+    server.Set("/config", 200, CypherUtil::Encrypt(Configs("Zelvo", {server.Url("/config")}, 0).ToJson()));
+    ASSERT_TRUE(Cryptography::RSAUtils::GenerateKey()); // the game holds no usable key before the file is read
+    const std::string otherKey = Cryptography::RSAUtils::ExportKeyToXml(true);
+    const std::string wrongD = "<RSAParameters>" + element(keyXml, "Modulus") + element(keyXml, "Exponent") +
+                               element(otherKey, "D") + "</RSAParameters>";
+    ASSERT_NE(element(otherKey, "D"), "");
+    EngineTests::WriteWholeFile(tmp.File("config-key.xml"), wrongD);
+    Engine::LogCapture log;
+    EXPECT_EQ(LaunchAndGet(), settings.initialConfiguration);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "Cipher key: the key text is not a usable RSA key"));
+    EXPECT_FALSE(Engine::KeyValueStore::Default().HasKey(LocalConfigsSaver::_configKeySaved));
 }
 
 TEST_F(RemoteConfigsTest, PinMismatchIsRefused)
