@@ -281,10 +281,9 @@ TEST_F(GridLevelPlayTest, AQuitDuringAMoveStopsTheMove)
     struct Case
     {
         const char* moment;
-        const char* after; // the quit comes in the frame after this event
-        int nth;           // its raise of this move (the first move raised the events once)
+        const char* after; // the quit comes after this event's raise for the second move
     };
-    for (const Case& c : {Case{"removal", EventDefines::DidFoundLine, 1}, Case{"slide", EventDefines::DidRemovedCells, 1}})
+    for (const Case& c : {Case{"removal", EventDefines::DidFoundLine}, Case{"slide", EventDefines::DidRemovedCells}})
     {
         SCOPED_TRACE(c.moment);
         UseLevels({SlidingLevel(6, 4, MovingDirection::Bottom)});
@@ -298,7 +297,7 @@ TEST_F(GridLevelPlayTest, AQuitDuringAMoveStopsTheMove)
         ASSERT_TRUE(pair.has_value());
         Touch((*pair)[0]);
         Touch((*pair)[1]);
-        ASSERT_TRUE(host->RunUntil([&] { return Count(c.after) > c.nth; }, 30));
+        ASSERT_TRUE(host->RunUntil([&] { return Count(c.after) > 1; }, 30));
         if (std::string(c.after) == EventDefines::DidFoundLine)
             host->Step(); // the matrix cells are cleared; the tiles are vanishing
         const int removed = Count(EventDefines::DidRemovedCells);
