@@ -163,6 +163,21 @@ TEST_F(AdServicesTest, AFailedUnitIsAskedAgainOnTheNextPassOnly) {
     EXPECT_EQ(Count("Loading interstitial ad."), 3);
 }
 
+// On a slow network a load can take longer than the time between passes: the passes in between
+// leave it running (a restart would drop the answer on its way, so the unit would never load).
+TEST_F(AdServicesTest, ALoadSlowerThanTheReloadPeriodIsLeftToFinish) {
+    Platform::Ads::AdsSettings::Current().loadLatency = 5;
+    Build();
+    ads.loader->delayNextLoadAdUnits = 2;
+    Configure("Admob");
+    ASSERT_TRUE(RunUntil([] { return ZF::AD()->IsLoadedRewardedVideo(); }, 30 * 20));
+    EXPECT_GE(Count("Loading interstitial ad."), 3) << "passes came while the loads were under way";
+    EXPECT_EQ(Count("Loading rewarded ad."), 1);
+    EXPECT_EQ(Count("Loading app open ad."), 1);
+    EXPECT_EQ(Count("Loading banner ad."), 1);
+    EXPECT_TRUE(RunUntil([this] { return Unit<AdmobAppOpenUnit>()->IsLoaded() && ads.controller->IsBannerLoaded(); }, 30));
+}
+
 TEST_F(AdServicesTest, LoadRewardedVideoLoadsOnlyWhenNothingIsLoaded) {
     StartAdmob();
     ZF::AD();

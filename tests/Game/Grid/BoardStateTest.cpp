@@ -61,11 +61,18 @@ TEST_P(UnusableBoardTest, DealsAFreshBoardAndKeepsTheGame)
     for (const auto& line : log.lines())
         lines += line.text.find("GridIndex: the stored board cannot be used") != std::string::npos;
     EXPECT_EQ(lines, 1);
-    EXPECT_EQ(grid().MatrixData()->Data().Width(), 8);
+    const auto& dealt = grid().MatrixData()->Data();
+    ASSERT_EQ(dealt.Width(), 8);
+    ASSERT_EQ(dealt.Height(), 6);
     EXPECT_TRUE(grid().FindPathInMatrix().has_value());
     for (int x = 0; x < 6; ++x)
         for (int y = 0; y < 4; ++y)
             EXPECT_GE(grid().GetIndex(Coord(x, y)), 0);
+    // Nothing of the refused text is left on the ring, where routes run round the board.
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 6; ++y)
+            if (x == 0 || y == 0 || x == 7 || y == 5)
+                EXPECT_EQ(dealt(x, y), -1) << "ring cell " << x << "," << y;
     EXPECT_EQ(data.Score().Value(), 140);
     EXPECT_EQ(data.Swap().Value(), 3);
     EXPECT_EQ(data.Remind().Value(), 2);

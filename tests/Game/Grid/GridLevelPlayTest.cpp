@@ -273,39 +273,52 @@ TEST_F(GridLevelPlayTest, OutOfShufflesEndsTheGameAndRollsBack)
     EXPECT_FALSE(grid().IsLocked());
 }
 
-// Quitting while a pair is being removed: nothing of that move lands on the stored game or on
-// the demonstration board that follows.
-TEST_F(GridLevelPlayTest, AQuitDuringARemovalStopsTheMove)
+// Quitting while a pair is being removed or while the tiles slide after it: nothing of that move
+// lands on the stored game, and the slide is not finished on the demonstration board that
+// follows (its end would store that board as the player's game).
+TEST_F(GridLevelPlayTest, AQuitDuringAMoveStopsTheMove)
 {
-    UseLevels({SlidingLevel(6, 4, MovingDirection::Bottom)});
-    setting->ChangeCurrentData(GameStyle::PCClassic, GameMode::Normal);
-    levelConfig->CreateNew();
-    Play();
-    ASSERT_TRUE(Match());
-    const std::string stored = Data().MatrixSavedData().Value();
-    const int score = Data().Score().Value();
-    const auto pair = grid().FindPathInMatrix();
-    ASSERT_TRUE(pair.has_value());
-    Touch((*pair)[0]);
-    Touch((*pair)[1]);
-    ASSERT_TRUE(host->RunUntil([&] { return Count(EventDefines::DidFoundLine) > 1; }, 10));
-    host->Step(); // the matrix cells are cleared; the tiles are vanishing
-    const int removed = Count(EventDefines::DidRemovedCells);
-    const int moved = Count(EventDefines::DidMovedCells);
-    ZF::GE()->RaiseEvent(EventDefines::QuitGame);
-    host->Run(60);
-    EXPECT_EQ(Count(EventDefines::DidRemovedCells), removed);
-    EXPECT_EQ(Count(EventDefines::DidMovedCells), moved);
-    EXPECT_EQ(Count(EventDefines::DidSwapGrid), 1);
-    EXPECT_EQ(Data().Score().Value(), score);
-    EXPECT_EQ(Data().MatrixSavedData().Value(), stored);
-    // The shuffle button does nothing on the demonstration board.
-    const int swap = Data().Swap().Value();
-    grid().UnLockGrid();
-    ZF::GE()->RaiseEvent(EventDefines::DidTouchSwapMatrix);
-    host->Run(2);
-    EXPECT_EQ(Data().Swap().Value(), swap);
-    EXPECT_EQ(Data().MatrixSavedData().Value(), stored);
+    struct Case
+    {
+        const char* moment;
+        const char* after; // the quit comes after this event's raise for the second move
+    };
+    for (const Case& c : {Case{"removal", EventDefines::DidFoundLine}, Case{"slide", EventDefines::DidRemovedCells}})
+    {
+        SCOPED_TRACE(c.moment);
+        UseLevels({SlidingLevel(6, 4, MovingDirection::Bottom)});
+        setting->ChangeCurrentData(GameStyle::PCClassic, GameMode::Normal);
+        levelConfig->CreateNew();
+        Play();
+        ASSERT_TRUE(Match());
+        const std::string stored = Data().MatrixSavedData().Value();
+        const int score = Data().Score().Value();
+        const auto pair = grid().FindPathInMatrix();
+        ASSERT_TRUE(pair.has_value());
+        Touch((*pair)[0]);
+        Touch((*pair)[1]);
+        ASSERT_TRUE(host->RunUntil([&] { return Count(c.after) > 1; }, 30));
+        if (std::string(c.after) == EventDefines::DidFoundLine)
+            host->Step(); // the matrix cells are cleared; the tiles are vanishing
+        const int removed = Count(EventDefines::DidRemovedCells);
+        const int moved = Count(EventDefines::DidMovedCells);
+        ASSERT_EQ(moved, 1) << "the move has ended before the quit";
+        ZF::GE()->RaiseEvent(EventDefines::QuitGame);
+        host->Run(60);
+        EXPECT_EQ(Count(EventDefines::DidRemovedCells), removed);
+        EXPECT_EQ(Count(EventDefines::DidMovedCells), moved);
+        EXPECT_EQ(Count(EventDefines::DidSwapGrid), 1);
+        EXPECT_EQ(Data().MatrixSavedData().Value(), stored) << "a board of after the quit was stored";
+        if (std::string(c.after) == EventDefines::DidFoundLine)
+            EXPECT_EQ(Data().Score().Value(), score);
+        // The shuffle button does nothing on the demonstration board.
+        const int swap = Data().Swap().Value();
+        grid().UnLockGrid();
+        ZF::GE()->RaiseEvent(EventDefines::DidTouchSwapMatrix);
+        host->Run(2);
+        EXPECT_EQ(Data().Swap().Value(), swap);
+        EXPECT_EQ(Data().MatrixSavedData().Value(), stored);
+    }
 }
 
 // A game played, paused and closed is continued on a new host over the same data folder.

@@ -1,6 +1,8 @@
 // The slide rules, run by the real movement behaviour on the headless host.
 #include "Game/Grid/BoardFixture.h"
 
+#include <algorithm>
+
 #include "Engine/Base/Log.h"
 #include "Game/Grid/Components/GridMoving.h"
 #include "Game/Grid/Entities/CellMoving.h"
@@ -168,9 +170,24 @@ TEST_F(GridMovingTest, ARingThatNeverRestsIsEndedAndTheBoardUnlocks)
     Begin(4, ring, {{0, -1, -1, 4}, {-1, 2, 2, 3}, {0, -1, -1, 4}, {1, -1, 1, -1}});
     grid().LockGrid();
     Engine::LogCapture log;
-    const int frames = Settle(GridMoving::StepLimit(4, 4) + 10);
+    // One block moves a frame; the board after each frame, until the movement is declared over.
+    const int limit = GridMoving::StepLimit(4, 4);
+    std::vector<std::string> boards;
+    ZF::GE()->RaiseEvent(EventDefines::DidRemovedCells);
+    while (Count(EventDefines::DidMovedCells) == 0 && static_cast<int>(boards.size()) < limit + 10)
+    {
+        host->Step();
+        boards.push_back(grid().MatrixData()->EncodedData());
+    }
     EXPECT_EQ(Count(EventDefines::DidMovedCells), 1);
-    EXPECT_LE(frames, GridMoving::StepLimit(4, 4) + 1);
+    // It ends on the first board that was already seen, long before the step limit.
+    std::size_t firstRepeat = boards.size();
+    for (std::size_t k = 1; k < boards.size() && firstRepeat == boards.size(); ++k)
+        if (std::find(boards.begin(), boards.begin() + static_cast<long>(k), boards[k]) != boards.begin() + static_cast<long>(k))
+            firstRepeat = k;
+    ASSERT_LT(firstRepeat, boards.size()) << "the pattern did not cycle";
+    EXPECT_EQ(boards.size(), firstRepeat + 1) << "the movement went on past its first repeat";
+    EXPECT_LT(static_cast<int>(boards.size()), limit / 2);
     int warnings = 0;
     for (const auto& line : log.lines())
         warnings += line.type == Engine::LogType::Warning && line.text.find("GridMoving") != std::string::npos;

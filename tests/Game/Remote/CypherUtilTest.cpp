@@ -199,10 +199,13 @@ TEST_F(CypherUtilTest, UnreadableKeyTextKeepsThePreviousKey)
         return RSAUtils::ExportKeyToXml(true);
     }();
     ASSERT_TRUE(RSAUtils::ImportKeyFromString(privateXml));
-    // Parts of two different keys do not make a key.
+    // Parts of two different keys do not make a key; without the factors only the private
+    // exponent's own fit to the public part can tell.
     const std::string mixed = ReplaceElement(privateXml, "P", Element(otherKey, "P"));
+    const std::string wrongD = "<RSAParameters>" + Element(privateXml, "Modulus") + Element(privateXml, "Exponent") +
+                               Element(otherKey, "D") + "</RSAParameters>";
     for (const std::string& bad : {std::string(""), std::string("<RSAParameters/>"), std::string("<Other><Modulus>AQAB</Modulus></Other>"),
-                                   std::string("not xml at all"), mixed,
+                                   std::string("not xml at all"), mixed, wrongD,
                                    ReplaceElement(privateXml, "Modulus", "")}) {
         EXPECT_FALSE(RSAUtils::ImportKeyFromString(bad)) << bad.substr(0, 60);
         EXPECT_EQ(CypherUtil::Decrypt(envelope), Json);

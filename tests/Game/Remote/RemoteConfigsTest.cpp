@@ -98,6 +98,7 @@ protected:
         Engine::Network::SetReachabilityOverride(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         ZF::Reset();
         EngineTests::WriteWholeFile(tmp.File("config-key.xml"), keyXml);
+        ASSERT_TRUE(Cryptography::RSAUtils::ImportKeyFromString(keyXml)); // a test may have left another key held
         settings.cipherKeyFile = "config-key.xml";
         settings.pinnedCertificate = server.Identity().keyPin;
         settings.initialConfiguration = Configs("Admob", {server.Url("/config")}, 0);
@@ -227,6 +228,21 @@ TEST_F(RemoteConfigsTest, SecondAddressIsTriedAfterTheFirstFailsAndItsListServes
     EXPECT_EQ(server.Requests("/config"), 1);
 }
 
+// The first address that serves a usable configuration ends the fetch: a second server is never
+// asked, even one that would answer.
+TEST_F(RemoteConfigsTest, TheFirstWorkingAddressEndsTheFetch)
+{
+    RemoteTests::HttpsTestServer second(server.Identity());
+    settings.initialConfiguration = Configs("Admob", {server.Url("/config"), second.Url("/config")}, 0);
+    const AppRemotedConfigs first = Configs("Zelvo", {server.Url("/config")}, 3600);
+    server.Set("/config", 200, CypherUtil::Encrypt(first.ToJson()));
+    second.Set("/config", 200, CypherUtil::Encrypt(Configs("Admob", {second.Url("/config")}, 60).ToJson()));
+    EXPECT_EQ(LaunchAndGet(), first);
+    EXPECT_EQ(server.Requests("/config"), 1);
+    EXPECT_EQ(second.Requests("/config"), 0);
+    EXPECT_EQ(CypherUtil::Decrypt(Store(LocalConfigsSaver::_configKeySaved)), first.ToJson()) << "the first is the one cached";
+}
+
 TEST_F(RemoteConfigsTest, FailedFetchesFallBackToTheCacheThenToTheInitialConfiguration)
 {
     const AppRemotedConfigs cached = Configs("Zelvo", {server.Url("/config")}, 0);
@@ -273,6 +289,27 @@ TEST_F(RemoteConfigsTest, FailedFetchesFallBackToTheCacheThenToTheInitialConfigu
     Engine::KeyValueStore::Default().DeleteAll();
     NewHost();
     EXPECT_EQ(LaunchAndGet(), settings.initialConfiguration);
+}
+
+// A key file whose private exponent belongs to another key, without the factors that would show
+// it at once: refused with its warning, and nothing enciphered for the real key opens with it.
+TEST_F(RemoteConfigsTest, AKeyFileWithAWrongPrivateExponentIsRefused)
+{
+    const auto element = [](const std::string& xml, const std::string& name) {
+        const size_t a = xml.find("<" + name + ">"), b = xml.find("</" + name + ">");
+        return a == std::string::npos || b == std::string::npos ? std::string() : xml.substr(a, b + name.size() + 3 - a);
+    };
+    server.Set("/config", 200, CypherUtil::Encrypt(Configs("Zelvo", {server.Url("/config")}, 0).ToJson()));
+    ASSERT_TRUE(Cryptography::RSAUtils::GenerateKey()); // the game holds no usable key before the file is read
+    const std::string otherKey = Cryptography::RSAUtils::ExportKeyToXml(true);
+    const std::string wrongD = "<RSAParameters>" + element(keyXml, "Modulus") + element(keyXml, "Exponent") +
+                               element(otherKey, "D") + "</RSAParameters>";
+    ASSERT_NE(element(otherKey, "D"), "");
+    EngineTests::WriteWholeFile(tmp.File("config-key.xml"), wrongD);
+    Engine::LogCapture log;
+    EXPECT_EQ(LaunchAndGet(), settings.initialConfiguration);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "Cipher key: the key text is not a usable RSA key"));
+    EXPECT_FALSE(Engine::KeyValueStore::Default().HasKey(LocalConfigsSaver::_configKeySaved));
 }
 
 TEST_F(RemoteConfigsTest, PinMismatchIsRefused)
@@ -455,13 +492,16 @@ TEST_F(RemoteConfigsTest, FetchTimeThatIsNotANumberOrInTheFutureMakesTheFetchDue
 {
     const AppRemotedConfigs served = Configs("Zelvo", {server.Url("/config")}, 3600);
     server.Set("/config", 200, CypherUtil::Encrypt(served.ToJson()));
-    for (const std::string& time : {std::string("soon"), std::to_string(Now() + 86400), std::string("9999999999999999999")}) {
+    // A time with anything after the number (a damaged store) is not a time either, even when the
+    // number would say "just fetched".
+    for (const std::string& time : {std::string("soon"), std::to_string(Now() + 86400), std::string("9999999999999999999"),
+                                    std::to_string(Now()) + "x", std::to_string(Now()) + " "}) {
         Cache(CypherUtil::Encrypt(Configs("Admob", {server.Url("/config")}, 3600).ToJson()), 0);
         Engine::KeyValueStore::Default().SetString(LocalConfigsSaver::_configTimeKeySaved, time);
         NewHost();
         EXPECT_EQ(LaunchAndGet(), served) << time;
     }
-    EXPECT_EQ(server.Requests("/config"), 3);
+    EXPECT_EQ(server.Requests("/config"), 5);
 }
 
 // `velk-config serve` as the configuration server: the game fetches from the address it prints,
@@ -551,6 +591,18 @@ TEST_F(RemoteConfigsTest, VelkConfigServeIsAConfigurationServer)
     Engine::KeyValueStore::Default().DeleteAll();
     NewHost();
     EXPECT_EQ(LaunchAndGet(), settings.initialConfiguration);
+}
+
+TEST(RemotedConfigsLoaderTest, TheIntervalMayBeZeroToExactlyThirtyDays)
+{
+    using ZAdService::RemotedConfigsLoader;
+    const std::int64_t thirtyDays = 30LL * 24 * 3600;
+    for (const auto& [delay, acceptable] : std::vector<std::pair<std::int64_t, bool>>{
+             {-1, false}, {0, true}, {thirtyDays, true}, {thirtyDays + 1, false}}) {
+        std::string why;
+        EXPECT_EQ(RemotedConfigsLoader::IsAcceptable(Configs("Zelvo", {"https://a.test/"}, delay), &why), acceptable)
+            << delay << " " << why;
+    }
 }
 
 TEST(RemotedConfigsLoaderTest, ShapeOfAFetchedText)

@@ -56,6 +56,32 @@ TEST(RemoteSettingsTest, DataFolderCopyWinsAndKeyPathsResolve)
     Engine::Resources::SetAssetsFolder("");
 }
 
+// The limits themselves are allowed: a timeout or deadline of 600 s, a fetch interval of 0 or of
+// exactly 30 days.
+TEST(RemoteSettingsTest, TheBoundsThemselvesAreAccepted)
+{
+    struct Case
+    {
+        const char* text;
+        double timeout, deadline;
+        std::int64_t delay;
+    };
+    for (const Case& c :
+         {Case{R"({"requestTimeoutSeconds": 600, "fetchDeadlineSeconds": 600})", 600, 600, 0},
+          Case{R"({"requestTimeoutSeconds": 0.001, "initialConfiguration": {"DelayFetchConfig": 2592000}})", 0.001, 20, 2592000},
+          Case{R"({"initialConfiguration": {"RemotedConfigsUri": ["https://a.test/"], "DelayFetchConfig": 2592000}})", 10, 20,
+               2592000}})
+    {
+        SCOPED_TRACE(c.text);
+        RemoteSettings out;
+        std::string why;
+        ASSERT_TRUE(RemoteSettings::Parse(c.text, out, why)) << why;
+        EXPECT_EQ(out.requestTimeoutSeconds, c.timeout);
+        EXPECT_EQ(out.fetchDeadlineSeconds, c.deadline);
+        EXPECT_EQ(out.initialConfiguration.DelayFetchConfig, c.delay);
+    }
+}
+
 struct BadSettings
 {
     const char* text;
@@ -82,11 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSettings{R"({"initialConfiguration": []})", "\"initialConfiguration\" must be an object"},
                       BadSettings{R"({"initialConfiguration": {"RemotedConfigsUri": ["http://a.test/"]}})", "not https: http://a.test/"},
                       BadSettings{R"({"initialConfiguration": {"DelayFetchConfig": -5}})", "DelayFetchConfig is outside 0 to 30 days"},
+                      BadSettings{R"({"initialConfiguration": {"DelayFetchConfig": 2592001}})", "DelayFetchConfig is outside 0 to 30 days"},
                       BadSettings{R"({"initialConfiguration": {"DelayFetchConfig": 2.5}})", "\"initialConfiguration\": "},
                       BadSettings{R"({"pinnedCertificate": 12})", "\"pinnedCertificate\" must be text"},
                       BadSettings{R"({"cipherKeyFile": true})", "\"cipherKeyFile\" must be text"},
                       BadSettings{R"({"requestTimeoutSeconds": 0})", "\"requestTimeoutSeconds\" must be a number of seconds"},
                       BadSettings{R"({"fetchDeadlineSeconds": "20"})", "\"fetchDeadlineSeconds\" must be a number of seconds"},
-                      BadSettings{R"({"fetchDeadlineSeconds": 100000})", "\"fetchDeadlineSeconds\" must be a number of seconds"}));
+                      BadSettings{R"({"fetchDeadlineSeconds": 100000})", "\"fetchDeadlineSeconds\" must be a number of seconds"},
+                      BadSettings{R"({"requestTimeoutSeconds": 600.001})", "\"requestTimeoutSeconds\" must be a number of seconds"}));
 
 } // namespace

@@ -228,3 +228,74 @@ TEST_F(SceneFlowTest, TheBackgroundStopsTheCountdownAndTheReturnBringsNoAdOverPl
 }
 
 } // namespace
+
+#include "Engine/Screen/Canvas.h"
+#include "Engine/Screen/Input.h"
+#include "Game/Grid/Entities/CellObject.h"
+
+namespace
+{
+
+// A click at the button's centre as the mouse gives it, then the 0.1 s until its event.
+void PressButton(Engine::Host& host, Engine::Button* b)
+{
+    ASSERT_NE(b, nullptr);
+    host.Step();
+    ASSERT_TRUE(b->gameObject()->activeInHierarchy()) << b->gameObject()->name();
+    Engine::Input::InjectClick(b->gameObject()->rectTransform().worldRect().center());
+    host.Run(12);
+}
+
+// Pause then Exit ends a game from the paused state; the next game must take touches, hints and
+// shuffles like any other.
+TEST_F(SceneFlowTest, AGameStartedAfterPauseAndExitTakesTouchesHintsAndShuffles)
+{
+    Platform::Ads::AdsSettings::Current().fill = 0; // no interstitial between the presses
+    Engine::KeyValueStore::Default().SetString("LastModePlayed", "Normal"); // Easy has no hint button
+    GameScenes::Register({});
+    Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
+    ASSERT_TRUE(host->RunUntil([] { return Engine::SceneManager::activeSceneIndex() == GameScenes::PlayIndex; }, 600));
+    host->Run(60);
+    DialogUI* dialog = ZF::GC()->Find<DialogUI>();
+    PlaySceneUIObject* screen = ZF::GC()->Find<PlaySceneUIObject>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(screen, nullptr);
+    GridData& grid = GridData::Instance();
+    const auto unlocked = [&] { return !grid.IsLocked() && grid.FindPathInMatrix().has_value(); };
+
+    PressButton(*host, dialog->buttons.newGame.get());
+    ASSERT_TRUE(host->RunUntil(unlocked, 120));
+    host->Run(30);
+    PressButton(*host, screen->pauseButton.get());
+    ASSERT_TRUE(grid.IsPaused());
+    PressButton(*host, dialog->buttons.exitGame.get());
+    host->Run(60);
+    PressButton(*host, dialog->buttons.newGame.get());
+    ASSERT_TRUE(host->RunUntil(unlocked, 120));
+    host->Run(30);
+
+    const auto data = GameData::GameSetting()->LevelData();
+    const int score = data->Score().Value();
+    const auto pair = grid.FindPathInMatrix();
+    ASSERT_TRUE(pair.has_value());
+    for (const Coord& c : *pair)
+    {
+        Engine::Input::InjectClick(Engine::Layout::WorldPosition(grid.Cells(c.X, c.Y)->gameObject()));
+        host->Step();
+    }
+    EXPECT_TRUE(host->RunUntil([&] { return data->Score().Value() > score && !grid.IsLocked(); }, 300))
+        << "the touched pair was not taken";
+
+    const int hints = data->Remind().Value();
+    ASSERT_GT(hints, 0);
+    PressButton(*host, screen->findButton.get());
+    EXPECT_EQ(data->Remind().Value(), hints - 1);
+
+    host->Run(30);
+    const int shuffles = data->Swap().Value();
+    ASSERT_GT(shuffles, 0);
+    PressButton(*host, screen->shuffleButton.get());
+    EXPECT_EQ(data->Swap().Value(), shuffles - 1);
+}
+
+} // namespace

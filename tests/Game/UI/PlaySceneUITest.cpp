@@ -217,20 +217,29 @@ TEST_F(PlaySceneUITest, BackDuringTheOfferDeclinesIt)
     EXPECT_FALSE(Engine::Application::isQuitRequested());
 }
 
+// Both losses, the time-out and the board without a move and without shuffles.
 TEST_F(PlaySceneUITest, TheLostDialogShowsTheStoredGameAfterItsRollBack)
 {
     BuildScreen();
-    Press(dialog->buttons.newGame.get());
-    Wait(0.6f);
-    Data()->Score().SetValue(777);
-    // Attached after the play screen, at the board's priority, as the board's roll-back is.
-    ZF::GE()->AttachEvent(EventDefines::GameOverTimeOut, [this](const EventArgPtr&) { Data()->Score().SetValue(120); });
-    ZF::GE()->RaiseEvent(EventDefines::GameOverTimeOut);
-    EXPECT_EQ(dialog->views.score->text(), "120");
-    EXPECT_FALSE(ui->IsBoardShown());
-    EXPECT_TRUE(Shown(dialog->buttons.retryGame));
-    EXPECT_TRUE(Shown(dialog->buttons.exitGame));
-    EXPECT_FALSE(Shown(dialog->buttons.nextLevel));
+    const auto losses = {EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap};
+    // Attached after the play screen, at the board's priority, as the board's roll-backs are.
+    for (const char* loss : losses)
+        ZF::GE()->AttachEvent(loss, [this](const EventArgPtr&) { Data()->Score().SetValue(120); });
+    for (const char* loss : losses)
+    {
+        SCOPED_TRACE(loss);
+        Press(dialog->buttons.newGame.get());
+        Wait(0.6f);
+        Data()->Score().SetValue(777);
+        ZF::GE()->RaiseEvent(loss);
+        EXPECT_EQ(dialog->views.score->text(), "120");
+        EXPECT_FALSE(ui->IsBoardShown());
+        EXPECT_TRUE(Shown(dialog->buttons.retryGame));
+        EXPECT_TRUE(Shown(dialog->buttons.exitGame));
+        EXPECT_FALSE(Shown(dialog->buttons.nextLevel));
+        Press(dialog->buttons.exitGame.get());
+        Wait(0.6f);
+    }
 }
 
 TEST_F(PlaySceneUITest, AHardcoreLossOffersNoRetry)
