@@ -148,22 +148,33 @@ std::vector<Button*> FocusNavigator::Targets() const {
 
 bool FocusNavigator::isRingShown() const { return _ring && _ring->isShown(); }
 
-void FocusNavigator::Focus(Button* button) { _focused = button; }
+void FocusNavigator::Focus(Button* button) {
+    _focused = button;
+    _chosen = button != nullptr;
+}
 
 bool FocusNavigator::Settle(const std::vector<Button*>& targets) {
     if (targets.empty()) {
         _focused.reset();
+        _lastMain.reset();
         return false;
     }
-    Button* f = _focused.get();
-    if (f && std::find(targets.begin(), targets.end(), f) != targets.end()) return true;
-    Button* pick = targets.front();
+    Button* main = nullptr;
     for (Button* b : targets)
         if (IsMain(b)) {
-            pick = b;
+            main = b;
             break;
         }
-    _focused = pick;
+    // A new main action is a new screen (or the dialog took another shape): focus starts over there.
+    if (main != _lastMain.get()) _chosen = false;
+    _lastMain = main;
+    Button* f = _focused.get();
+    const bool kept = f && std::find(targets.begin(), targets.end(), f) != targets.end();
+    // Kept while the player chose it; a start taken while the main action was still appearing
+    // (shown this frame, not laid out yet) gives way to it.
+    if (kept && (_chosen || !main || f == main)) return true;
+    _focused = main ? main : targets.front();
+    _chosen = false;
     return true;
 }
 
@@ -177,6 +188,7 @@ void FocusNavigator::MoveNext(bool backwards) {
     const long n = static_cast<long>(targets.size());
     i = ((backwards ? i - 1 : i + 1) % n + n) % n;
     _focused = targets[static_cast<size_t>(i)];
+    _chosen = true;
 }
 
 void FocusNavigator::MoveTowards(Vector2 d) {
@@ -200,8 +212,11 @@ void FocusNavigator::MoveTowards(Vector2 d) {
             bestScore = score;
         }
     }
-    if (best) _focused = best;
-    else MoveNext(d.x < 0 || d.y > 0); // nothing that way: on round to the next (or previous) one
+    if (best) {
+        _focused = best;
+        _chosen = true;
+    } else
+        MoveNext(d.x < 0 || d.y > 0); // nothing that way: on round to the next (or previous) one
 }
 
 void FocusNavigator::Submit() {

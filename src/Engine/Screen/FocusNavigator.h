@@ -80,8 +80,9 @@ private:
     // Keeps focus on a target (the main action when the focused one went away); false when there is none.
     bool Settle(const std::vector<Button*>& targets);
 
-    Ref<Button> _focused;
+    Ref<Button> _focused, _lastMain;
     bool _keyboardUsed = false;
+    bool _chosen = false; // the player moved focus there (not where a screen started it)
     FocusRing* _ring = nullptr;
 };
 

@@ -81,7 +81,7 @@ void GameScenes::BuildPlayScene(const GameScenesOptions& options)
     DialogUI* dialog = DialogUI::Build(dialogCanvas);
     // Keyboard and controller focus starts on each shape's main action.
     for (Engine::Button* main : {dialog->buttons.playGame.get(), dialog->buttons.newGame.get(),
-                                 dialog->buttons.nextLevel.get(), dialog->buttons.resumeGame.get(),
+                                 dialog->buttons.nextLevel.get(), dialog->buttons.retryGame.get(), dialog->buttons.resumeGame.get(),
                                  dialog->buttons.watchReward.get()})
         Engine::FocusNavigator::MarkMain(main);
     HowToPlay* howTo = HowToPlay::Build(dialog);
