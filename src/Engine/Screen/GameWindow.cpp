@@ -275,11 +275,18 @@ void GameWindow::SetFullscreen(bool on) {
 
 WindowPlacement GameWindow::placement() const {
     WindowPlacement p;
-    if (!_renderer->window()) return p;
+    SDL_Window* win = _renderer->window();
+    if (!win) return p;
     p.x = _windowedX;
     p.y = _windowedY;
     p.width = _windowedW;
     p.height = _windowedH;
+    // Windowed, the window as it is now (not every driver reports each move).
+    const Uint32 flags = SDL_GetWindowFlags(win);
+    if (!_fullscreen && !(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) {
+        SDL_GetWindowPosition(win, &p.x, &p.y);
+        SDL_GetWindowSize(win, &p.width, &p.height);
+    }
     p.fullscreen = _fullscreen;
     p.onDisplay = IsOnDisplay(p.x, p.y, p.width, p.height);
     return p;
