@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Engine/Runtime/Host.h"
+#include "Engine/Runtime/Time.h"
 #include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/Graphic.h"
 #include "Engine/Screen/Input.h"
@@ -22,6 +23,7 @@ Ref<FocusNavigator>& Current() {
     return n;
 }
 bool g_spaceSubmits = true;
+int g_keyClickFrame = -10;
 
 // A ring of the given thickness and corner radius, sliced so it fits any size.
 SpritePtr RingSprite(int radius, int thickness) {
@@ -110,6 +112,13 @@ void FocusNavigator::MarkMain(Button* button) {
 bool FocusNavigator::IsMain(const Button* button) { return button && button->GetComponent<FocusMain>(); }
 
 void FocusNavigator::SetSpaceSubmits(bool on) { g_spaceSubmits = on; }
+
+void FocusNavigator::NoteKeyClick() { g_keyClickFrame = Time::frameCount(); }
+
+bool FocusNavigator::PointerPressedByPlayer() {
+    // An injected press is handled at the start of the next frame.
+    return Input::GetMouseButtonDown(0) && Time::frameCount() > g_keyClickFrame + 1;
+}
 bool FocusNavigator::spaceSubmits() { return g_spaceSubmits; }
 
 void FocusNavigator::Awake() {
@@ -241,7 +250,7 @@ void FocusNavigator::Update() {
         Input::GetPadButtonDown(PadButton::A))
         submit = true;
     const bool any = move != 0 || dir.x != 0 || dir.y != 0 || submit;
-    if (Input::GetMouseButtonDown(0)) _keyboardUsed = false;
+    if (PointerPressedByPlayer()) _keyboardUsed = false;
     if (!any) return;
     // Only keys meant for the buttons on top count as keyboard use; with none, they are the board's.
     if (!HasTargets()) return;

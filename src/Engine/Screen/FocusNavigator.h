@@ -56,6 +56,11 @@ public:
     // Space presses like Enter unless something else has it (the screenshot key).
     static void SetSpaceSubmits(bool on);
     static bool spaceSubmits();
+    // A key that picks by injecting a touch says so, so that touch is not taken for the mouse
+    // (which would put the ring away).
+    static void NoteKeyClick();
+    // A pointer press this frame that is the player's own, not one injected for a key.
+    static bool PointerPressedByPlayer();
 
     // The buttons that can take focus now, in Tab order.
     std::vector<Button*> Targets() const;

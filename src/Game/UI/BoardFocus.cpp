@@ -153,7 +153,7 @@ bool BoardFocus::KeysAreOurs() const
 
 void BoardFocus::Update()
 {
-    if (Input::GetMouseButtonDown(0))
+    if (Engine::FocusNavigator::PointerPressedByPlayer())
         _keyboardUsed = false;
     const bool alt = Input::isAltHeld();
     const bool shift = Input::isShiftHeld();
@@ -198,7 +198,10 @@ void BoardFocus::Update()
     if (pick)
     {
         if (CellObject* tile = ShownTile(_focus))
+        {
+            Engine::FocusNavigator::NoteKeyClick();
             Engine::Input::InjectClick(tile->gameObject()->rectTransform().worldRect().center());
+        }
         return;
     }
     const Direction dir = up ? Direction::Up : down ? Direction::Down : left ? Direction::Left : Direction::Right;

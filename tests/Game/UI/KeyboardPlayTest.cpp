@@ -153,6 +153,9 @@ protected:
                     return false;
                 pick();
                 host->Run(3);
+                // The pick's own touch does not count as the mouse: the ring stays.
+                if (!dialog->IsOpen())
+                    EXPECT_TRUE(board->isRingShown());
             }
         }
         return false;
@@ -207,8 +210,8 @@ TEST_P(KeyboardPlayTest, AWholeLevelWithKeyPressesOnly)
     EXPECT_TRUE(PlayLevel([this](BoardFocus::Direction d) { MoveKey(d); }, [this] { Key(KeyCode::Return); }));
     EXPECT_TRUE(board->isRingShown() || dialog->IsOpen());
     Settle();
-    // The won dialog starts on Next level.
-    Key(KeyCode::Tab);
+    // The won dialog opens with focus on Next level (the keyboard is in use: the ring is up).
+    EXPECT_TRUE(nav->isRingShown());
     EXPECT_EQ(Focused(), "NextLevel");
     Key(KeyCode::Space); // Space picks like Enter without the screenshot key
     ASSERT_TRUE(host->RunUntil([this] { return ui->isPlayingGame() && !dialog->IsOpen(); }, 600));
