@@ -277,7 +277,7 @@ void FocusNavigator::LateUpdate() {
     const Rect r = _focused->gameObject()->rectTransform().worldRect();
     const float side = std::min(r.w, r.h);
     const float thickness = std::max(3.0f, std::round(side * 0.09f));
-    _ring->Show(r, thickness, std::max(2.0f, std::round(thickness * 0.6f)), std::max(4.0f, side * 0.3f), ringColor);
+    _ring->Show(r, thickness, std::max(3.0f, thickness), std::max(4.0f, side * 0.3f), ringColor);
 }
 
 } // namespace Engine

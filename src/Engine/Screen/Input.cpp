@@ -37,7 +37,7 @@ struct State {
     KeyState pad[kPadButtons];
     KeyState stick[4];      // the left stick as up, down, left, right
     float stickX = 0, stickY = 0;
-    std::uint16_t lastMods = 0; // modifiers of the last key event
+    std::uint16_t frameMods = 0; // modifiers held at the frame's key presses
     std::vector<SDL_GameController*> pads;
 };
 
@@ -183,7 +183,8 @@ void Input::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        s.lastMods = e.key.keysym.mod;
+        // Quick fingers (or xdotool) press and let go of Shift+Tab within one frame.
+        if (e.type == SDL_KEYDOWN) s.frameMods |= e.key.keysym.mod;
         int i = KeyIndex(e.key.keysym.sym);
         if (i < 0) break;
         if (e.type == SDL_KEYDOWN) Press(s.keys[i]);
@@ -349,8 +350,14 @@ void Input::InjectPadDevice(int which, bool added) {
     Inject(e);
 }
 
-bool Input::isShiftHeld() { return S().keys[static_cast<int>(KeyCode::Shift)].held || (S().lastMods & KMOD_SHIFT); }
-bool Input::isAltHeld() { return S().keys[static_cast<int>(KeyCode::Alt)].held || (S().lastMods & KMOD_ALT); }
+bool Input::isShiftHeld() {
+    const KeyState& k = S().keys[static_cast<int>(KeyCode::Shift)];
+    return k.held || k.down || (S().frameMods & KMOD_SHIFT);
+}
+bool Input::isAltHeld() {
+    const KeyState& k = S().keys[static_cast<int>(KeyCode::Alt)];
+    return k.held || k.down || (S().frameMods & KMOD_ALT);
+}
 
 void Input::InjectPointer(Vector2 p, bool down) {
     const State& s = S();
@@ -378,6 +385,7 @@ void Input::InjectMove(Vector2 p) {
 void Input::BeginFrame() {
     State& s = S();
     for (KeyState& k : s.keys) k.down = k.up = false;
+    s.frameMods = 0;
     for (KeyState& k : s.pad) k.down = k.up = false;
     for (KeyState& k : s.stick) k.down = k.up = false;
     s.pointer.down = s.pointer.up = false;
@@ -406,7 +414,7 @@ void Input::Reset() {
     for (KeyState& k : s.pad) k = {};
     for (KeyState& k : s.stick) k = {};
     s.stickX = s.stickY = 0;
-    s.lastMods = 0;
+    s.frameMods = 0;
     s.pointer = {};
     s.touches = 0;
     s.queue.clear();

@@ -105,7 +105,7 @@ public:
     static void InjectPadStick(float x, float y);
     // A controller plugged in or pulled out (the device index or instance id, as SDL gives them).
     static void InjectPadDevice(int which, bool added);
-    // Shift or Alt held, by the held keys or the modifiers of the frame's last key event.
+    // Shift or Alt held: now, or pressed in this frame, or held at one of the frame's key presses.
     static bool isShiftHeld();
     static bool isAltHeld();
 };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,17 @@ TEST_F(FocusNavigatorTest, TabGoesRoundInOrderFromTheMainActionAndShiftTabGoesBa
     Input::InjectKey(KeyCode::Shift, false);
     host->Step();
     EXPECT_EQ(Focused(), "BottomLeft");
+    // Shift+Tab pressed and let go within one frame, as a fast typist or xdotool does.
+    for (auto [type, sym, mod] : {std::tuple{SDL_KEYDOWN, SDLK_LSHIFT, KMOD_LSHIFT}, std::tuple{SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT},
+                                  std::tuple{SDL_KEYUP, SDLK_TAB, KMOD_LSHIFT}, std::tuple{SDL_KEYUP, SDLK_LSHIFT, KMOD_NONE}}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = static_cast<Uint16>(mod);
+        Input::Inject(e);
+    }
+    host->Step();
+    EXPECT_EQ(Focused(), "TopRight");
     EXPECT_EQ(navigator->Targets().size(), 5u); // the screen's own button is not among them
 }
 
