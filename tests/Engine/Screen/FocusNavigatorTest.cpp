@@ -207,3 +207,41 @@ TEST(PadInput, ButtonsStickAndBackKeyThroughTheEventPath) {
 }
 
 } // namespace
+
+namespace {
+
+// A controller plugged in while the game runs (SDL's virtual joystick, shaped as a game
+// controller): it is opened as it appears, its buttons arrive through the event path, and pulling
+// it out lets go of what it held.
+TEST(PadInput, AControllerPluggedInWhileRunningIsOpenedAndItsButtonsArrive) {
+    // The offscreen window never has the focus, and SDL keeps controller input from an unfocused app.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    Host host;
+    ScreenOptions o;
+    o.width = 320;
+    o.height = 240;
+    GameWindow window(o);
+    if (window.isHeadless() || !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) GTEST_SKIP() << "no window or controllers here";
+    host.Step();
+    const int before = Input::padCount();
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    host.Run(2);
+    EXPECT_EQ(Input::padCount(), before + 1);
+    SDL_Joystick* stick = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks() && !stick; ++i)
+        if (SDL_JoystickIsVirtual(i)) stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
+    ASSERT_NE(stick, nullptr);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1), 0) << SDL_GetError();
+    // The state is taken at the next joystick update, and its event goes out at the one after.
+    host.Run(3);
+    EXPECT_TRUE(Input::GetPadButton(PadButton::A));
+    SDL_JoystickDetachVirtual(device);
+    host.Run(2);
+    EXPECT_EQ(Input::padCount(), before);
+    EXPECT_FALSE(Input::GetPadButton(PadButton::A));
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
+} // namespace
