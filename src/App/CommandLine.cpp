@@ -115,6 +115,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--fps") {
             if (!flag()) return result;
             o.fps = true;
+        } else if (arg == "--screenshot-key") {
+            if (!flag()) return result;
+            o.screenshotKey = true;
         } else if (arg == "--autoplay") {
             if (!flag()) return result;
             o.autoplay = true;
@@ -177,6 +180,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                             std::to_string(kMaxSide) + ")");
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+            o.sizeGiven = true;
         } else if (arg.rfind("-", 0) == 0) {
             return fail("unknown option " + arg);
         } else {
@@ -201,8 +205,11 @@ std::string CommandLineUsage(const std::string& program, const std::string& more
            "  --data-dir D      where stored games, the log and screenshots live\n"
            "  --assets D        the folder of game data (default: assets/ next to the executable, or\n"
            "                    ../share/velk from an installed one)\n"
-           "  --size WxH        window size (default 1280x720; taller than wide is the portrait layout)\n"
+           "  --size WxH        window size for this run (default: the window as it was left, first\n"
+           "                    1280x720; taller than wide is the portrait layout)\n"
            "  --fps             show the frame-time display\n"
+           "  --screenshot-key  the space bar saves a screenshot into the data folder (without it,\n"
+           "                    Space picks like Enter)\n"
            "  --autoplay        the game plays itself (presses the buttons and tiles it would be shown)\n"
            "  --levels N        autoplay: stop after N cleared levels (default: until closed)\n"
            "  --style S         autoplay: Classic, Timing or Quest (default: the last played)\n"

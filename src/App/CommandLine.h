@@ -19,6 +19,8 @@ struct CommandLineOptions {
     bool help = false;
     bool framesGiven = false; // --frames was given (autoplay otherwise runs until it is done)
     bool fps = false;         // draw the frame-time display
+    bool screenshotKey = false; // Space saves a screenshot (instead of picking like Enter)
+    bool sizeGiven = false;   // --size was given: it wins over the remembered window for this run
     bool autoplay = false;    // the game plays itself through the real input path
     int levels = 0;           // autoplay: stop after this many cleared levels; 0 = until closed
     std::string style;        // autoplay: "PCClassic", "Timing" or "Quest"; empty = the last played

@@ -20,6 +20,8 @@ constexpr int kNoDisplayExit = 3;
 void BuildScene(const App::CommandLineOptions& options) {
     GameScenesOptions scenes;
     scenes.fpsDisplay = options.fps;
+    scenes.screenshotKey = options.screenshotKey;
+    scenes.howToPlayOnFirstStart = true;
     scenes.autoplay = options.autoplay;
     scenes.autoplaySettings.levels = options.levels;
     scenes.autoplaySettings.style = options.style;

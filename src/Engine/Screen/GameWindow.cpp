@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -64,6 +65,21 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
         g_videoFromProbe = false;
         _renderer = Renderer::CreateWindowed(wo);
         if (!_renderer) Log::Warning("Screen: no window; drawing offscreen instead");
+        if (SDL_Window* win = _renderer ? _renderer->window() : nullptr) {
+            if (options.positioned && IsOnDisplay(options.x, options.y, w, h)) SDL_SetWindowPosition(win, options.x, options.y);
+            RememberWindowed();
+            if (options.fullscreen) SetFullscreen(true);
+            int pw = 0, ph = 0;
+            SDL_GetWindowSize(win, &pw, &ph);
+            if (_renderer->width() != pw || _renderer->height() != ph)
+                Log::Info("Screen: " + std::to_string(pw) + "x" + std::to_string(ph) + " points drawn at " +
+                          std::to_string(_renderer->width()) + "x" + std::to_string(_renderer->height()) + " pixels");
+            // Controllers come with a window: plugged in now or later, they are opened as they appear.
+            if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+                if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) _ownsPads = true;
+                else Log::Warning(std::string("Input: no game controllers: ") + SDL_GetError());
+            }
+        }
         // Making the renderer may hide and show the window again (a GL window is recreated);
         // those events are not the player's, and must not look like a trip to the background.
         if (_renderer) {
@@ -79,6 +95,7 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
     g_current = this;
     Screen::Reset();
     Input::Reset();
+    Input::OpenPads();
     detail::ClearScreenshots();
     SyncScreen();
 
@@ -99,6 +116,8 @@ GameWindow::~GameWindow() {
         Log::Info("Window: " + std::to_string(_drawnFrames) + " frames drawn (" + std::to_string(_partialFrames) +
                   " only in part), " + std::to_string(_skippedFrames) + " unchanged and not drawn");
     Input::Reset();
+    Input::ClosePads();
+    if (_ownsPads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     detail::ClearScreenshots();
     _renderer.reset();
     if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -190,7 +209,11 @@ void GameWindow::HandleWindowEvent(const SDL_Event& e) {
     }
     switch (e.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESIZED: SyncScreen(); break;
+    case SDL_WINDOWEVENT_RESIZED:
+        SyncScreen();
+        RememberWindowed();
+        break;
+    case SDL_WINDOWEVENT_MOVED: RememberWindowed(); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetFocused(true); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: Application::SetFocused(false); break;
     // A player who clicks another window has not left the game; one who minimises it has.
@@ -218,6 +241,77 @@ void GameWindow::PumpEvents() {
         Application::Quit();
     }
     Input::HandleQueued();
+    if (Input::GetKeyDown(KeyCode::F11) || (Input::GetKeyDown(KeyCode::Return) && Input::isAltHeld()))
+        SetFullscreen(!_fullscreen);
+}
+
+void GameWindow::RememberWindowed() {
+    SDL_Window* win = _renderer ? _renderer->window() : nullptr;
+    if (!win || _fullscreen) return;
+    const Uint32 flags = SDL_GetWindowFlags(win);
+    // A maximised or minimised window's size is not the one to come back to.
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    SDL_GetWindowPosition(win, &_windowedX, &_windowedY);
+    SDL_GetWindowSize(win, &_windowedW, &_windowedH);
+}
+
+void GameWindow::SetFullscreen(bool on) {
+    SDL_Window* win = _renderer->window();
+    if (!win || on == _fullscreen) return;
+    if (on) RememberWindowed();
+    if (SDL_SetWindowFullscreen(win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Screen: cannot change fullscreen: ") + SDL_GetError());
+        return;
+    }
+    _fullscreen = on;
+    if (!on && _windowedW > 0 && _windowedH > 0) {
+        SDL_SetWindowSize(win, _windowedW, _windowedH);
+        if (IsOnDisplay(_windowedX, _windowedY, _windowedW, _windowedH)) SDL_SetWindowPosition(win, _windowedX, _windowedY);
+    }
+    _exposed = true;
+    SyncScreen();
+    Log::Info(on ? "Screen: fullscreen" : "Screen: windowed");
+}
+
+WindowPlacement GameWindow::placement() const {
+    WindowPlacement p;
+    SDL_Window* win = _renderer->window();
+    if (!win) return p;
+    p.x = _windowedX;
+    p.y = _windowedY;
+    p.width = _windowedW;
+    p.height = _windowedH;
+    // Windowed, the window as it is now (not every driver reports each move).
+    const Uint32 flags = SDL_GetWindowFlags(win);
+    if (!_fullscreen && !(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) {
+        SDL_GetWindowPosition(win, &p.x, &p.y);
+        SDL_GetWindowSize(win, &p.width, &p.height);
+    }
+    p.fullscreen = _fullscreen;
+    p.onDisplay = IsOnDisplay(p.x, p.y, p.width, p.height);
+    return p;
+}
+
+bool GameWindow::IsOnDisplay(int x, int y, int width, int height) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || width <= 0 || height <= 0) return false;
+    // Enough of the window to take hold of it: a corner of 48 points or its whole self.
+    const int needW = std::min(width, 48), needH = std::min(height, 48);
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect d;
+        if (SDL_GetDisplayBounds(i, &d) != 0) continue;
+        const int w = std::min(x + width, d.x + d.w) - std::max(x, d.x);
+        const int h = std::min(y + height, d.y + d.h) - std::max(y, d.y);
+        if (w >= needW && h >= needH) return true;
+    }
+    return false;
+}
+
+float GameWindow::pixelDensity() const {
+    SDL_Window* win = _renderer->window();
+    if (!win) return 1.0f;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(win, &w, &h);
+    return w > 0 ? static_cast<float>(_renderer->width()) / static_cast<float>(w) : 1.0f;
 }
 
 } // namespace Engine

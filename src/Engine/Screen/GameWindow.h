@@ -22,6 +22,19 @@ struct ScreenOptions {
     int height = 720;
     std::string title = "velk";
     Color clearColor{0.09f, 0.1f, 0.14f, 1};
+    // Where the window goes (its top-left corner, in points), when known and on a display.
+    bool positioned = false;
+    int x = 0, y = 0;
+    bool fullscreen = false; // desktop fullscreen from the start
+};
+
+// A window's place on the desktop: its windowed size and position in points (kept while it is
+// fullscreen, for coming back), and whether it is fullscreen.
+struct WindowPlacement {
+    int x = 0, y = 0;
+    int width = 0, height = 0;
+    bool onDisplay = false; // the position lies on a display (not worth keeping otherwise)
+    bool fullscreen = false;
 };
 
 class GameWindow {
@@ -62,6 +75,17 @@ public:
     // Platform events that are not input: window size, focus, minimise and restore, close.
     void HandleWindowEvent(const SDL_Event& event);
 
+    // Desktop fullscreen (no change of the display's mode); F11 and Alt+Enter toggle it. A
+    // headless screen has no window and stays as it is.
+    void SetFullscreen(bool on);
+    bool isFullscreen() const { return _fullscreen; }
+    // Where the window is now; all zero when headless.
+    WindowPlacement placement() const;
+    // Whether a window at this place (points) would show at least a corner on some display.
+    static bool IsOnDisplay(int x, int y, int width, int height);
+    // Screen pixels per window point: 2 on a high-density display at 200 %.
+    float pixelDensity() const;
+
 private:
     void PumpEvents();
     void Draw();
@@ -75,6 +99,10 @@ private:
     bool _drawing = true;
     unsigned long long _lastSignature = 0;
     bool _exposed = true;
+    bool _fullscreen = false;
+    int _windowedX = 0, _windowedY = 0, _windowedW = 0, _windowedH = 0; // the last place before fullscreen
+    bool _ownsPads = false;
+    void RememberWindowed();
     std::uint64_t _drawnFrames = 0, _skippedFrames = 0, _partialFrames = 0;
     FrameDamage _damage;
     std::vector<DrawRecord> _records;

@@ -14,6 +14,37 @@ class Button;
 enum class KeyCode {
     Escape, // the back key: Escape on a keyboard, the Android back key
     Space,
+    // Keyboard play and navigation.
+    Return, // Return or the keypad's Enter
+    Tab,
+    Up,
+    Down,
+    Left,
+    Right,
+    W,
+    A,
+    S,
+    D,
+    H,
+    P,
+    F11,
+    Shift, // either shift key
+    Alt,   // either alt key
+};
+
+// The buttons of a game controller (SDL's game controller layout: A is the bottom face button).
+// The left stick tilted past half way reads as the d-pad.
+enum class PadButton {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
 };
 
 class Input {
@@ -57,6 +88,26 @@ public:
 
     // Window coordinates per screen pixel differ on high-density displays.
     static void SetWindowScale(float sx, float sy);
+
+    // ---- Game controllers ----
+    static bool GetPadButton(PadButton button);
+    static bool GetPadButtonDown(PadButton button);
+    static bool GetPadButtonUp(PadButton button);
+    // Controllers open now (plugged in before or while the game runs).
+    static int padCount();
+    // Opens the controllers already plugged in and every one plugged in later (their device
+    // events arrive through HandleEvent); the window calls it once it has the controller
+    // subsystem. Close lets them all go.
+    static void OpenPads();
+    static void ClosePads();
+    static void InjectPadButton(PadButton button, bool down);
+    // The left stick, -1..1 on each axis (y down, as SDL gives it).
+    static void InjectPadStick(float x, float y);
+    // A controller plugged in or pulled out (the device index or instance id, as SDL gives them).
+    static void InjectPadDevice(int which, bool added);
+    // Shift or Alt held: now, or pressed in this frame, or held at one of the frame's key presses.
+    static bool isShiftHeld();
+    static bool isAltHeld();
 };
 
 // Pointer routing: a press goes to the topmost active, touchable button under it (drawing

@@ -37,7 +37,8 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options)
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The window surface of the software renderer, without SDL loading GL to present it.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    Uint32 flags = SDL_WINDOW_SHOWN | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    // Laid out in points, drawn at the display's pixel density.
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           std::max(1, options.width), std::max(1, options.height), flags);
     if (!window) {

@@ -3,6 +3,7 @@
 #include "Engine/Runtime/SceneManager.h"
 #include "Engine/Runtime/SceneObject.h"
 #include "Engine/Screen/Canvas.h"
+#include "Engine/Screen/FocusNavigator.h"
 #include "Engine/Screen/UIKit.h"
 #include "Game/AdServices/AdsObjects.h"
 #include "Game/Common/FPSDisplay.h"
@@ -19,7 +20,9 @@
 #include "Game/Social/Leaderboard.h"
 #include "Game/Scene/StartupScene.h"
 #include "Game/Scene/StartupSceneUI.h"
+#include "Game/UI/BoardFocus.h"
 #include "Game/UI/DialogUI.h"
+#include "Game/UI/HowToPlay.h"
 #include "Game/UI/Look.h"
 #include "Game/UI/PlaySceneUI.h"
 #include "Game/UI/PlayScreen.h"
@@ -76,6 +79,13 @@ void GameScenes::BuildPlayScene(const GameScenesOptions& options)
     over->SetScaleMode(Engine::Canvas::ScaleMode::ConstantPixelSize);
     over->SetSortingOrder(DialogUI::SortingOrder);
     DialogUI* dialog = DialogUI::Build(dialogCanvas);
+    // Keyboard and controller focus starts on each shape's main action.
+    for (Engine::Button* main : {dialog->buttons.playGame.get(), dialog->buttons.newGame.get(),
+                                 dialog->buttons.nextLevel.get(), dialog->buttons.retryGame.get(), dialog->buttons.resumeGame.get(),
+                                 dialog->buttons.watchReward.get()})
+        Engine::FocusNavigator::MarkMain(main);
+    HowToPlay* howTo = HowToPlay::Build(dialog);
+    howTo->openOnFirstStart = options.howToPlayOnFirstStart && !options.autoplay;
 
     Engine::SceneObject* controller = Engine::SceneObject::Create("PlayController");
     auto* scene = controller->AddComponent<PlayScene>();
@@ -89,12 +99,19 @@ void GameScenes::BuildPlayScene(const GameScenesOptions& options)
             built(*screen, *dialogRef.get());
     });
     controller->AddComponent<PlaySceneUI>();
+    controller->AddComponent<BoardFocus>();
+    Engine::FocusNavigator::SetSpaceSubmits(!options.screenshotKey);
+    auto* navigator = Engine::SceneObject::Create("KeyboardFocus")->AddComponent<Engine::FocusNavigator>();
+    // The play screen's own buttons are the board focus's (shortcuts); dialogs and overlays are above.
+    navigator->minSortingOrder = DialogUI::SortingOrder;
+    navigator->ringColor = Look::Accent;
     if (options.autoplay)
         controller->AddComponent<AutoPlay>()->settings = options.autoplaySettings;
     Engine::SceneObject::Create("GameSocial")->AddComponent<GameSocial>();
 
     Engine::SceneObject* tools = Engine::SceneObject::Create("Diagnostics");
-    tools->AddComponent<ScreenShot>();
+    if (options.screenshotKey)
+        tools->AddComponent<ScreenShot>();
     if (options.fpsDisplay)
         tools->AddComponent<FPSDisplay>();
 }

@@ -17,6 +17,8 @@ class DialogUI;
 struct GameScenesOptions
 {
     bool fpsDisplay = false; // the frame-time display over everything
+    bool screenshotKey = false; // Space saves a screenshot (a development aid); otherwise it picks
+    bool howToPlayOnFirstStart = false; // the how-to-play card opens by itself at the very first start
     bool autoplay = false;   // the game plays itself (AutoPlay on the scene controller)
     AutoPlay::Settings autoplaySettings;
     // Called when the board and its screen are made, a frame after the play scene starts.

@@ -12,6 +12,7 @@
 #include "Game/Scene/PlayScene.h"
 #include "Game/Social/GameSocial.h"
 #include "Game/UI/DialogUI.h"
+#include "Game/UI/HowToPlay.h"
 #include "Game/UI/PlayBoardUILayout.h"
 #include "Game/UI/UIButtonEvent.h"
 #include "Platform/GamesServices/GamesPlatform.h"
@@ -270,7 +271,7 @@ void PlaySceneUI::Update()
     // The press, not the hold: a long press must not pause, quit and close in turn. While the
     // games services' own screen or a full-screen ad is up, the back key is theirs.
     if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && !GamesServices::GamesPlatform::HasBackKey() &&
-        !Platform::Ads::HouseAdScreen::HasBackKey())
+        !Platform::Ads::HouseAdScreen::HasBackKey() && !HowToPlay::HasBackKey())
         OnBackKey();
 }
 
