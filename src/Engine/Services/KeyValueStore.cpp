@@ -45,7 +45,6 @@ struct SqliteStore::Impl {
     std::string movedAside;
     int walPages = 0;
     bool warnedWalLimit = false;
-    std::uint64_t serial = 0;
 
     ~Impl() { Close(); }
 
@@ -59,7 +58,6 @@ struct SqliteStore::Impl {
             db = nullptr;
         }
         walPages = 0;
-        serial = 0;
     }
 
     std::string Message() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
@@ -140,8 +138,6 @@ struct SqliteStore::Impl {
         }
         sqlite3_wal_hook(db, &Impl::WalHook, this);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-        static std::uint64_t lastSerial = 0;
-        serial = ++lastSerial;
         return SQLITE_OK;
     }
 
@@ -403,8 +399,6 @@ const std::string& SqliteStore::filePath() const { return _impl->path; }
 bool SqliteStore::isPersistent() const { return _impl->db && !_impl->path.empty(); }
 const std::string& SqliteStore::movedAsidePath() const { return _impl->movedAside; }
 int SqliteStore::pendingLogPages() const { return _impl->walPages; }
-sqlite3* SqliteStore::connection() const { return _impl->db; }
-std::uint64_t SqliteStore::connectionSerial() const { return _impl->serial; }
 
 bool KeyValueStore::IdleCheckpoint(double nowSeconds, double intervalSeconds) {
     if (!_idleCheckpointRan) {
