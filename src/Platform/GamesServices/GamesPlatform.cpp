@@ -293,15 +293,21 @@ void GamesPlatform::LoadUsers(const std::vector<std::string>& userIds,
 }
 
 void GamesPlatform::ReportScore(std::int64_t score, const std::string& leaderboardId, std::function<void(bool)> callback) {
-    Answer([score, leaderboardId, callback] {
-        bool accepted = false;
-        if (!S().authenticated) {
-            Engine::Log::Warning("Games services: a score report while signed out is refused");
-        } else if (!Config().catalog.FindLeaderboard(leaderboardId)) {
-            Engine::Log::Warning("Games services: no leaderboard \"" + leaderboardId + "\"; the score is refused");
-        } else {
-            accepted = S().Tables().ReportScore(leaderboardId, S().local.id, score, Engine::Clock::UtcNow()) ==
-                       ScoreReport::NewBest;
+    // Kept when it is accepted, so a game that closes before the answer comes loses nothing; only
+    // the answer waits.
+    bool accepted = false;
+    bool kept = false;
+    if (!S().authenticated) {
+        Engine::Log::Warning("Games services: a score report while signed out is refused");
+    } else if (!Config().catalog.FindLeaderboard(leaderboardId)) {
+        Engine::Log::Warning("Games services: no leaderboard \"" + leaderboardId + "\"; the score is refused");
+    } else {
+        accepted = S().Tables().ReportScore(leaderboardId, S().local.id, score, Engine::Clock::UtcNow()) ==
+                   ScoreReport::NewBest;
+        kept = true;
+    }
+    Answer([leaderboardId, callback, accepted, kept] {
+        if (kept) {
             S().lastReportedBoard = leaderboardId;
             if (S().screen) detail::RefreshScreen(S().screen.get());
         }
