@@ -196,10 +196,13 @@ struct Database::Impl {
             const bool there = fs::exists(path, ec) || fs::is_symlink(path, ec);
             const int primary = rc & 0xff;
             if (there && (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)) {
-                Log::Error("Database: " + path + " is damaged (" + why + "); moving it aside");
+                const std::string damage = why;
                 if (MoveAside()) {
-                    Log::Error("Database: the old file is kept as " + movedAside + "; starting afresh");
+                    Log::Error("Database: " + path + " is damaged (" + damage + "); kept as " + movedAside +
+                               ", starting afresh");
                     if (TryOpen(path, why) == SQLITE_OK) return;
+                } else {
+                    Log::Error("Database: " + path + " is damaged (" + damage + ") and cannot be moved aside");
                 }
             }
             Log::Error("Database: cannot open " + path + " (" + why + "); this run keeps its records in memory only");
