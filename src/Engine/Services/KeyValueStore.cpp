@@ -320,7 +320,10 @@ SqliteStore::~SqliteStore() = default;
 
 std::int64_t SqliteStore::GetInt64(const std::string& key, std::int64_t defaultValue) const {
     std::optional<std::int64_t> v = _impl->Read(key, [&](sqlite3_stmt* st) -> std::optional<std::int64_t> {
-        if (sqlite3_column_type(st, 0) != SQLITE_INTEGER) return _impl->WrongKind(key, st, "an integer"), std::nullopt;
+        if (sqlite3_column_type(st, 0) != SQLITE_INTEGER) {
+            _impl->WrongKind(key, st, "an integer");
+            return std::nullopt;
+        }
         return sqlite3_column_int64(st, 0);
     });
     return v ? *v : defaultValue;
@@ -335,7 +338,10 @@ int SqliteStore::GetInt(const std::string& key, int defaultValue) const {
 
 float SqliteStore::GetFloat(const std::string& key, float defaultValue) const {
     std::optional<double> v = _impl->Read(key, [&](sqlite3_stmt* st) -> std::optional<double> {
-        if (sqlite3_column_type(st, 0) != SQLITE_FLOAT) return _impl->WrongKind(key, st, "a real number"), std::nullopt;
+        if (sqlite3_column_type(st, 0) != SQLITE_FLOAT) {
+            _impl->WrongKind(key, st, "a real number");
+            return std::nullopt;
+        }
         return sqlite3_column_double(st, 0);
     });
     // A finite real no float can hold (an edited or damaged store) reads as absent, not as infinity.
@@ -345,7 +351,10 @@ float SqliteStore::GetFloat(const std::string& key, float defaultValue) const {
 
 std::string SqliteStore::GetString(const std::string& key, const std::string& defaultValue) const {
     std::optional<std::string> v = _impl->Read(key, [&](sqlite3_stmt* st) -> std::optional<std::string> {
-        if (sqlite3_column_type(st, 0) != SQLITE_TEXT) return _impl->WrongKind(key, st, "text"), std::nullopt;
+        if (sqlite3_column_type(st, 0) != SQLITE_TEXT) {
+            _impl->WrongKind(key, st, "text");
+            return std::nullopt;
+        }
         const unsigned char* t = sqlite3_column_text(st, 0);
         return std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
     });
