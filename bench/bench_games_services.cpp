@@ -3,10 +3,10 @@
 // the first use on a connection (the tables checked page by page), and one profile look-up.
 #include "Engine/Services/KeyValueStore.h"
 #include "Engine/Services/TempFolder.h"
+#include "Engine/Services/Database.h"
 #include "Platform/GamesServices/ServicesTables.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -24,13 +24,13 @@ struct Board {
         Engine::KeyValueStore::UseFolderForDefault(folder.Path());
         tables = std::make_unique<ServicesTables>();
         // One transaction for the set-up: thousands of durable commits would take minutes.
-        sqlite3_exec(tables->Database(), "BEGIN", nullptr, nullptr, nullptr);
+        tables->Database()->Exec("BEGIN");
         for (int i = 0; i < players; ++i) {
             auto p = tables->EnsurePlayer("player" + std::to_string(i), i);
             tables->ReportScore("board", p->id, (i * 7919) % 100000, i);
         }
         me = tables->EnsurePlayer("me", 0)->id;
-        sqlite3_exec(tables->Database(), "COMMIT", nullptr, nullptr, nullptr);
+        tables->Database()->Exec("COMMIT");
     }
     ~Board() {
         tables.reset();

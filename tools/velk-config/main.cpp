@@ -50,7 +50,8 @@ int Usage() {
 }
 
 bool ReadFile(const std::string& path, std::string& out) {
-    std::optional<std::string> text = Engine::ReadTextFile(path);
+    // Inputs of the people who run the server, not of a player's data folder: a wider limit.
+    std::optional<std::string> text = Engine::ReadTextFile(path, nullptr, 64u << 20);
     if (text) out = std::move(*text);
     return text.has_value();
 }

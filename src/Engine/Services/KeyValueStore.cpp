@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <set>
 #include <sqlite3.h>
 #include <system_error>
 #include <vector>
@@ -45,7 +46,6 @@ struct SqliteStore::Impl {
     std::string movedAside;
     int walPages = 0;
     bool warnedWalLimit = false;
-    std::uint64_t serial = 0;
 
     ~Impl() { Close(); }
 
@@ -59,7 +59,6 @@ struct SqliteStore::Impl {
             db = nullptr;
         }
         walPages = 0;
-        serial = 0;
     }
 
     std::string Message() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
@@ -140,8 +139,6 @@ struct SqliteStore::Impl {
         }
         sqlite3_wal_hook(db, &Impl::WalHook, this);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-        static std::uint64_t lastSerial = 0;
-        serial = ++lastSerial;
         return SQLITE_OK;
     }
 
@@ -290,6 +287,17 @@ struct SqliteStore::Impl {
         });
     }
 
+    // A value of another kind than the one asked for (an edited or damaged store) reads as the
+    // default; said once per key, not at every read.
+    mutable std::set<std::string> wrongKindSaid;
+    void WrongKind(const std::string& key, sqlite3_stmt* st, const char* wanted) const {
+        if (!wrongKindSaid.insert(key).second) return;
+        static const char* const kinds[] = {"", "an integer", "a real number", "text", "a blob", "nothing"};
+        const int type = sqlite3_column_type(st, 0);
+        Log::Warning("Store: \"" + key + "\" holds " + (type >= 1 && type <= 5 ? kinds[type] : "another kind") + ", not " +
+                     wanted + "; reading the default");
+    }
+
     bool BindKey(sqlite3_stmt* st, const std::string& key) {
         return st && sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) == SQLITE_OK;
     }
@@ -311,8 +319,11 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenFile(const std::string& filePath, 
 SqliteStore::~SqliteStore() = default;
 
 std::int64_t SqliteStore::GetInt64(const std::string& key, std::int64_t defaultValue) const {
-    std::optional<std::int64_t> v = _impl->Read(key, [](sqlite3_stmt* st) -> std::optional<std::int64_t> {
-        if (sqlite3_column_type(st, 0) != SQLITE_INTEGER) return std::nullopt;
+    std::optional<std::int64_t> v = _impl->Read(key, [&](sqlite3_stmt* st) -> std::optional<std::int64_t> {
+        if (sqlite3_column_type(st, 0) != SQLITE_INTEGER) {
+            _impl->WrongKind(key, st, "an integer");
+            return std::nullopt;
+        }
         return sqlite3_column_int64(st, 0);
     });
     return v ? *v : defaultValue;
@@ -326,8 +337,11 @@ int SqliteStore::GetInt(const std::string& key, int defaultValue) const {
 }
 
 float SqliteStore::GetFloat(const std::string& key, float defaultValue) const {
-    std::optional<double> v = _impl->Read(key, [](sqlite3_stmt* st) -> std::optional<double> {
-        if (sqlite3_column_type(st, 0) != SQLITE_FLOAT) return std::nullopt;
+    std::optional<double> v = _impl->Read(key, [&](sqlite3_stmt* st) -> std::optional<double> {
+        if (sqlite3_column_type(st, 0) != SQLITE_FLOAT) {
+            _impl->WrongKind(key, st, "a real number");
+            return std::nullopt;
+        }
         return sqlite3_column_double(st, 0);
     });
     // A finite real no float can hold (an edited or damaged store) reads as absent, not as infinity.
@@ -336,8 +350,11 @@ float SqliteStore::GetFloat(const std::string& key, float defaultValue) const {
 }
 
 std::string SqliteStore::GetString(const std::string& key, const std::string& defaultValue) const {
-    std::optional<std::string> v = _impl->Read(key, [](sqlite3_stmt* st) -> std::optional<std::string> {
-        if (sqlite3_column_type(st, 0) != SQLITE_TEXT) return std::nullopt;
+    std::optional<std::string> v = _impl->Read(key, [&](sqlite3_stmt* st) -> std::optional<std::string> {
+        if (sqlite3_column_type(st, 0) != SQLITE_TEXT) {
+            _impl->WrongKind(key, st, "text");
+            return std::nullopt;
+        }
         const unsigned char* t = sqlite3_column_text(st, 0);
         return std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
     });
@@ -403,8 +420,6 @@ const std::string& SqliteStore::filePath() const { return _impl->path; }
 bool SqliteStore::isPersistent() const { return _impl->db && !_impl->path.empty(); }
 const std::string& SqliteStore::movedAsidePath() const { return _impl->movedAside; }
 int SqliteStore::pendingLogPages() const { return _impl->walPages; }
-sqlite3* SqliteStore::connection() const { return _impl->db; }
-std::uint64_t SqliteStore::connectionSerial() const { return _impl->serial; }
 
 bool KeyValueStore::IdleCheckpoint(double nowSeconds, double intervalSeconds) {
     if (!_idleCheckpointRan) {

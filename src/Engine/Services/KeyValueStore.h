@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 
-struct sqlite3;
-
 namespace Engine {
 
 enum class StoreValueKind { None, Int, Float, Text };
@@ -114,14 +112,6 @@ public:
     const std::string& movedAsidePath() const;
     // Pages in the write-ahead log not yet checkpointed.
     int pendingLogPages() const;
-
-    // The store's own connection, for a layer that keeps tables of its own in the same database
-    // (the games services): it may create and use its own tables, never "kv", and never closes
-    // it. nullptr when no database is open. Only valid while the store lives.
-    sqlite3* connection() const;
-    // Process-unique number of the connection opened last, so a layer can tell a fresh database
-    // (after a store was replaced or moved aside) from the one it already set up. 0 when none.
-    std::uint64_t connectionSerial() const;
 
 private:
     struct Impl;

@@ -1,6 +1,13 @@
 #include "Engine/Services/Resources.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Services/JsonText.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -143,9 +150,62 @@ std::string Resources::FullPath(const std::string& name) {
 
 std::optional<std::string> Resources::ReadText(const std::string& name) { return ReadFile<std::string>(name); }
 
-std::optional<std::string> ReadTextFile(const std::string& path) {
+std::optional<std::string> ReadTextFile(const std::string& path, FileReadError* error, std::size_t maxBytes) {
+    FileReadError local;
+    FileReadError& e = error ? *error : local;
+    e = {};
+    auto fail = [&](FileProblem problem, std::string reason) -> std::optional<std::string> {
+        e.problem = problem;
+        e.reason = std::move(reason);
+        return std::nullopt;
+    };
+    // Not blocking on a pipe; the kind is asked of what was opened, so a link cannot be swapped
+    // between the check and the read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) return fail(FileProblem::Missing, "missing");
+        return fail(FileProblem::Unreadable, std::string("unreadable (") + std::strerror(err) + ")");
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(FileProblem::Unreadable, std::string("unreadable (") + std::strerror(errno) + ")");
+    if (!S_ISREG(st.st_mode)) return fail(FileProblem::NotRegular, S_ISDIR(st.st_mode) ? "not a regular file (a folder)" : "not a regular file");
+    auto tooLarge = [&](const std::string& size) {
+        return fail(FileProblem::TooLarge, "too large (" + size + " bytes; at most " + std::to_string(maxBytes) + ")");
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooLarge(std::to_string(st.st_size));
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(FileProblem::Unreadable, std::string("unreadable (") + std::strerror(errno) + ")");
+        }
+        if (n == 0) break;
+        if (text.size() + static_cast<std::size_t>(n) > maxBytes) return tooLarge("more than " + std::to_string(maxBytes)); // grew
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+std::optional<nlohmann::json> ReadJsonFile(const std::string& path, FileReadError* error, std::size_t maxBytes) {
+    FileReadError local;
+    FileReadError& e = error ? *error : local;
+    std::optional<std::string> text = ReadTextFile(path, &e, maxBytes);
+    if (!text) return std::nullopt;
     std::string why;
-    return ReadPath<std::string>(path, why);
+    nlohmann::json document = ParseJson(*text, why);
+    if (document.is_discarded()) {
+        e.problem = FileProblem::NotJson;
+        e.reason = why;
+        return std::nullopt;
+    }
+    return document;
 }
 
 std::optional<std::vector<unsigned char>> Resources::ReadBytes(const std::string& name) {

@@ -4,6 +4,9 @@
 // --assets) and then under the generated folder (generated-assets/ beside the assets: what the
 // build synthesises). Names are relative paths with "/" ("levels/a.json");
 // names that are absolute or climb out with ".." are refused with a logged error.
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,8 +44,27 @@ public:
     static std::vector<std::string> List(const std::string& folder);
 };
 
-// A file by its path (not a resource name), whole; nothing when it cannot be read. No log line:
-// the caller says what the file was for.
-std::optional<std::string> ReadTextFile(const std::string& path);
+// The most a file of the data folder (a settings file, a key) may hold.
+constexpr std::size_t DataFileLimit = 1u << 20;
+
+// What kept a file from being read.
+enum class FileProblem { None, Missing, NotRegular, TooLarge, Unreadable, NotJson };
+
+struct FileReadError {
+    FileProblem problem = FileProblem::None;
+    std::string reason; // for a log line: "missing", "not a regular file", "too large (...)", ...
+};
+
+// A file by its path (not a resource name), whole: a regular file (a link is followed to one) of
+// at most maxBytes; a directory, a device, a pipe or a larger file is refused without reading it
+// through. Nothing when it cannot be read, with the reason in error. No log line: the caller
+// says what the file was for.
+std::optional<std::string> ReadTextFile(const std::string& path, FileReadError* error = nullptr,
+                                        std::size_t maxBytes = DataFileLimit);
+
+// A JSON document from such a file; nothing, with the reason ("not valid JSON", "nested more
+// than 64 levels deep", or why the file could not be read), when there is none.
+std::optional<nlohmann::json> ReadJsonFile(const std::string& path, FileReadError* error = nullptr,
+                                           std::size_t maxBytes = DataFileLimit);
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #include "Game/Configs/ConfigurationHost.h"
 
+#include "Engine/Services/Resources.h"
+
 #include <filesystem>
 
 #include "Engine/Base/Log.h"
@@ -25,14 +27,21 @@ ZAdService::AppConfigs* Build(Engine::SceneObject* host, const RemoteSettings& s
     webObject->SetActive(true);
 
     const std::string keyPath = settings.CipherKeyPath();
-    std::error_code ec;
-    if (!keyPath.empty() && std::filesystem::exists(keyPath, ec)) {
+    std::string keyText;
+    Engine::FileReadError keyError;
+    const bool keyRead = !keyPath.empty() && CryptoGraphy::ReadKeyFile(keyPath, keyText, &keyError);
+    if (keyRead || (!keyPath.empty() && keyError.problem != Engine::FileProblem::Missing)) {
         Engine::SceneObject* keyObject = Engine::SceneObject::Create("CryptoGraphy", host);
         keyObject->SetActive(false);
         auto* key = keyObject->AddComponent<CryptoGraphy>();
-        // An unreadable key file still means "enciphered": nothing opens, nothing is read as plain text.
-        if (!CryptoGraphy::ReadKeyFile(keyPath, key->clientSecret))
-            Engine::Log::Error("Remote configuration: the cipher key file " + keyPath + " cannot be read");
+        key->clientSecret = std::move(keyText);
+        // A key file that is there but unreadable still means "enciphered": nothing opens,
+        // nothing is read as plain text.
+        if (!keyRead) {
+            Engine::Log::Error("Remote configuration: the cipher key file " + keyPath + " is " + keyError.reason +
+                               "; enciphered configurations will not open");
+            key->keyFileFailed = true;
+        }
         keyObject->SetActive(true);
     } else if (!keyPath.empty()) {
         Engine::Log::Info("Remote configuration: no cipher key file at " + keyPath + "; configurations are read as plain JSON");

@@ -45,7 +45,7 @@ bool RemoteSettings::Parse(const std::string& text, RemoteSettings& out, std::st
     std::string parseWhy;
     const auto doc = Engine::ParseJson(text, parseWhy);
     if (doc.is_discarded() || !doc.is_object()) {
-        why = "expected a JSON object";
+        why = doc.is_discarded() ? parseWhy : "expected a JSON object";
         return false;
     }
     RemoteSettings s;
@@ -84,10 +84,10 @@ RemoteSettings RemoteSettings::Load()
     RemoteSettings settings;
     std::string text, source;
     const std::string local = Engine::DataFolder::FilePath(FileName);
-    std::error_code ec;
-    std::optional<std::string> own;
-    if (std::filesystem::is_regular_file(local, ec) && !(own = Engine::ReadTextFile(local)))
-        Engine::Log::Warning("Remote configuration: cannot read " + local + "; using the shipped remote.json");
+    Engine::FileReadError error;
+    std::optional<std::string> own = Engine::ReadTextFile(local, &error);
+    if (!own && error.problem != Engine::FileProblem::Missing)
+        Engine::Log::Warning("Remote configuration: " + local + " is " + error.reason + "; using the shipped remote.json");
     if (own) {
         text = std::move(*own);
         source = local;

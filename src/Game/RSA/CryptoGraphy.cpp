@@ -9,7 +9,7 @@
 
 void CryptoGraphy::Awake() {
     if (clientSecret.empty()) {
-        Engine::Log::Warning("Cipher key: no key text; enciphered configurations will not open");
+        if (!keyFileFailed) Engine::Log::Warning("Cipher key: no key text; enciphered configurations will not open");
         return;
     }
     if (!Cryptography::CypherUtil::ImportPriKey(clientSecret))
@@ -21,8 +21,8 @@ void CryptoGraphy::OnDestroy() {
     clientSecret.clear();
 }
 
-bool CryptoGraphy::ReadKeyFile(const std::string& path, std::string& out) {
-    std::optional<std::string> text = Engine::ReadTextFile(path);
+bool CryptoGraphy::ReadKeyFile(const std::string& path, std::string& out, Engine::FileReadError* error) {
+    std::optional<std::string> text = Engine::ReadTextFile(path, error);
     out = text ? std::move(*text) : std::string();
     return text.has_value();
 }

@@ -7,12 +7,19 @@
 
 #include <string>
 
+namespace Engine {
+struct FileReadError;
+}
+
 class CryptoGraphy : public Engine::Behaviour {
 public:
     std::string clientSecret;
+    // The key file could not be read, and whoever read it said so: no second line at waking.
+    bool keyFileFailed = false;
 
-    // The key text of a key file; false (out empty) when the file is missing or unreadable.
-    static bool ReadKeyFile(const std::string& path, std::string& out);
+    // The key text of a key file (a regular file of at most a mebibyte); false (out empty, the
+    // reason in error) when the file is missing or cannot be read.
+    static bool ReadKeyFile(const std::string& path, std::string& out, Engine::FileReadError* error = nullptr);
 
 protected:
     void Awake() override;

@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Log.h"
 #include "Engine/Services/JsonText.h"
+#include "Engine/Services/Resources.h"
 #include "Engine/Services/DataFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -27,11 +28,11 @@ std::string Num(double v) {
     return buf;
 }
 
-bool ReadNumber(const json& doc, const char* name, double lo, double hi, double& out, bool& ok) {
+bool ReadNumber(const std::string& where, const json& doc, const char* name, double lo, double hi, double& out, bool& ok) {
     auto it = doc.find(name);
     if (it == doc.end()) return false;
     if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < lo || it->get<double>() > hi) {
-        Engine::Log::Warning(std::string("Ads settings: ") + name + " must be a number from " + Num(lo) + " to " + Num(hi) +
+        Engine::Log::Warning(where + name + " must be a number from " + Num(lo) + " to " + Num(hi) +
                              "; keeping " + Num(out));
         ok = false;
         return false;
@@ -40,11 +41,11 @@ bool ReadNumber(const json& doc, const char* name, double lo, double hi, double&
     return true;
 }
 
-bool ReadBool(const json& doc, const char* name, bool& out, bool& ok) {
+bool ReadBool(const std::string& where, const json& doc, const char* name, bool& out, bool& ok) {
     auto it = doc.find(name);
     if (it == doc.end()) return false;
     if (!it->is_boolean()) {
-        Engine::Log::Warning(std::string("Ads settings: ") + name + " must be true or false; keeping the value");
+        Engine::Log::Warning(where + name + " must be true or false; keeping the value");
         ok = false;
         return false;
     }
@@ -63,37 +64,40 @@ std::optional<double> ParseNumber(const std::string& text) {
 
 } // namespace
 
-bool AdsSettings::ReadJson(const std::string& text) {
+bool AdsSettings::ReadJson(const std::string& text, const std::string& source) {
     std::string why;
     const json doc = Engine::ParseJson(text, why);
+    const std::string from = source.empty() ? std::string("the settings") : source;
     if (doc.is_discarded()) {
-        Engine::Log::Warning("Ads settings: not JSON (" + why + "); keeping the defaults");
+        Engine::Log::Warning("Ads settings: " + from + " is " + why + "; keeping the defaults");
         return false;
     }
     if (!doc.is_object()) {
-        Engine::Log::Warning("Ads settings: not a JSON object; keeping the defaults");
+        Engine::Log::Warning("Ads settings: " + from + " is not a JSON object (wrong kind); keeping the defaults");
         return false;
     }
+    // Member lines name the file too, when there is one.
+    const std::string where = "Ads settings: " + (source.empty() ? std::string() : source + ": ");
     bool ok = true;
-    ReadNumber(doc, "fill", 0, 1, fill, ok);
-    ReadNumber(doc, "loadLatency", 0, 600, loadLatency, ok);
-    ReadNumber(doc, "loadFailure", 0, 1, loadFailure, ok);
-    ReadNumber(doc, "interstitialCountdown", 0, 600, interstitialCountdown, ok);
-    ReadNumber(doc, "rewardedCountdown", 0, 600, rewardedCountdown, ok);
-    ReadNumber(doc, "startupLatency", 0, 600, startupLatency, ok);
-    ReadBool(doc, "consentGiven", consentGiven, ok);
-    ReadBool(doc, "startupFails", startupFails, ok);
+    ReadNumber(where, doc, "fill", 0, 1, fill, ok);
+    ReadNumber(where, doc, "loadLatency", 0, 600, loadLatency, ok);
+    ReadNumber(where, doc, "loadFailure", 0, 1, loadFailure, ok);
+    ReadNumber(where, doc, "interstitialCountdown", 0, 600, interstitialCountdown, ok);
+    ReadNumber(where, doc, "rewardedCountdown", 0, 600, rewardedCountdown, ok);
+    ReadNumber(where, doc, "startupLatency", 0, 600, startupLatency, ok);
+    ReadBool(where, doc, "consentGiven", consentGiven, ok);
+    ReadBool(where, doc, "startupFails", startupFails, ok);
     bool noAds = false;
-    if (ReadBool(doc, "noAds", noAds, ok) && noAds) fill = 0;
+    if (ReadBool(where, doc, "noAds", noAds, ok) && noAds) fill = 0;
     double seedValue = seed;
-    if (ReadNumber(doc, "seed", 0, 4294967295.0, seedValue, ok)) seed = static_cast<unsigned>(seedValue);
+    if (ReadNumber(where, doc, "seed", 0, 4294967295.0, seedValue, ok)) seed = static_cast<unsigned>(seedValue);
     if (auto it = doc.find("rewardTiming"); it != doc.end()) {
         if (it->is_string() && it->get<std::string>() == "beforeClose") {
             rewardTiming = RewardTiming::BeforeClose;
         } else if (it->is_string() && it->get<std::string>() == "afterClose") {
             rewardTiming = RewardTiming::AfterClose;
         } else {
-            Engine::Log::Warning("Ads settings: rewardTiming must be \"beforeClose\" or \"afterClose\"; keeping the value");
+            Engine::Log::Warning(where + "rewardTiming must be \"beforeClose\" or \"afterClose\"; keeping the value");
             ok = false;
         }
     }
@@ -101,16 +105,14 @@ bool AdsSettings::ReadJson(const std::string& text) {
 }
 
 bool AdsSettings::ReadFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return true;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Engine::Log::Warning("Ads settings: cannot read " + path + "; keeping the defaults");
+    Engine::FileReadError error;
+    std::optional<std::string> text = Engine::ReadTextFile(path, &error);
+    if (!text) {
+        if (error.problem == Engine::FileProblem::Missing) return true;
+        Engine::Log::Warning("Ads settings: " + path + " is " + error.reason + "; keeping the defaults");
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ReadJson(text.str());
+    return ReadJson(*text, path);
 }
 
 bool AdsSettings::TakeCommandLine(std::vector<std::string>& args, AdsOverrides& o, std::string* error) {

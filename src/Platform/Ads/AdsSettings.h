@@ -36,7 +36,7 @@ struct AdsSettings {
     // "afterClose"; "noAds": true is fill 0). Absent members keep the values already here; a
     // member out of range or of the wrong kind is skipped with a log line naming it. A text that is
     // not a JSON object leaves everything as it is and logs. False when anything was skipped.
-    bool ReadJson(const std::string& text);
+    bool ReadJson(const std::string& text, const std::string& source = "");
     // The file in the data folder, if it exists ("ads.json").
     bool ReadFile(const std::string& path);
 

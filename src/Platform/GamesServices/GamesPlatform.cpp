@@ -15,9 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 
@@ -43,7 +40,7 @@ bool ApplyConfiguration(const std::string& text, Configuration& base, std::strin
     std::string parseWhy;
     nlohmann::json j = Engine::ParseJson(text, parseWhy);
     if (j.is_discarded()) {
-        why = "not JSON (" + parseWhy + ")";
+        why = parseWhy;
         return false;
     }
     if (!j.is_object()) {
@@ -121,14 +118,15 @@ Configuration LoadConfiguration(const std::string& resourceName) {
     // A file of the same name in the data folder changes what it names (the sign-in answer,
     // the latency, the login name), so a player or a tester can drive each path.
     const std::string local = Engine::DataFolder::FilePath(resourceName);
-    std::error_code ec;
-    if (!local.empty() && std::filesystem::is_regular_file(local, ec)) {
-        std::ifstream in(local, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (ApplyConfiguration(text, c, why))
+    Engine::FileReadError error;
+    std::optional<std::string> text = local.empty() ? std::nullopt : Engine::ReadTextFile(local, &error);
+    if (text) {
+        if (ApplyConfiguration(*text, c, why))
             Engine::Log::Info("Games services: settings from " + local);
         else
             Engine::Log::Error("Games services: " + local + " cannot be read (" + why + "); it is ignored");
+    } else if (!local.empty() && error.problem != Engine::FileProblem::Missing) {
+        Engine::Log::Error("Games services: " + local + " cannot be read (" + error.reason + "); it is ignored");
     }
     return c;
 }
@@ -293,15 +291,21 @@ void GamesPlatform::LoadUsers(const std::vector<std::string>& userIds,
 }
 
 void GamesPlatform::ReportScore(std::int64_t score, const std::string& leaderboardId, std::function<void(bool)> callback) {
-    Answer([score, leaderboardId, callback] {
-        bool accepted = false;
-        if (!S().authenticated) {
-            Engine::Log::Warning("Games services: a score report while signed out is refused");
-        } else if (!Config().catalog.FindLeaderboard(leaderboardId)) {
-            Engine::Log::Warning("Games services: no leaderboard \"" + leaderboardId + "\"; the score is refused");
-        } else {
-            accepted = S().Tables().ReportScore(leaderboardId, S().local.id, score, Engine::Clock::UtcNow()) ==
-                       ScoreReport::NewBest;
+    // Kept when it is accepted, so a game that closes before the answer comes loses nothing; only
+    // the answer waits.
+    bool accepted = false;
+    bool kept = false;
+    if (!S().authenticated) {
+        Engine::Log::Warning("Games services: a score report while signed out is refused");
+    } else if (!Config().catalog.FindLeaderboard(leaderboardId)) {
+        Engine::Log::Warning("Games services: no leaderboard \"" + leaderboardId + "\"; the score is refused");
+    } else {
+        accepted = S().Tables().ReportScore(leaderboardId, S().local.id, score, Engine::Clock::UtcNow()) ==
+                   ScoreReport::NewBest;
+        kept = true;
+    }
+    Answer([leaderboardId, callback, accepted, kept] {
+        if (kept) {
             S().lastReportedBoard = leaderboardId;
             if (S().screen) detail::RefreshScreen(S().screen.get());
         }

@@ -1,7 +1,7 @@
 #pragma once
 // Our games services: what a phone's games-services SDK offers the game (sign-in, leaderboards,
 // achievements, the services' own screens), served on this machine. Profiles, scores and
-// achievements live in the game's database (ServicesTables); several profiles on one machine share
+// achievements live in their own database beside the store (ServicesTables); several profiles share
 // the leaderboards.
 //
 // Every answer comes through its callback on the main thread, on a later frame (never inside the
@@ -124,7 +124,8 @@ public:
     static void LoadUsers(const std::vector<std::string>& userIds,
                           std::function<void(const std::vector<UserProfile>&)> callback);
     // true when the score became the player's new best on that leaderboard; false when it is not
-    // above the best kept, the leaderboard is unknown, or the player is not signed in.
+    // above the best kept, the leaderboard is unknown, or the player is not signed in. The score is
+    // kept at the call (by the state then); only the answer comes later.
     static void ReportScore(std::int64_t score, const std::string& leaderboardId, std::function<void(bool)> callback);
 
     // ---- Achievements ----

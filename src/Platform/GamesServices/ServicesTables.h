@@ -1,17 +1,21 @@
 #pragma once
-// The games services' own records, kept in the game's database beside the key-value store:
+// The games services' own records, in their own database file beside the key-value store's
+// (games-services.db), so damage to either never costs the other:
 //   gs_players       one row per profile on this machine (id, login name, display name)
 //   gs_scores        the best score of each player on each leaderboard
 //   gs_achievements  each player's progress on each achievement
 // The tables are created when missing, given the columns a newer layer added, and rebuilt
-// (logged) when one is damaged; nothing else in the database is touched. Main thread only.
+// (logged, valid rows kept) when one is damaged or not STRICT with NOT NULL columns. Tables an
+// older game kept inside the store's file move over on first use. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-struct sqlite3;
+namespace Engine {
+class Database;
+}
 
 namespace GamesServices {
 
@@ -62,10 +66,12 @@ public:
     std::optional<AchievementRecord> Achievement(const std::string& playerId, const std::string& achievementId);
     bool WriteAchievement(const std::string& playerId, const AchievementRecord& record, double utcNow);
 
-    // The connection in use (the store's, or this layer's own memory database when the store has
-    // none); the tables are checked on it first. nullptr when nothing could be opened.
-    sqlite3* Database();
-    // True while the records live in the game's database file.
+    static constexpr const char* FileName = "games-services.db";
+
+    // The database in use (the file beside the store's, or one in memory when the store keeps no
+    // file); the tables are checked on it first. nullptr when nothing could be opened.
+    Engine::Database* Database();
+    // True while the records live in a database file.
     bool IsPersistent();
 
 private:

@@ -96,6 +96,24 @@ TEST(KeyValueStore, AbsentKeyAndKindMismatchYieldTheDefault) {
     EXPECT_EQ(store.KindOf("absent"), StoreValueKind::None);
 }
 
+// A store whose values are all of the wrong kind (edited, or written by something else) reads the
+// defaults and says so: one line per key, however often the key is read.
+TEST(KeyValueStore, AValueOfTheWrongKindIsSaidOncePerKey) {
+    TempFolder t;
+    SqliteStore store(t.Path());
+    store.SetString("__scoreSavedData", "lots");
+    store.SetInt("LastStylePlayed", 3);
+    LogCapture log;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(store.GetInt("__scoreSavedData", 7), 7);
+        EXPECT_EQ(store.GetString("LastStylePlayed", "Classic"), "Classic");
+    }
+    EXPECT_EQ(store.GetInt("absent", 1), 1);
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "Store: \"__scoreSavedData\" holds text, not an integer; reading the default"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "Store: \"LastStylePlayed\" holds an integer, not text"));
+}
+
 // Another program (or damage) can leave any SQLite value under a key: each reads back as its own
 // kind when it fits, and as the default otherwise.
 TEST(KeyValueStore, ValuesWrittenByOthersReadBackSafely) {

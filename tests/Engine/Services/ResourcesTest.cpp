@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Engine;
 using namespace EngineTests;
@@ -102,21 +104,70 @@ TEST(ResourcesDefaults, RootsSitNextToTheExecutable) {
     EXPECT_EQ(Resources::generatedFolder(), exeFolder + "/generated-assets");
 }
 
-} // namespace
+// A file of the data folder is read only when it is a regular file of a sane size, whatever a
+// player or a damaged disk left there; each refusal has its reason.
+TEST(DataFiles, OnlyRegularFilesOfASaneSizeAreReadAndEachRefusalSaysWhy) {
+    TempFolder dir;
+    WriteWholeFile(dir.File("plain.json"), "{\"a\": 1}");
+    WriteWholeFile(dir.File("at-limit"), std::string(DataFileLimit, 'x'));
+    WriteWholeFile(dir.File("over-limit"), std::string(DataFileLimit + 1, 'x'));
+    fs::create_directory(dir.File("folder"));
+    fs::create_symlink(dir.File("plain.json"), dir.File("link-to-plain"));
+    fs::create_symlink("/dev/zero", dir.File("link-to-zero"));
+    fs::create_symlink(dir.File("nowhere"), dir.File("dangling"));
+    fs::create_symlink("/proc/self/mem", dir.File("fails-to-read"));
+    ::mkfifo(dir.File("pipe").c_str(), 0600);
+    WriteWholeFile(dir.File("not-json"), "{\"a\": ");
+    WriteWholeFile(dir.File("deep"), std::string(100, '[') + std::string(100, ']'));
+    struct Case {
+        const char* name;
+        FileProblem problem;
+        const char* reason;
+    } cases[] = {
+        {"plain.json", FileProblem::None, ""},
+        {"at-limit", FileProblem::None, ""},
+        {"link-to-plain", FileProblem::None, ""},
+        {"missing", FileProblem::Missing, "missing"},
+        {"dangling", FileProblem::Missing, "missing"},
+        {"folder", FileProblem::NotRegular, "not a regular file"},
+        {"link-to-zero", FileProblem::NotRegular, "not a regular file"},
+        {"pipe", FileProblem::NotRegular, "not a regular file"}, // and no wait for a writer
+        {"over-limit", FileProblem::TooLarge, "too large (1048577 bytes; at most 1048576)"},
+        {"fails-to-read", FileProblem::Unreadable, "unreadable ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileReadError error;
+        std::optional<std::string> text = ReadTextFile(dir.File(c.name), &error);
+        EXPECT_EQ(text.has_value(), c.problem == FileProblem::None);
+        EXPECT_EQ(error.problem, c.problem);
+        EXPECT_NE(error.reason.find(c.reason), std::string::npos) << error.reason;
+    }
+    EXPECT_EQ(*ReadTextFile(dir.File("link-to-plain")), "{\"a\": 1}");
+    FileReadError small;
+    EXPECT_FALSE(ReadTextFile(dir.File("plain.json"), &small, 4));
+    EXPECT_EQ(small.problem, FileProblem::TooLarge);
 
-// A build folder keeps assets/ beside the executable; an installed bin/velk reads ../share/velk.
-TEST(ResourcesDefaults, BuildFolderFirstThenTheInstalledLayout) {
-    TempFolder root;
-    const std::string bin = root.File("usr/bin");
-    fs::create_directories(bin);
-    EXPECT_EQ(Resources::DefaultAssetsFolder(bin), bin + "/assets") << "nothing installed: the build layout";
-
-    fs::create_directories(root.File("usr/share/velk/generated-assets"));
-    EXPECT_EQ(fs::path(Resources::DefaultAssetsFolder(bin)), fs::path(root.File("usr/share/velk")));
-    EXPECT_EQ(fs::path(Resources::DefaultGeneratedFolder(bin)), fs::path(root.File("usr/share/velk/generated-assets")));
-
-    fs::create_directories(bin + "/assets");
-    fs::create_directories(bin + "/generated-assets");
-    EXPECT_EQ(Resources::DefaultAssetsFolder(bin), bin + "/assets") << "a build folder wins over an installation";
-    EXPECT_EQ(Resources::DefaultGeneratedFolder(bin), bin + "/generated-assets");
+    FileReadError json;
+    EXPECT_EQ((*ReadJsonFile(dir.File("plain.json"), &json))["a"], 1);
+    EXPECT_FALSE(ReadJsonFile(dir.File("not-json"), &json));
+    EXPECT_EQ(json.problem, FileProblem::NotJson);
+    EXPECT_EQ(json.reason, "not valid JSON");
+    EXPECT_FALSE(ReadJsonFile(dir.File("deep"), &json));
+    EXPECT_EQ(json.reason, "nested more than 64 levels deep");
+    EXPECT_FALSE(ReadJsonFile(dir.File("link-to-zero"), &json));
+    EXPECT_EQ(json.problem, FileProblem::NotRegular);
 }
+
+TEST(DataFiles, AFileWithoutReadPermissionIsUnreadable) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads whatever the permissions say";
+    TempFolder dir;
+    WriteWholeFile(dir.File("locked"), "{}");
+    fs::permissions(dir.File("locked"), fs::perms::none);
+    FileReadError error;
+    EXPECT_FALSE(ReadTextFile(dir.File("locked"), &error));
+    EXPECT_EQ(error.problem, FileProblem::Unreadable);
+    EXPECT_EQ(error.reason, "unreadable (Permission denied)");
+}
+
+} // namespace

@@ -198,7 +198,7 @@ TEST_P(RouteTest, AUOverTheTopRunsAlongTheMaximumMarker)
         Resize(720, 1280);
     UseLevels({PlainLevel(4, 3)});
     // The two 5s of the top row are walled apart by the 1 and 2: the route goes over the top.
-    StoreBoard(4, {{5, 1, 2, 5}, {0, 3, 4, 0}, {6, 7, 8, 6}});
+    StoreBoard(4, {{5, 1, 2, 5}, {0, 2, 3, 0}, {6, 3, 1, 6}});
     StartGame();
     host->Step();
     Touch(Coord(0, 2));
@@ -248,7 +248,7 @@ TEST_P(RouteTest, AUOverTheTopRunsAlongTheMaximumMarker)
 TEST_F(BoardLayoutTest, ARouteOnScreenFollowsItsTilesThroughAResize)
 {
     UseLevels({PlainLevel(4, 3)});
-    StoreBoard(4, {{5, 1, 2, 5}, {0, 3, 4, 0}, {6, 7, 8, 6}});
+    StoreBoard(4, {{5, 1, 2, 5}, {0, 2, 3, 0}, {6, 3, 1, 6}});
     StartGame();
     host->Step();
     Touch(Coord(0, 2));

@@ -104,7 +104,7 @@ TEST_F(BoardPlayTest, OneMatchFollowsTheFrameTable)
 {
     // Two neighbours with the same picture, and another pair for the check after the match.
     UseLevels({PlainLevel(4, 4)});
-    StoreBoard(4, {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}, {8, 12, 13, 3}});
+    StoreBoard(4, {{0, 1, 2, 3}, {4, 5, 0, 6}, {8, 2, 4, 1}, {8, 5, 6, 3}});
     StartGame();
     host->Step();
     Touch(Coord(0, 0));
@@ -135,7 +135,7 @@ TEST_F(BoardPlayTest, PairWithoutRouteUnlocksOneFrameLater)
     UseLevels({PlainLevel(4, 4)});
     // The two 7s sit diagonally in the middle, walled in; the 0s on top keep the board playable,
     // so the check of a shown stored board leaves it as it is.
-    StoreBoard(4, {{0, 0, 2, 3}, {4, 7, 5, 6}, {8, 9, 7, 10}, {11, 12, 13, 14}});
+    StoreBoard(4, {{0, 0, 2, 3}, {4, 7, 3, 2}, {8, 9, 7, 10}, {9, 4, 10, 8}});
     StartGame();
     host->Step();
     Touch(Coord(1, 2));
@@ -156,7 +156,7 @@ TEST_F(BoardPlayTest, PairWithoutRouteUnlocksOneFrameLater)
 TEST_F(BoardPlayTest, TouchesBetweenTheSecondTouchAndTheCheckAreIgnored)
 {
     UseLevels({PlainLevel(4, 4)});
-    StoreBoard(4, {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}, {8, 12, 13, 3}});
+    StoreBoard(4, {{0, 1, 2, 3}, {4, 5, 0, 6}, {8, 2, 4, 1}, {8, 5, 6, 3}});
     StartGame();
     host->Step();
     Touch(Coord(0, 0));
@@ -180,7 +180,7 @@ TEST_F(BoardPlayTest, TouchesBetweenTheSecondTouchAndTheCheckAreIgnored)
 TEST_F(BoardPlayTest, ADifferentPictureRestartsTheSelection)
 {
     UseLevels({PlainLevel(4, 4)});
-    StoreBoard(4, {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}, {8, 12, 13, 3}});
+    StoreBoard(4, {{0, 1, 2, 3}, {4, 5, 0, 6}, {8, 2, 4, 1}, {8, 5, 6, 3}});
     StartGame();
     host->Step();
     Touch(Coord(0, 0));

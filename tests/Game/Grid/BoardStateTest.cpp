@@ -91,7 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
         "-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1",
         // The right size with a tile on the border ring.
         "5,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,"
-        "-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1"));
+        "-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1",
+        // Two tiles of a picture beyond the picture list: hidden, untouchable, never cleared.
+        "-1,-1,-1,-1,-1,-1,-1,-1,-1,0,0,1,1,2,2,-1,-1,3,3,4,4,5,5,-1,"
+        "-1,6,6,7,7,8,8,-1,-1,9,9,10,10,99,99,-1,-1,-1,-1,-1,-1,-1,-1,-1",
+        // A picture on one tile only, twice: two tiles that never pair.
+        "-1,-1,-1,-1,-1,-1,-1,-1,-1,0,0,1,1,2,2,-1,-1,3,3,4,4,5,5,-1,"
+        "-1,6,6,7,7,8,8,-1,-1,9,9,10,10,11,12,-1,-1,-1,-1,-1,-1,-1,-1,-1"));
 
 TEST_F(BoardStateTest, TheBoardIsStoredAfterEveryMoveAndComesBackAfterAKill)
 {
@@ -173,7 +179,7 @@ TEST_F(BoardStateTest, AShuffleLocksTheBoardUntilThePicturesAreShown)
 TEST_F(BoardStateTest, TheShuffleButtonWaitsWhileAMatchRuns)
 {
     UseLevels({PlainLevel(4, 4)});
-    StoreBoard(4, {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}, {8, 12, 13, 3}});
+    StoreBoard(4, {{0, 1, 2, 3}, {0, 1, 2, 4}, {8, 5, 5, 4}, {8, 6, 6, 3}});
     setting->LevelData()->Swap().SetValue(2);
     StartGame();
     host->Step();

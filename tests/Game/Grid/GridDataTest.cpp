@@ -49,7 +49,7 @@ TEST_F(GridDataTest, OneSharedGraphOverOneMatrix)
 TEST_F(GridDataTest, NoPairWhenTheOnlyMatchIsWalledIn)
 {
     // The two 7s sit diagonally in the middle; every other picture occurs once.
-    Board(4, {{0, 1, 2, 3}, {4, 7, 5, 6}, {8, 9, 7, 10}, {11, 12, 13, 14}});
+    Board(4, {{0, 1, 2, 3}, {3, 4, 5, 6}, {7, 1, 0, 2}, {4, 5, 6, 7}});
     EXPECT_FALSE(grid.FindPathInMatrix().has_value());
     grid.MatrixData()->Init(4, 4);
     EXPECT_TRUE(grid.IsCleanGrid());

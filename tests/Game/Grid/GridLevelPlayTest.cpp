@@ -234,7 +234,7 @@ TEST_F(GridLevelPlayTest, ATimeOutRollsTheStoredGameBackToTheLevelStart)
 TEST_F(GridLevelPlayTest, OutOfShufflesEndsTheGameAndRollsBack)
 {
     const std::vector<std::vector<int>> stuckAfterOneMove = {{1, 5, 3, 1}, {4, 2, 7, 0}, {6, 0, 3, 6}, {2, 4, 5, 7}};
-    const std::vector<std::vector<int>> stuck = {{0, 1, 2, 3}, {4, 7, 5, 6}, {8, 9, 7, 10}, {11, 12, 13, 14}};
+    const std::vector<std::vector<int>> stuck = {{0, 1, 2, 3}, {3, 4, 5, 6}, {7, 1, 0, 2}, {4, 5, 6, 7}};
     for (int storedStuck = 0; storedStuck < 2; ++storedStuck)
     {
         SCOPED_TRACE(storedStuck ? "stored board without a pair" : "stuck after a move");

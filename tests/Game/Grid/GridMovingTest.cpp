@@ -40,12 +40,15 @@ protected:
         return Engine::Time::frameCount() - start;
     }
 
+    // The line of a case: column 0, or the top one of two rows.
+    static Coord OnLine(bool vertical, int i) { return vertical ? Coord(0, i) : Coord(i, 1); }
+
     std::string Line(bool vertical, int n)
     {
         std::string text;
         for (int i = 0; i < n; ++i)
         {
-            const int v = grid().GetIndex(vertical ? Coord(0, i) : Coord(i, 0));
+            const int v = grid().GetIndex(OnLine(vertical, i));
             text += v < 0 ? '.' : static_cast<char>('A' + v);
         }
         return text;
@@ -72,21 +75,31 @@ TEST_P(GridMovingLineTest, SlidesAsTheRulesSay)
 {
     const LineCase& c = GetParam();
     const int n = static_cast<int>(std::string(c.before).size());
+    // A stored board holds every picture an even number of times: beside the line (right of the
+    // column, below the row) rests a copy of it whose cells never move.
     std::vector<std::vector<int>> rows;
+    std::vector<MovingDirection> directions;
     auto value = [&](int i) { return c.before[i] == '.' ? -1 : c.before[i] - 'A'; };
     if (c.vertical)
+    {
         for (int i = n - 1; i >= 0; --i)
-            rows.push_back({value(i)});
+            rows.push_back({value(i), value(i)});
+        for (int i = 0; i < n; ++i)
+            directions.insert(directions.end(), {c.directions[static_cast<std::size_t>(i)], N});
+    }
     else
     {
-        rows.emplace_back();
+        rows.resize(2);
         for (int i = 0; i < n; ++i)
-            rows.back().push_back(value(i));
+            for (auto& row : rows)
+                row.push_back(value(i));
+        directions.assign(static_cast<std::size_t>(n), N);
+        directions.insert(directions.end(), c.directions.begin(), c.directions.end());
     }
-    Begin(c.vertical ? 1 : n, c.directions, rows);
+    Begin(c.vertical ? 2 : n, directions, rows);
     for (int i = 0; i < n; ++i)
     {
-        CellObject* cell = Cell(c.vertical ? Coord(0, i) : Coord(i, 0));
+        CellObject* cell = Cell(OnLine(c.vertical, i));
         if (c.hidden[i] == 'h')
             cell->Hide(false, 0);
         else
@@ -119,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GridMovingTest, OnlyTheFirstPossibleDirectionIsTried)
 {
     // A at (0, 0) may go Top or Right; Top is blocked by B, and Right is then not tried.
-    Begin(2, {T | R, N, N, N}, {{1, -1}, {0, -1}});
+    Begin(2, {T | R, N, N, N}, {{0, -1}, {0, -1}});
     Settle();
     EXPECT_EQ(grid().GetIndex(Coord(0, 0)), 0);
     EXPECT_EQ(grid().GetIndex(Coord(1, 0)), -1);
@@ -139,16 +152,16 @@ TEST_F(GridMovingTest, WithoutDirectionsTheMovementEndsOneFrameLaterUnchanged)
 TEST_F(GridMovingTest, OneBlockMovesPerFrame)
 {
     // Two columns fall independently: two blocks, two frames, then a frame that finds nothing.
-    Begin(2, {B, B, B, B, B, B}, {{0, 1}, {-1, -1}, {-1, -1}});
+    Begin(2, {B, B, B, B, B, B}, {{0, 0}, {-1, -1}, {-1, -1}});
     Cell(Coord(0, 0))->Hide(false, 0);
     Cell(Coord(1, 1))->Hide(false, 0);
     ZF::GE()->RaiseEvent(EventDefines::DidRemovedCells);
     const int removed = Engine::Time::frameCount();
     host->Step();
     EXPECT_EQ(grid().GetIndex(Coord(0, 0)), 0);
-    EXPECT_EQ(grid().GetIndex(Coord(1, 2)), 1);
+    EXPECT_EQ(grid().GetIndex(Coord(1, 2)), 0);
     host->Step();
-    EXPECT_EQ(grid().GetIndex(Coord(1, 0)), 1);
+    EXPECT_EQ(grid().GetIndex(Coord(1, 0)), 0);
     EXPECT_EQ(Count(EventDefines::DidMovedCells), 0);
     host->Step();
     EXPECT_EQ(FrameOf(EventDefines::DidMovedCells), removed + 3);
@@ -167,7 +180,8 @@ TEST_F(GridMovingTest, ARingThatNeverRestsIsEndedAndTheBoardUnlocks)
         set(i + 1, 3, L);
         set(0, i + 1, B);
     }
-    Begin(4, ring, {{0, -1, -1, 4}, {-1, 2, 2, 3}, {0, -1, -1, 4}, {1, -1, 1, -1}});
+    // The 3 inside pairs the ring's 3 and never moves.
+    Begin(4, ring, {{0, -1, -1, 4}, {-1, 2, 2, 3}, {0, 3, -1, 4}, {1, -1, 1, -1}});
     grid().LockGrid();
     Engine::LogCapture log;
     // One block moves a frame; the board after each frame, until the movement is declared over.
@@ -199,7 +213,7 @@ TEST_F(GridMovingTest, ARingThatNeverRestsIsEndedAndTheBoardUnlocks)
     for (int x = 0; x < 4; ++x)
         for (int y = 0; y < 4; ++y)
             tiles += grid().GetIndex(Coord(x, y)) >= 0;
-    EXPECT_EQ(tiles, 9);
+    EXPECT_EQ(tiles, 10);
     EXPECT_FALSE(moving()->IsMoving());
 }
 

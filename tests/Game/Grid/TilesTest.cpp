@@ -11,7 +11,7 @@ protected:
     void SmallBoard()
     {
         UseLevels({PlainLevel(4, 4)});
-        StoreBoard(4, {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}, {8, 12, 13, 3}});
+        StoreBoard(4, {{0, 1, 2, 3}, {4, 5, 0, 6}, {8, 2, 4, 1}, {8, 5, 6, 3}});
         StartGame();
         host->Step();
     }
@@ -149,7 +149,7 @@ TEST_F(TilesTest, ATilePickedBeforeAQuitDoesNotPairOnTheNextBoard)
     EXPECT_TRUE(Cell(Coord(0, 0))->IsLocked());
     ZF::GE()->RaiseEvent(EventDefines::QuitGame);
     host->Run(3);
-    StoreBoard(4, {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}, {8, 12, 13, 3}});
+    StoreBoard(4, {{0, 1, 2, 3}, {4, 5, 0, 6}, {8, 2, 4, 1}, {8, 5, 6, 3}});
     raised.clear();
     StartGame();
     host->Step();

@@ -50,7 +50,7 @@ TEST(RemoteSettingsTest, DataFolderCopyWinsAndKeyPathsResolve)
     EngineTests::WriteWholeFile(tmp.File("remote.json"), "{oops");
     Engine::LogCapture log;
     const RemoteSettings fallback = RemoteSettings::Load();
-    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "remote.json is unusable (expected a JSON object)"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "remote.json is unusable (not valid JSON)"));
     EXPECT_TRUE(fallback.initialConfiguration.RemotedConfigsUri.empty());
     Engine::DataFolder::SetPath("");
     Engine::Resources::SetAssetsFolder("");

@@ -1,9 +1,9 @@
 // GameSocial through the games services and the headless engine: automatic sign-in, the login
 // button after a cancelled, failed or unanswered sign-in, the best score reported on the style's
 // board, and the dialog's high-score list filled with the current style's top five.
+#include "Engine/Services/Database.h"
 #include "SocialFixture.h"
 
-#include <sqlite3.h>
 
 #include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/Graphic.h"
@@ -308,7 +308,7 @@ TEST_F(SignedInGameSocialTest, AnEntryWithoutAProfileIsSkipped) {
     OtherPlayerScores("dee", LeaderboardIds::leaderboard_classic, 900);
     {
         GamesServices::ServicesTables tables;
-        sqlite3_exec(tables.Database(), "DELETE FROM gs_players WHERE login='bob'", nullptr, nullptr, nullptr);
+        tables.Database()->Exec("DELETE FROM gs_players WHERE login='bob'");
     }
     SignInThrough(GameStyle::PCClassic, GameMode::Easy);
     EXPECT_EQ(Rows(), Expect({"dee 900", "", "cy 500"}));

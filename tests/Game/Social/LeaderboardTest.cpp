@@ -1,8 +1,8 @@
 // Leaderboard: sign-in states with every answer of the services (and none), score reports and
 // top-score loading while signed in only, achievements.
+#include "Engine/Services/Database.h"
 #include "SocialFixture.h"
 
-#include <sqlite3.h>
 
 #include "Engine/Runtime/Application.h"
 
@@ -147,7 +147,7 @@ TEST_F(LeaderboardTest, TopScoresComeInRankOrderWithTheirProfiles) {
     // cy's profile is gone: the entry comes without one.
     {
         GamesServices::ServicesTables tables;
-        sqlite3_exec(tables.Database(), "DELETE FROM gs_players WHERE login='cy'", nullptr, nullptr, nullptr);
+        tables.Database()->Exec("DELETE FROM gs_players WHERE login='cy'");
     }
     std::vector<std::string> got;
     leaderboard->LoadTopScore(LeaderboardIds::leaderboard_classic, 5, [&](const Leaderboard::UserInfo& u) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "Engine/Base/Log.h"
 #include "Engine/Services/DataFolder.h"
@@ -258,6 +259,21 @@ TEST_F(GamesPlatformTest, ResetDropsTheAnswersStillToCome) {
     GamesPlatform::Reset();
     host->Run(120);
     EXPECT_FALSE(answered);
+}
+
+// A report is kept when it is made: a game that closes before the answer comes (the answers
+// still to come are dropped) keeps its last score.
+TEST_F(GamesPlatformTest, AReportIsKeptAtOnceThoughItsAnswerComesLater) {
+    SignInAs("ada");
+    const std::string me = GamesPlatform::localUser().id;
+    std::optional<bool> answer;
+    GamesPlatform::ReportScore(3825, "leaderboard_classic", [&](bool accepted) { answer = accepted; });
+    EXPECT_EQ(ServicesTables().PlayerScore("leaderboard_classic", me)->value, 3825);
+    GamesPlatform::Reset();
+    host->Run(120);
+    EXPECT_FALSE(answer);
+    Engine::KeyValueStore::UseFolderForDefault(folder.Path());
+    EXPECT_EQ(ServicesTables().PlayerScore("leaderboard_classic", me)->value, 3825);
 }
 
 TEST(GamesServicesConfiguration, ReadsTheJsonForm) {

@@ -1,13 +1,16 @@
-// The games services' tables in the game's database: beside the key-value store, best scores
-// kept, ranks, and damaged or older tables mended without touching anything else.
+// The games services' tables in their own database beside the key-value store: best scores kept,
+// ranks, damaged, loose or older tables mended without touching anything else, and the tables an
+// older game kept in the store's file moved over.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
 #include "Engine/Base/Log.h"
+#include "Engine/Services/Database.h"
 #include "Engine/Services/KeyValueStore.h"
 #include "Engine/Services/TempFolder.h"
 #include "Platform/GamesServices/ServicesTables.h"
@@ -19,25 +22,33 @@ namespace {
 class ServicesTablesTest : public ::testing::Test {
 protected:
     void SetUp() override { Engine::KeyValueStore::UseFolderForDefault(folder.Path()); }
-    void TearDown() override { Engine::KeyValueStore::SetDefault(nullptr); }
-
-    static sqlite3* Db() { return static_cast<Engine::SqliteStore&>(Engine::KeyValueStore::Default()).connection(); }
-    static void Exec(const std::string& sql) {
-        char* err = nullptr;
-        ASSERT_EQ(sqlite3_exec(Db(), sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "") << " in " << sql;
+    void TearDown() override {
+        raw.reset();
+        Engine::KeyValueStore::SetDefault(nullptr);
     }
-    static int Count(const std::string& sql) {
-        sqlite3_stmt* st = nullptr;
-        int n = -1;
-        if (sqlite3_prepare_v2(Db(), sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            n = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
+
+    // A connection of the test's own to the services' file (or another database file).
+    Engine::Database& Db(const std::string& file = ServicesTables::FileName) {
+        if (!raw || raw->filePath() != folder.File(file)) raw = std::make_unique<Engine::Database>(folder.File(file));
+        return *raw;
+    }
+    void Exec(const std::string& sql, const std::string& file = ServicesTables::FileName) {
+        ASSERT_EQ(Db(file).Exec(sql), Engine::SqlStatus::Ok) << Db(file).message() << " in " << sql;
+    }
+    int Count(const std::string& sql, const std::string& file = ServicesTables::FileName) {
+        Engine::SqlStatement q = Db(file).Prepare(sql);
+        return q.Step() ? static_cast<int>(q.Int(0)) : -1;
+    }
+    static int Lines(const Engine::LogCapture& log, const std::string& part) {
+        int n = 0;
+        for (auto& l : log.lines()) n += l.text.find(part) != std::string::npos;
         return n;
     }
     // Reopens the store on the same folder, as a new launch would.
     void Reopen() { Engine::KeyValueStore::UseFolderForDefault(folder.Path()); }
 
     EngineTests::TempFolder folder;
+    std::unique_ptr<Engine::Database> raw;
 };
 
 TEST_F(ServicesTablesTest, LiveBesideTheStoreAndLastAcrossLaunches) {
@@ -45,6 +56,7 @@ TEST_F(ServicesTablesTest, LiveBesideTheStoreAndLastAcrossLaunches) {
     {
         ServicesTables tables;
         ASSERT_TRUE(tables.IsPersistent());
+        EXPECT_EQ(tables.Database()->filePath(), folder.File(ServicesTables::FileName));
         auto p = tables.EnsurePlayer("ada", 1000);
         ASSERT_TRUE(p);
         EXPECT_EQ(p->displayName, "ada");
@@ -200,6 +212,153 @@ TEST_F(ServicesTablesTest, ATableLostDuringTheRunIsMadeAgain) {
     Engine::LogCapture log;
     EXPECT_EQ(tables.ReportScore("board", id, 10, 1), ScoreReport::NewBest);
     EXPECT_EQ(tables.PlayerScore("board", id)->value, 10);
+    EXPECT_EQ(Lines(log, "Games services: the table gs_scores was missing; made it afresh"), 1);
+}
+
+// One table gone between two launches (the others there) is said at start, like any repair; a new
+// database makes its tables without a word.
+TEST_F(ServicesTablesTest, ATableDroppedBetweenLaunchesIsMadeAgainWithALine) {
+    {
+        Engine::LogCapture log;
+        ServicesTables tables;
+        tables.EnsurePlayer("ada", 0);
+        EXPECT_EQ(Lines(log, "was missing"), 0);
+    }
+    Exec("DROP TABLE gs_achievements");
+    raw.reset();
+    Engine::LogCapture log;
+    ServicesTables tables;
+    EXPECT_EQ(tables.AllPlayers().size(), 1u);
+    EXPECT_EQ(Lines(log, "Games services: the table gs_achievements was missing; made it afresh"), 1);
+    EXPECT_EQ(Lines(log, "Games services:"), 1);
+}
+
+// A table that takes any kind of value, or none, is rebuilt as it should be, keeping the rows that
+// fit: a text score would rank first, read as 0 and block every later best.
+TEST_F(ServicesTablesTest, ALooseTableIsRebuiltKeepingItsValidRows) {
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* why;
+    } cases[] = {
+        {"not STRICT", "CREATE TABLE gs_scores(leaderboard TEXT NOT NULL, player TEXT NOT NULL, value INTEGER NOT NULL,"
+                       " reported REAL NOT NULL DEFAULT 0, PRIMARY KEY(leaderboard, player)) WITHOUT ROWID",
+         "not STRICT"},
+        {"a column may be empty", "CREATE TABLE gs_scores(leaderboard TEXT NOT NULL, player TEXT NOT NULL, value INTEGER,"
+                                  " reported REAL NOT NULL DEFAULT 0, PRIMARY KEY(leaderboard, player)) STRICT, WITHOUT ROWID",
+         "value may be empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("DROP TABLE IF EXISTS gs_scores");
+        Exec(c.table);
+        Exec("INSERT INTO gs_scores VALUES('board', 'local:good', 500, 1)");
+        Exec("INSERT INTO gs_scores VALUES('board', 'local:old', 300, 0)");
+        if (std::string(c.name) == "not STRICT") {
+            Exec("INSERT INTO gs_scores VALUES('board', 'local:text', 'lots', 2)");
+            Exec("INSERT INTO gs_scores VALUES('board', 'local:blob', x'00ff', 2)");
+        } else {
+            Exec("INSERT INTO gs_scores VALUES('board', 'local:empty', NULL, 2)");
+        }
+        raw.reset();
+        Reopen();
+        Engine::LogCapture log;
+        ServicesTables tables;
+        auto top = tables.TopScores("board", 5);
+        ASSERT_EQ(top.size(), 2u);
+        EXPECT_EQ(top[0].playerId, "local:good");
+        EXPECT_EQ(top[1].value, 300);
+        EXPECT_EQ(Lines(log, "Games services: the table gs_scores is damaged"), 1);
+        EXPECT_TRUE(log.Contains(c.why));
+        EXPECT_TRUE(log.Contains("keeping 2 of 4 rows") || log.Contains("keeping 2 of 3 rows"));
+        EXPECT_EQ(tables.ReportScore("board", "local:new", 400, 3), ScoreReport::NewBest);
+        EXPECT_EQ(tables.PlayerScore("board", "local:new")->rank, 2);
+        // Rebuilt as it should be: the next launch finds nothing to mend.
+        Reopen();
+        Engine::LogCapture again;
+        ServicesTables next;
+        EXPECT_EQ(next.TopScores("board", 5).size(), 3u);
+        EXPECT_FALSE(again.Contains("damaged"));
+    }
+}
+
+// The tables an older game kept in the store's own file move to the services' file on first use:
+// valid rows copied, then the old tables dropped; the stored games stay where they are.
+TEST_F(ServicesTablesTest, TablesInTheStoresFileMoveToTheirOwn) {
+    const std::string store = Engine::SqliteStore::FileName;
+    Engine::KeyValueStore::Default().SetString("LastStylePlayed", "Timing");
+    Exec("CREATE TABLE gs_players(id TEXT NOT NULL PRIMARY KEY, login TEXT NOT NULL UNIQUE,"
+         " display_name TEXT NOT NULL DEFAULT '', created REAL NOT NULL DEFAULT 0) STRICT", store);
+    Exec("CREATE TABLE gs_scores(leaderboard TEXT NOT NULL, player TEXT NOT NULL, value INTEGER NOT NULL,"
+         " reported REAL NOT NULL DEFAULT 0, PRIMARY KEY(leaderboard, player)) WITHOUT ROWID", store);
+    Exec("INSERT INTO gs_players VALUES('local:ada', 'ada', 'Ada', 1), ('local:bo', 'bo', 'Bo', 2)", store);
+    Exec("INSERT INTO gs_scores VALUES('classic', 'local:ada', 1200, 1), ('classic', 'local:bo', 'junk', 2)", store);
+    raw.reset();
+
+    struct Launch {
+        const char* name;
+        bool interrupted; // the copy committed, the old tables not yet dropped (a kill between)
+    } launches[] = {{"first start", false}, {"after a kill between copy and drop", true}};
+    for (const Launch& l : launches) {
+        SCOPED_TRACE(l.name);
+        if (l.interrupted) {
+            Exec("CREATE TABLE gs_scores(leaderboard TEXT NOT NULL, player TEXT NOT NULL, value INTEGER NOT NULL,"
+                 " reported REAL NOT NULL DEFAULT 0, PRIMARY KEY(leaderboard, player)) STRICT, WITHOUT ROWID", store);
+            Exec("INSERT INTO gs_scores VALUES('classic', 'local:ada', 1200, 1)", store);
+            raw.reset();
+        }
+        Reopen();
+        Engine::LogCapture log;
+        ServicesTables tables;
+        EXPECT_EQ(tables.AllPlayers().size(), 2u);
+        auto top = tables.TopScores("classic", 5);
+        ASSERT_EQ(top.size(), 1u);
+        EXPECT_EQ(top[0].value, 1200);
+        EXPECT_EQ(tables.FindPlayer("local:bo")->displayName, "Bo");
+        EXPECT_EQ(Lines(log, "Games services: moved"), 1);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM sqlite_schema WHERE name LIKE 'gs_%'", store), 0);
+        EXPECT_EQ(Engine::KeyValueStore::Default().GetString("LastStylePlayed", ""), "Timing");
+        raw.reset();
+    }
+    // Moved once: a later start has nothing to move.
+    Reopen();
+    Engine::LogCapture log;
+    ServicesTables tables;
+    EXPECT_EQ(tables.AllPlayers().size(), 2u);
+    EXPECT_FALSE(log.Contains("moved"));
+}
+
+// Damage in the services' file is mended there: the store with the stored games is not moved
+// aside and keeps every value.
+TEST_F(ServicesTablesTest, DamageInTheirFileCostsNoStoredGame) {
+    Engine::KeyValueStore::Default().SetString("ClassicEasy.board", "stored board");
+    {
+        ServicesTables tables;
+        std::string id = tables.EnsurePlayer("ada", 0)->id;
+        tables.Database()->Exec("BEGIN");
+        for (int i = 0; i < 2000; ++i) tables.ReportScore("board" + std::to_string(i), id, i, i);
+        tables.Database()->Exec("COMMIT");
+    }
+    Engine::KeyValueStore::SetDefault(nullptr); // the services' file closes with the tables
+    const std::string file = folder.File(ServicesTables::FileName);
+    ASSERT_GT(std::filesystem::file_size(file), 4u * 4096);
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(2 * 4096);
+        const std::string junk(4096, '\x5a');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    Reopen();
+    Engine::LogCapture log;
+    ServicesTables tables;
+    EXPECT_TRUE(tables.IsPersistent());
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "is damaged")) << "the services' file was checked";
+    EXPECT_FALSE(tables.Database()->movedAsidePath().empty());
+    EXPECT_TRUE(tables.AllPlayers().empty());
+    EXPECT_EQ(tables.ReportScore("board", tables.EnsurePlayer("ada", 0)->id, 3, 1), ScoreReport::NewBest);
+    auto& store = static_cast<Engine::SqliteStore&>(Engine::KeyValueStore::Default());
+    EXPECT_TRUE(store.movedAsidePath().empty());
+    EXPECT_EQ(store.GetString("ClassicEasy.board", ""), "stored board");
 }
 
 // A replaced store (a fresh database) gets the tables too.
@@ -211,7 +370,11 @@ TEST_F(ServicesTablesTest, FollowsTheStoreToAFreshDatabase) {
     Engine::KeyValueStore::UseFolderForDefault(other.Path());
     EXPECT_TRUE(tables.TopScores("board", 5).empty());
     EXPECT_EQ(tables.ReportScore("board", tables.EnsurePlayer("ada", 0)->id, 3, 1), ScoreReport::NewBest);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM gs_scores"), 1);
+    EXPECT_EQ(tables.Database()->filePath(), other.File(ServicesTables::FileName));
+    Engine::Database there(other.File(ServicesTables::FileName));
+    Engine::SqlStatement q = there.Prepare("SELECT COUNT(*) FROM gs_scores");
+    ASSERT_TRUE(q.Step());
+    EXPECT_EQ(q.Int(0), 1);
 }
 
 // A store without a database of its own (the browser's, a test double): the records live in
@@ -243,7 +406,7 @@ TEST_F(ServicesTablesTest, WithoutADatabaseTheRecordsLastForTheRun) {
     EXPECT_EQ(tables.TopScores("board", 5).size(), 1u);
     EXPECT_FALSE(tables.IsPersistent());
     int warnings = 0;
-    for (auto& l : log.lines()) warnings += l.text.find("no database of its own") != std::string::npos;
+    for (auto& l : log.lines()) warnings += l.text.find("keeps no database file") != std::string::npos;
     EXPECT_EQ(warnings, 1);
 }
 

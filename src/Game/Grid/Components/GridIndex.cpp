@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <string>
 
 #include "Engine/Base/Log.h"
@@ -25,19 +26,30 @@ std::size_t ItemCount(const std::string& text)
     return text.empty() ? 0 : static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) + 1;
 }
 
-// The ring is empty and every cell is empty or a picture.
-bool Plausible(const Array2D<int>& data)
+// What keeps a stored board from being played to its end: a tile on the ring, a value that is no
+// picture of the list (hidden and untouchable), a picture on an odd number of tiles (one never
+// pairs); "" when none. pictures < 0: the list is not known.
+std::string Unplayable(const Array2D<int>& data, int pictures)
 {
     const int empty = ZGame::Velk::Core::Config::BoardConfig::NotIsIndexValue;
+    std::map<int, int> counts;
     for (int x = 0; x < data.Width(); ++x)
         for (int y = 0; y < data.Height(); ++y)
         {
             const bool ring = x == 0 || y == 0 || x == data.Width() - 1 || y == data.Height() - 1;
             const int v = data(x, y);
             if (v < empty || (ring && v != empty))
-                return false;
+                return "it has values that are no pictures";
+            if (v == empty)
+                continue;
+            if (pictures >= 0 && v >= pictures)
+                return "it shows picture " + std::to_string(v) + " of a list of " + std::to_string(pictures);
+            ++counts[v];
         }
-    return true;
+    for (const auto& [picture, count] : counts)
+        if (count % 2 != 0)
+            return "picture " + std::to_string(picture) + " is on " + std::to_string(count) + " tiles, which cannot all pair";
+    return {};
 }
 
 } // namespace
@@ -106,8 +118,10 @@ bool GridIndex::LoadIndexMatrix()
         try
         {
             matrix.FillFromEncodedData(saved);
-            if (!Plausible(matrix.Data()))
-                problem = "it has values that are no pictures";
+            const SpriteAssets* assets = GameData::SpriteAsset();
+            // A deal without pictures still uses one kind of tile.
+            const int pictures = assets ? std::max(1, static_cast<int>(assets->listSprites.size())) : -1;
+            problem = Unplayable(matrix.Data(), pictures);
         }
         catch (const std::exception& e)
         {
