@@ -72,9 +72,11 @@ TEST(Executable, AMissingAssetsFolderIsRefusedLikeAnyBadOption) {
 }
 
 // The whole store, key by key, as text: what a run must leave as it found it.
+// The stored games and the player's choices; the desktop's own keys (the window, the how-to-play
+// card) are left out, since a start may write them.
 std::string StoreDump(const std::string& folder) {
     Engine::Database db(folder + "/store.db");
-    Engine::SqlStatement q = db.Prepare("SELECT key, typeof(value), value FROM kv ORDER BY key");
+    Engine::SqlStatement q = db.Prepare("SELECT key, typeof(value), value FROM kv WHERE key NOT LIKE 'desktop.%' ORDER BY key");
     std::string out;
     while (q.Step()) out += q.Text(0) + "=" + q.Text(1) + ":" + q.Text(2) + "\n";
     return out;
