@@ -166,8 +166,8 @@ TEST_F(AdsSdkTest, AnInterstitialOpensCountsDownAndClosesOnce) {
     EXPECT_FALSE(HouseAdScreen::PressClose());
     EXPECT_FALSE(HouseAdScreen::PressSkip()) << "only a rewarded ad can be skipped";
     ASSERT_TRUE(RunUntil([] { return HouseAdScreen::CanClose(); }));
+    // The ad's own button takes the player where it says: the ad closes.
     EXPECT_TRUE(HouseAdScreen::PressCallToAction());
-    EXPECT_TRUE(HouseAdScreen::PressClose());
     EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
     EXPECT_EQ(Engine::Time::timeScale(), scale);
     Frames(3);
