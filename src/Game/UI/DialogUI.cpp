@@ -360,7 +360,11 @@ void DialogUI::ShowNotInPlaying(bool hasResume)
             o->ShowNewDialog();
     }
     if (objects.get())
+    {
         SetShown(objects->gameUITexts.noticeState, true);
+        if (Engine::Text* t = ValueText(objects->gameUITexts.noticeState))
+            t->SetColor(Look::Accent);
+    }
     ShowStyleButtons(true);
     ShowChooser(true);
     SetShown(buttons.newGame, true);
@@ -417,7 +421,11 @@ void DialogUI::ShowFinished(bool isWin, bool hasRetry)
     if (DialogUIObjects* o = objects.get())
         o->ShowFinishedDialog(isWin);
     if (objects.get())
+    {
         SetShown(objects->gameUITexts.noticeState, true);
+        if (Engine::Text* t = ValueText(objects->gameUITexts.noticeState))
+            t->SetColor(isWin ? Look::Good : Look::Bad);
+    }
     ShowStyleButtons(false);
     ShowChooser(false);
     SetShown(buttons.exitGame, true);
