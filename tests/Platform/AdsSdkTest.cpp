@@ -166,8 +166,8 @@ TEST_F(AdsSdkTest, AnInterstitialOpensCountsDownAndClosesOnce) {
     EXPECT_FALSE(HouseAdScreen::PressClose());
     EXPECT_FALSE(HouseAdScreen::PressSkip()) << "only a rewarded ad can be skipped";
     ASSERT_TRUE(RunUntil([] { return HouseAdScreen::CanClose(); }));
+    // The ad's own button takes the player where it says: the ad closes.
     EXPECT_TRUE(HouseAdScreen::PressCallToAction());
-    EXPECT_TRUE(HouseAdScreen::PressClose());
     EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
     EXPECT_EQ(Engine::Time::timeScale(), scale);
     Frames(3);
@@ -358,4 +358,50 @@ TEST_F(AdsSdkTest, TheBackKeyBelongsToAFullScreenAd) {
     EXPECT_TRUE(pressBack()) << "the frame that closed the ad still owns the key";
     EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
     EXPECT_FALSE(HouseAdScreen::HasBackKey());
+}
+
+// A house ad's button reports the click and hands the ad's action to the game; an interstitial
+// closes for it, a rewarded ad plays on for its reward, and the banner's strip does the same.
+TEST_F(AdsSdkTest, AHouseAdsButtonHandsItsActionToTheGame) {
+    StartSdk();
+    std::vector<std::string> actions;
+    HouseAdScreen::SetActionHandler([&](const std::string& a) { actions.push_back(a); });
+    const auto& catalogue = Platform::Ads::detail::HouseAds();
+    auto actionOf = [&](const std::string& id) {
+        for (const auto& ad : catalogue)
+            if (ad.id == id) return ad.action;
+        return std::string();
+    };
+    EXPECT_EQ(actionOf("style-timing"), "style:Timing");
+    EXPECT_EQ(actionOf("style-quest"), "style:Quest");
+    EXPECT_EQ(actionOf("more-levels"), "play");
+
+    auto ad = LoadOne<InterstitialAd>();
+    ASSERT_TRUE(ad);
+    Record(*ad);
+    ad->Show();
+    Frames(2);
+    const std::string shown = HouseAdScreen::ShowingHouseAd();
+    ASSERT_TRUE(HouseAdScreen::PressCallToAction()) << "before the countdown too";
+    EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_EQ(actions, std::vector<std::string>{actionOf(shown)});
+    Frames(3);
+    EXPECT_TRUE(Saw("clicked")) << "the click is reported to the ad layer";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "closed"), 1);
+
+    auto rewarded = LoadOne<RewardedAd>();
+    ASSERT_TRUE(rewarded);
+    rewarded->Show([](Platform::Ads::Reward) {});
+    Frames(2);
+    ASSERT_TRUE(HouseAdScreen::PressCallToAction());
+    EXPECT_TRUE(HouseAdScreen::IsFullScreenAdShowing()) << "watched for its reward";
+    EXPECT_EQ(actions.size(), 1u);
+    rewarded->Destroy();
+
+    BannerView banner("banner", AdSize::Banner(), AdPosition::Top);
+    banner.LoadAd(AdRequest{});
+    ASSERT_TRUE(RunUntil([] { return HouseAdScreen::IsBannerShowing(); }));
+    ASSERT_TRUE(HouseAdScreen::PressBanner());
+    EXPECT_EQ(actions.size(), 2u);
+    HouseAdScreen::SetActionHandler({});
 }

@@ -184,9 +184,11 @@ void GameWindow::SyncScreen() {
     if (SDL_Window* win = _renderer->window()) {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(win, &ww, &wh);
-        if (ww > 0 && wh > 0)
+        if (ww > 0 && wh > 0) {
             Input::SetWindowScale(static_cast<float>(_renderer->width()) / ww,
                                   static_cast<float>(_renderer->height()) / wh);
+            Screen::SetPixelDensity(static_cast<float>(_renderer->width()) / ww);
+        }
     }
     Screen::SetSize(_renderer->width(), _renderer->height());
 }

@@ -39,6 +39,8 @@ struct State {
     float stickX = 0, stickY = 0;
     std::uint16_t frameMods = 0; // modifiers held at the frame's key presses
     std::vector<SDL_GameController*> pads;
+    bool typing = false;
+    std::string typed; // this frame's text while typing
 };
 
 State& S() {
@@ -181,12 +183,23 @@ void Input::SetWindowScale(float sx, float sy) {
 void Input::HandleEvent(const SDL_Event& e) {
     State& s = S();
     switch (e.type) {
+    case SDL_TEXTINPUT:
+        if (s.typing) s.typed += e.text.text;
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         // Quick fingers (or xdotool) press and let go of Shift+Tab within one frame.
         if (e.type == SDL_KEYDOWN) s.frameMods |= e.key.keysym.mod;
+        if (s.typing && e.type == SDL_KEYDOWN) {
+            const SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_BACKSPACE) s.typed += '\b';
+            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_RETURN2) s.typed += '\n';
+        }
         int i = KeyIndex(e.key.keysym.sym);
         if (i < 0) break;
+        // A text field that has the keyboard takes every key but Escape (its cancel): Enter,
+        // Space and the letters must not also pick tiles or press the focused button.
+        if (s.typing && e.type == SDL_KEYDOWN && i != static_cast<int>(KeyCode::Escape)) break;
         if (e.type == SDL_KEYDOWN) Press(s.keys[i]);
         else Release(s.keys[i]);
         break;
@@ -265,6 +278,41 @@ void Input::HandleEvent(const SDL_Event& e) {
 }
 
 void Input::Inject(const SDL_Event& e) { S().queue.push_back(e); }
+
+const std::string& Input::inputString() { return S().typed; }
+
+void Input::StartTextInput() {
+    State& s = S();
+    s.typing = true;
+    s.typed.clear();
+    // Without a video device (headless) there is no input method to start.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+}
+
+void Input::StopTextInput() {
+    State& s = S();
+    s.typing = false;
+    s.typed.clear();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+}
+
+bool Input::IsTextInputActive() { return S().typing; }
+
+void Input::InjectText(const std::string& utf8) {
+    // An SDL text event holds at most 31 bytes; cut between characters.
+    constexpr size_t room = sizeof(SDL_TextInputEvent::text) - 1;
+    for (size_t at = 0; at < utf8.size();) {
+        size_t n = std::min(room, utf8.size() - at);
+        while (n > 0 && at + n < utf8.size() && (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80) --n;
+        if (n == 0) break;
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        utf8.copy(e.text.text, n, at);
+        e.text.text[n] = '\0';
+        Inject(e);
+        at += n;
+    }
+}
 
 void Input::InjectKey(std::int32_t key, bool down) {
     SDL_Event e{};
@@ -389,6 +437,7 @@ void Input::BeginFrame() {
     for (KeyState& k : s.pad) k.down = k.up = false;
     for (KeyState& k : s.stick) k.down = k.up = false;
     s.pointer.down = s.pointer.up = false;
+    s.typed.clear();
 }
 
 void Input::HandleQueued() {
@@ -418,6 +467,8 @@ void Input::Reset() {
     s.pointer = {};
     s.touches = 0;
     s.queue.clear();
+    s.typing = false;
+    s.typed.clear();
     EventSystem::Reset();
 }
 

@@ -2,6 +2,7 @@
 // Keys, pointer and touches as the game reads them. The window's event pump and the tests feed
 // the same entry point (HandleEvent / Inject), so tests exercise the real path.
 #include <cstdint>
+#include <string>
 
 #include "Engine/Runtime/Math.h"
 
@@ -60,6 +61,16 @@ public:
     // Screen pixels, origin bottom-left.
     static Vector2 mousePosition();
     static int touchCount();
+
+    // ---- Typing (a text field has the keyboard) ----
+    // Text typed in this frame, UTF-8, while text input is on: what the keyboard layout and
+    // input method give, with "\b" for each Backspace and "\n" for Enter. Empty otherwise.
+    static const std::string& inputString();
+    static void StartTextInput();
+    static void StopTextInput();
+    static bool IsTextInputActive();
+    // Typed text as the platform sends it (queued like any event; long text in several events).
+    static void InjectText(const std::string& utf8);
 
     // One platform event (window coordinates, as SDL gives them). Presses and releases go on to
     // the buttons at once.

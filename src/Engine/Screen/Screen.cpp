@@ -11,6 +11,7 @@ namespace Engine {
 namespace {
 struct State {
     int w = 1280, h = 720;
+    float density = 1;
     int nextId = 1;
     std::map<int, Screen::SizeChanged> listeners;
 };
@@ -22,6 +23,8 @@ State& S() {
 
 int Screen::width() { return S().w; }
 int Screen::height() { return S().h; }
+float Screen::pixelDensity() { return S().density; }
+void Screen::SetPixelDensity(float density) { S().density = density > 0 ? density : 1; }
 
 int Screen::AddSizeChanged(SizeChanged callback) {
     int id = S().nextId++;
@@ -54,6 +57,7 @@ void Screen::Reset() {
     State& s = S();
     s.w = 1280;
     s.h = 720;
+    s.density = 1;
     s.listeners.clear();
 }
 

@@ -10,6 +10,9 @@ public:
     static int width();
     static int height();
     static bool isPortrait() { return width() <= height(); }
+    // Screen pixels per window point: 2 on a display at 200 %. Sizes the look gives in points
+    // (a card's 560, a 24 margin) are multiplied by it.
+    static float pixelDensity();
 
     using SizeChanged = std::function<void(int width, int height)>;
     // Called after every size change; returns an id for RemoveSizeChanged.
@@ -18,6 +21,8 @@ public:
 
     // The window layer reports the size here; listeners hear of real changes only.
     static void SetSize(int width, int height);
+    // The window layer reports the density before the size, so a listener sees both.
+    static void SetPixelDensity(float density);
     // Back to 1280x720 with no listeners (a new window or test).
     static void Reset();
 };

@@ -4,5 +4,7 @@
 #include "Engine/Screen/Input.h"
 
 void ScreenShot::Update() {
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::Space)) Engine::ScreenCapture::CaptureScreenshot(kFileName);
+    // A space typed into a text field is a character, not a screenshot.
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::Space) && !Engine::Input::IsTextInputActive())
+        Engine::ScreenCapture::CaptureScreenshot(kFileName);
 }

@@ -35,6 +35,7 @@ StartupSceneUI* StartupSceneUI::Build()
     auto* ui = root->AddComponent<StartupSceneUI>();
     Engine::SceneObject* title = UIKit::Node("Title", root);
     ui->_title = UIKit::AddLabel(title, "velk", 40, Look::Text);
+    ui->_title->SetFont(Engine::FontKind::Bold);
     Engine::SceneObject* status = UIKit::Node("Status", root);
     ui->loadingTextObj = UIKit::AddLabel(status, "", 16, Look::TextSecondary);
     Engine::SceneObject* bar = UIKit::Node("Bar", root);

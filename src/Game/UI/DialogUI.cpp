@@ -11,6 +11,7 @@
 #include "Game/Configs/LevelConfig.h"
 #include "Game/Configs/SpriteAssets.h"
 #include "Engine/Screen/Fonts.h"
+#include "Game/UI/DialogUIObjects.h"
 #include "Game/UI/Look.h"
 #include "Game/UI/RandomChar.h"
 #include "Game/UI/UIButtonEvent.h"
@@ -161,7 +162,7 @@ void DialogUI::Arrange()
     PlaceTitlePicture();
     PlaceIcons();
     // Inner lists first, so the card takes their new heights in the same frame.
-    for (SceneObject* part : {_list.get(), mainContent.get(), mainButtons.get(), rewardContent.get(), _card.get()})
+    for (SceneObject* part : {_list.get(), _summary.get(), mainContent.get(), mainButtons.get(), rewardContent.get(), _card.get()})
         if (part)
             if (auto* vl = part->GetComponent<Engine::VerticalList>())
                 vl->Arrange();
@@ -176,29 +177,18 @@ void DialogUI::Arrange()
     }
     if (SceneObject* fit = _fit.get())
     {
-        // The banner strip may sit at the top of the screen over the main and pause dialogs: the
-        // card keeps below it. A card too tall for the room is laid out again at a smaller size
-        // (never scaled as a picture, which would blur its text and seam its corners).
-        const float h = static_cast<float>(Engine::Screen::height());
-        const float banner = Platform::Ads::HouseAdScreen::BannerHeight();
-        const float room = 0.96f * (h - banner);
-        float factor = _fitFactor;
-        if (size.y > room + 1)
-            factor = _fitFactor * room / size.y;
-        else if (_fitFactor < 1 && size.y < room * 0.97f)
-            factor = std::min(1.0f, _fitFactor * room / size.y);
-        if (std::fabs(factor - _fitFactor) > 0.005f && !_refitting)
-        {
-            _fitFactor = factor;
-            _refitting = true;
-            Relayout();
-            _refitting = false;
-            return;
-        }
-        const Vector2 at{0, -banner / 2};
+        // The card sits in the room under the banner's strip, shown or not: it never moves when
+        // the banner comes or goes.
+        const Vector2 at{0, -std::round(BannerRoom() / 2)};
         if (fit->rectTransform().anchoredPosition() != at)
             fit->rectTransform().SetAnchoredPosition(at);
     }
+}
+
+float DialogUI::BannerRoom()
+{
+    // The strip is 50 layout units of the ads' density tall.
+    return std::ceil(50.0f * Platform::Ads::HouseAdScreen::Density());
 }
 
 // ---- What the dialog shows ----
@@ -293,7 +283,10 @@ void DialogUI::UpdateView()
 
 void DialogUI::UpdateResume(bool hasResume)
 {
+    SetShown(_continueSlot, true);
     SetShown(buttons.playGame, hasResume);
+    if (Engine::Text* note = _continueNote.get())
+        note->gameObject()->SetActive(!hasResume);
     // The first button of the stack is the primary one.
     SetPrimary(buttons.newGame.get(), !hasResume);
 }
@@ -350,15 +343,37 @@ void DialogUI::SetModesTouchable(bool on)
         SetTouchable(b, false);
 }
 
+void DialogUI::ShowChooser(bool shown)
+{
+    // Style and mode choosers only where they can be used; elsewhere the summary names them.
+    SetShown(_stylesRow, shown);
+    SetShown(_modesRow, shown);
+}
+
 void DialogUI::ShowNotInPlaying(bool hasResume)
 {
+    if (DialogUIObjects* o = objects.get())
+    {
+        if (hasResume)
+            o->ShowContinuteDialog();
+        else
+            o->ShowNewDialog();
+    }
+    if (objects.get())
+    {
+        SetShown(objects->gameUITexts.noticeState, true);
+        if (Engine::Text* t = ValueText(objects->gameUITexts.noticeState))
+            t->SetColor(Look::Accent);
+    }
     ShowStyleButtons(true);
+    ShowChooser(true);
     SetShown(buttons.newGame, true);
     UpdateResume(hasResume);
     SetShown(buttons.retryGame, false);
     SetShown(buttons.nextLevel, false);
     SetShown(buttons.exitGame, false);
     SetShown(buttons.resumeGame, false);
+    SetShown(_factsRow, false);
     SetModesTouchable(true);
     _listWanted = true;
     UpdateListShown();
@@ -367,20 +382,28 @@ void DialogUI::ShowNotInPlaying(bool hasResume)
         t->SetText("velk");
         t->SetColor(Look::Text);
     }
-    if (Engine::Text* t = views.facts.get())
-        t->SetText("Join matching tiles with at most two turns");
     SetRewardUI(false);
 }
 
 void DialogUI::ShowPaused()
 {
+    if (DialogUIObjects* o = objects.get())
+    {
+        o->UpdateInfo();
+        o->ShowPauseDialog();
+    }
+    // The pause is not a last play: the summary shows the game's style, mode and rounds.
+    SetShown(objects.get() ? objects->gameUITexts.noticeState : Engine::Ref<SceneObject>{}, false);
     ShowStyleButtons(false);
+    ShowChooser(false);
     SetShown(buttons.resumeGame, true);
     SetShown(buttons.exitGame, true);
     SetShown(buttons.playGame, false);
     SetShown(buttons.newGame, false);
     SetShown(buttons.retryGame, false);
     SetShown(buttons.nextLevel, false);
+    SetShown(_continueSlot, false);
+    SetShown(_factsRow, false);
     SetModesTouchable(false);
     _listWanted = false;
     UpdateListShown();
@@ -390,20 +413,29 @@ void DialogUI::ShowPaused()
         t->SetText("Paused");
         t->SetColor(Look::Text);
     }
-    if (Engine::Text* t = views.facts.get())
-        t->SetText("The clock stops until you come back");
     SetRewardUI(false);
 }
 
 void DialogUI::ShowFinished(bool isWin, bool hasRetry)
 {
+    if (DialogUIObjects* o = objects.get())
+        o->ShowFinishedDialog(isWin);
+    if (objects.get())
+    {
+        SetShown(objects->gameUITexts.noticeState, true);
+        if (Engine::Text* t = ValueText(objects->gameUITexts.noticeState))
+            t->SetColor(isWin ? Look::Good : Look::Bad);
+    }
     ShowStyleButtons(false);
+    ShowChooser(false);
     SetShown(buttons.exitGame, true);
     SetShown(buttons.retryGame, hasRetry);
     SetShown(buttons.nextLevel, isWin);
     SetShown(buttons.playGame, false);
     SetShown(buttons.newGame, false);
     SetShown(buttons.resumeGame, false);
+    SetShown(_continueSlot, false);
+    SetShown(_factsRow, true);
     _listWanted = false;
     UpdateListShown();
     // Exit leads when nothing else is offered (a lost Hardcore game).
@@ -434,6 +466,7 @@ void DialogUI::Open()
         return;
     bool wasOpen = root->activeSelf();
     root->SetActive(true);
+    SetShown(_backdrop, true);
     SetDialogTouchable(true);
     Engine::Animator* a = _animator.get();
     if (a && (!wasOpen || a->currentState() == "Close"))
@@ -480,6 +513,8 @@ Engine::Routine DialogUI::CloseRoutine()
     co_await Engine::WaitSeconds{CloseDelay};
     if (SceneObject* root = dialogRoot.get())
         root->SetActive(false);
+    if (DialogUIObjects* o = objects.get())
+        o->Hide();
 }
 
 bool DialogUI::IsOpen() const
@@ -511,11 +546,16 @@ void DialogUI::ClearHighScore()
 
 void DialogUI::UpdateListShown()
 {
-    // The list shows on the main dialog once the games service has filled a row.
+    // The list keeps its room on the main dialog, filled or not; an empty one says why.
     bool any = false;
     for (const auto& row : views.listHighScore)
         any = any || (row.get() && row->activeSelf());
-    SetShown(_list, any && _listWanted);
+    SetShown(_list, _listWanted);
+    if (Engine::Text* t = _listEmpty.get())
+    {
+        t->gameObject()->SetActive(!any);
+        t->SetText(_signedIn == 0 ? "Sign in to see the top scores" : "No scores yet");
+    }
 }
 
 void DialogUI::UpdateHighScore(int rank, const std::string& name, std::int64_t score)
@@ -545,9 +585,10 @@ void DialogUI::SetHighScores(const std::vector<HighScoreRow>& rows)
 
 void DialogUI::ShowLeaderboard(bool isAuthenticated)
 {
-    SetShown(buttons.loginLeaderboard, !isAuthenticated);
-    SetShown(buttons.showLeaderboard, isAuthenticated);
-    SetShown(buttons.showAchievements, isAuthenticated);
+    if (DialogUIObjects* o = objects.get())
+        o->ShowLeaderboard(isAuthenticated);
+    _signedIn = isAuthenticated ? 1 : 0;
+    UpdateListShown();
     Arrange();
 }
 
@@ -606,11 +647,57 @@ void DialogUI::BuildMain(SceneObject* content)
     image->SetSprite(Engine::Fonts::EmojiSprite("\xF0\x9F\x8D\x8E"));
     picture->AddComponent<RandomChar>();
     _titlePicture = picture;
+    // The summary panels: the last play (its notice, style and mode, rounds), or a note for a
+    // new game or a pause. The last play and the new-game note are of one height, so the main
+    // dialog keeps its size whichever the style shows.
+    SceneObject* summary = UIKit::Node("Summary", content);
+    summary->AddComponent<Engine::VerticalList>();
+    _summary = summary;
+    DialogUIObjects* o = gameObject()->AddComponent<DialogUIObjects>();
+    objects = o;
+    SceneObject* finished = Row("FinishedGameBox", summary, 0.045f);
+    UIKit::AddRounded(finished, Look::Hex(0x1B2033), 10);
+    o->finishedGameBox = finished;
+    struct Part
+    {
+        const char* name;
+        float from, to;
+        Engine::Ref<SceneObject>* slot;
+        Size size;
+        Color color;
+    };
+    const Part parts[] = {{"NoticeState", 0.0f, 0.3f, &o->gameUITexts.noticeState, Size::Small, Look::Accent},
+                          {"Mode", 0.3f, 0.64f, &o->gameUITexts.mode, Size::Small, Look::Text},
+                          {"Level", 0.64f, 1.0f, &o->gameUITexts.level, Size::Small, Look::TextSecondary}};
+    for (const Part& part : parts)
+    {
+        SceneObject* box = UIKit::Node(part.name, finished);
+        box->rectTransform().SetAnchors({part.from, 0}, {part.to, 1});
+        box->rectTransform().SetOffsetMin({0, 0});
+        box->rectTransform().SetOffsetMax({0, 0});
+        Engine::Text* t = Label(box, "Value", "", part.size, part.color, TextAnchor::MiddleCenter, part.to - part.from);
+        if (part.slot == &o->gameUITexts.noticeState)
+            _boldTexts.push_back(t);
+        *part.slot = box;
+    }
+    SceneObject* newBox = Row("NewGameBox", summary, 0.045f);
+    Label(newBox, "Text", "Join matching tiles with at most two turns", Size::Small, Look::TextSecondary,
+          TextAnchor::MiddleCenter, 1.0f);
+    o->newGameBox = newBox;
+    SceneObject* pauseBox = Row("PauseGameBox", summary, 0.045f);
+    Label(pauseBox, "Text", "The clock stops until you come back", Size::Small, Look::TextSecondary,
+          TextAnchor::MiddleCenter, 1.0f);
+    o->pauseGameBox = pauseBox;
+    newBox->SetActive(false);
+    pauseBox->SetActive(false);
+
     SceneObject* factsRow = Row("Facts", content, 0.04f);
+    _factsRow = factsRow;
     views.facts = Label(factsRow, "Text", "", Size::Small, Look::TextSecondary, TextAnchor::MiddleCenter, 1.0f);
 
     // Style tabs.
     SceneObject* styles = SegmentRow(Row("Styles", content, 0.07f));
+    _stylesRow = styles;
     UISpriteState* tabs[] = {&classicTab, &timingTab, &questTab};
     for (int i = 0; i < 3; ++i)
     {
@@ -633,6 +720,7 @@ void DialogUI::BuildMain(SceneObject* content)
 
     // Mode segments: the selected one shows its "Focus" fill and takes no touch.
     SceneObject* modes = SegmentRow(Row("Modes", content, 0.065f));
+    _modesRow = modes;
     for (int i = 0; i < 4; ++i)
     {
         const GameMode mode = kModes[i];
@@ -660,6 +748,20 @@ void DialogUI::BuildMain(SceneObject* content)
     {
         SceneObject* cell = UIKit::Node(captions[i], stats);
         PlaceSegment(cell, i, 3);
+        // The value is the cell's first child, so the cell is also the summary's label.
+        SceneObject* val = UIKit::Node("Value", cell);
+        if (i == 0)
+        {
+            // A best score just set is marked "New".
+            SceneObject* mark = UIKit::Node("New", cell);
+            mark->rectTransform().SetAnchors({0.78f, 0.55f}, {1, 1});
+            mark->rectTransform().SetOffsetMin({0, 0});
+            mark->rectTransform().SetOffsetMax({0, 0});
+            _texts.push_back({UIKit::AddLabel(mark, "", 12, Look::Good, TextAnchor::MiddleLeft), Size::Small, 0.12f});
+            o->gameUITexts.score = cell;
+        }
+        else if (i == 1)
+            o->gameUITexts.bestScore = cell;
         SceneObject* cap = UIKit::Node("Caption", cell);
         Engine::RectTransform& ct = cap->rectTransform();
         ct.SetAnchors({0, 0.55f}, {1, 1});
@@ -667,7 +769,6 @@ void DialogUI::BuildMain(SceneObject* content)
         ct.SetOffsetMax({0, 0});
         Engine::Text* c = UIKit::AddLabel(cap, captions[i], 12, Look::TextSecondary, TextAnchor::MiddleCenter);
         _texts.push_back({c, Size::Small, 0.3f});
-        SceneObject* val = UIKit::Node("Value", cell);
         Engine::RectTransform& vt = val->rectTransform();
         vt.SetAnchors({0, 0}, {1, 0.6f});
         vt.SetOffsetMin({0, 0});
@@ -724,11 +825,20 @@ void DialogUI::BuildMain(SceneObject* content)
     _list = list;
     auto* vl = list->AddComponent<Engine::VerticalList>();
     vl->spacing = 2;
-    SceneObject* head = Row("Header", list, 0.04f);
+    SceneObject* head = Row("Header", list, 0.036f);
     _texts.push_back({UIKit::AddLabel(head, "Top scores", 12, Look::TextSecondary, TextAnchor::MiddleLeft), Size::Small, 1.0f});
     for (int i = 0; i < 5; ++i)
     {
-        SceneObject* row = Row("Row" + std::to_string(i + 1), list, 0.042f);
+        // Each row has a slot of its own that keeps its room while the row is hidden.
+        SceneObject* slot = Row("Slot" + std::to_string(i + 1), list, 0.036f);
+        if (i == 0)
+        {
+            Engine::Text* empty = Label(slot, "Empty", "No scores yet", Size::Small, Look::TextSecondary,
+                                        TextAnchor::MiddleCenter, 1.0f);
+            _listEmpty = empty;
+        }
+        SceneObject* row = UIKit::Node("Row" + std::to_string(i + 1), slot);
+        UIKit::Fill(row);
         UIKit::AddRounded(row, Look::Hex(0x1B2033), 8);
         SceneObject* rank = UIKit::Node("Rank", row);
         rank->rectTransform().SetAnchors({0, 0}, {0.12f, 1});
@@ -752,7 +862,17 @@ void DialogUI::BuildMain(SceneObject* content)
 
 void DialogUI::BuildButtons(SceneObject* column)
 {
-    buttons.playGame = MakeButton("Continue", column, "Continue", EventDefines::DidTouchContinueGame, true)->button();
+    // Continue has a slot that keeps its room: without a game to continue it says so, and the
+    // buttons below stay where they are as the player switches styles.
+    SceneObject* slot = Row("ContinueSlot", column, 0.085f);
+    _continueSlot = slot;
+    Engine::Text* note = Label(slot, "Note", "No game to continue in this style", Size::Small, Look::TextSecondary,
+                               TextAnchor::MiddleCenter, 1.0f);
+    _continueNote = note;
+    Engine::PushButton* cont = MakeButton("Continue", slot, "Continue", EventDefines::DidTouchContinueGame, true);
+    _rows.pop_back(); // sized by its slot
+    UIKit::Fill(cont->gameObject());
+    buttons.playGame = cont->button();
     buttons.resumeGame = MakeButton("Resume", column, "Resume", EventDefines::DidTouchResumeGame, true)->button();
     buttons.nextLevel = MakeButton("NextLevel", column, "Next level", EventDefines::DidTouchNextLevel, true)->button();
     buttons.retryGame = MakeButton("Retry", column, "Retry level", EventDefines::DidTouchRetryGame, true)->button();
@@ -814,13 +934,38 @@ void DialogUI::BuildButtons(SceneObject* column)
 void DialogUI::BuildReward(SceneObject* content)
 {
     SceneObject* titleRow = Row("Title", content, 0.085f);
-    Label(titleRow, "Text", "Keep playing?", Size::Title, Look::Accent, TextAnchor::MiddleCenter, 1.0f);
+    _offerTitle = Label(titleRow, "Text", "Time is up", Size::Title, Look::Bad, TextAnchor::MiddleCenter, 1.0f);
     SceneObject* text = Row("Offer", content, 0.11f);
-    Engine::Text* t = Label(text, "Text", "Watch a short video and get\n60 more seconds or a free shuffle.", Size::Button,
-                            Look::Text, TextAnchor::MiddleCenter, 1.0f);
+    Engine::Text* t = Label(text, "Text", "", Size::Button, Look::Text, TextAnchor::MiddleCenter, 1.0f);
     t->SetHorizontalOverflow(Engine::Text::HorizontalOverflow::Wrap);
+    _offerText = t;
     buttons.watchReward = MakeButton("Watch", content, "Watch video", EventDefines::ShowRewardVideo, true)->button();
+    // Why the watch button waits (an ad closed early, the next one still loading).
+    SceneObject* noteRow = Row("Note", content, 0.04f);
+    _offerNote = Label(noteRow, "Text", "", Size::Small, Look::TextSecondary, TextAnchor::MiddleCenter, 1.0f);
     buttons.declineReward = MakeButton("Decline", content, "No thanks", EventDefines::CloseRewardVideo, false)->button();
+    SetOffer(OfferKind::TimeOut);
+}
+
+void DialogUI::SetOffer(OfferKind kind)
+{
+    if (Engine::Text* t = _offerTitle.get())
+        t->SetText(kind == OfferKind::TimeOut ? "Time is up" : "No pair left and no shuffle");
+    if (Engine::Text* t = _offerText.get())
+        t->SetText(kind == OfferKind::TimeOut ? "Watch a short video to get\n60 more seconds on the clock."
+                                              : "Watch a short video to get\none free shuffle of the board.");
+    // The title's size depends on its text.
+    _titlePlacedFor.clear();
+    _laidOutW = 0; // laid out again for the new words
+    SetRewardWatchable(true, "");
+}
+
+void DialogUI::SetRewardWatchable(bool canWatch, const std::string& note)
+{
+    SetTouchable(buttons.watchReward, canWatch);
+    if (Engine::Text* t = _offerNote.get())
+        if (t->text() != note)
+            t->SetText(note);
 }
 
 DialogUI* DialogUI::Build(SceneObject* canvas)
@@ -891,6 +1036,30 @@ DialogUI* DialogUI::Build(SceneObject* canvas)
     reward->AddComponent<Engine::VerticalList>();
     ui->rewardContent = reward;
     ui->BuildReward(reward);
+    // The summary panels' buttons are the dialog's own; the dialog's shape has the last word on
+    // the ones both show and hide.
+    GameUIButton& g = ui->objects->gameUIButtons;
+    const UIButton& b = ui->buttons;
+    g.newGame = b.newGame;
+    g.continuteGame = b.playGame;
+    g.retryGame = b.retryGame;
+    g.nextGame = b.nextLevel;
+    g.quitGame = b.exitGame;
+    g.resume = b.resumeGame;
+    g.toggleSound = b.toggleSound;
+    g.toggleMusic = b.toggleMusic;
+    g.loginLeaderboard = b.loginLeaderboard;
+    g.showAchievements = b.showAchievements;
+    g.showLeaderboard = b.showLeaderboard;
+    g.classic = b.classic;
+    g.timing = b.timing;
+    g.quest = b.quest;
+    g.easy = b.easy;
+    g.normal = b.normal;
+    g.hard = b.hard;
+    g.hardcore = b.hardcore;
+    ui->objects->blackBG = dim;
+    ui->objects->gameUITexts.gameTitle = ui->views.title->gameObject()->parent();
     reward->SetActive(false);
     ui->Relayout();
     root->SetActive(false);
@@ -904,12 +1073,74 @@ void DialogUI::Relayout()
     const int w = Engine::Screen::width(), h = Engine::Screen::height();
     _laidOutW = w;
     _laidOutH = h;
+    // One size per window size: the scale is chosen for the tallest shape (the main dialog with
+    // a full list), never for what the card holds now, so nothing in it moves as it fills.
+    _fitFactor = 1;
+    const float room = static_cast<float>(h) - BannerRoom() - 2 * CardMargin * Engine::Screen::pixelDensity();
+    for (int pass = 0; pass < 4; ++pass)
+    {
+        LayOut();
+        const float tallest = MainShapeHeight();
+        if (tallest <= room + 0.5f || room <= 0)
+            break;
+        _fitFactor = std::max(0.3f, _fitFactor * room / tallest * 0.995f);
+    }
+    Arrange();
+}
+
+float DialogUI::MainShapeHeight() const
+{
+    // The main dialog's stack: every row of its content but the won/lost line and the pause
+    // note, one summary box (the last play or the new-game note, of one height), the list at
+    // its full height, and the continue slot, new game and the icons.
+    auto height = [](const SceneObject* o) { return o ? o->rectTransform().sizeDelta().y : 0.0f; };
+    float total = 2 * _pad;
+    int rows = 0;
+    if (const SceneObject* main = mainContent.get())
+        for (int i = 0; i < main->childCount(); ++i)
+        {
+            const SceneObject* c = main->GetChild(i);
+            if (c == _factsRow.get())
+                continue;
+            if (c == _summary.get())
+            {
+                const SceneObject* box = c->childCount() > 0 ? c->GetChild(0) : nullptr;
+                total += height(box);
+            }
+            else if (c == _list.get())
+            {
+                for (int k = 0; k < c->childCount(); ++k)
+                    total += height(c->GetChild(k));
+                total += _listGap * static_cast<float>(std::max(0, c->childCount() - 1));
+            }
+            else
+                total += height(c);
+            ++rows;
+        }
+    total += _gap * static_cast<float>(std::max(0, rows - 1));
+    total += _gap * 1.5f; // between the content and the buttons
+    const SceneObject* column[] = {_continueSlot.get(), buttons.newGame.get() ? buttons.newGame->gameObject() : nullptr,
+                                   _iconRow.get()};
+    for (const SceneObject* c : column)
+        total += height(c);
+    total += 2 * _gap;
+    return total;
+}
+
+void DialogUI::LayOut()
+{
+    const int w = Engine::Screen::width(), h = Engine::Screen::height();
     // Everything is sized from the shorter side, times the factor that fits the card in the window.
     const float s = static_cast<float>(std::min(w, h)) * _fitFactor;
-    // The card is 560 px wide on a 720 px side, growing with the window, never over 90 % of it.
-    const float cardW = std::floor(std::min(560.0f * s / 720.0f, 0.9f * w));
+    // Every card of a window size is as wide: 560 points, at most 90 % of the window and 24
+    // points from its edges.
+    const float pt = Engine::Screen::pixelDensity();
+    const float cardW = std::floor(std::min({560.0f * pt, 0.9f * w, w - 2 * CardMargin * pt}));
     const float pad = std::round(0.035f * s);
     const float gap = std::round(0.016f * s);
+    _pad = pad;
+    _gap = gap;
+    _listGap = std::round(0.006f * s);
     const float innerW = cardW - 2 * pad;
     const int radius = std::max(6, static_cast<int>(std::lround(0.3f * 0.085f * s)));
 
@@ -937,6 +1168,9 @@ void DialogUI::Relayout()
                                       st.width * innerW * 0.92f, 12, t->font());
         t->SetFontSize(size);
     }
+    for (const auto& ref : _boldTexts)
+        if (Engine::Text* t = ref.get())
+            t->SetFont(Engine::FontKind::Bold);
     for (const auto& pb : _pushButtons)
         if (Engine::PushButton* p = pb.get())
         {
@@ -962,7 +1196,10 @@ void DialogUI::Relayout()
                 vl->spacing = gap;
     if (SceneObject* list = _list.get())
         if (auto* vl = list->GetComponent<Engine::VerticalList>())
-            vl->spacing = std::round(0.006f * s);
+            vl->spacing = _listGap;
+    if (SceneObject* summary = _summary.get())
+        if (auto* vl = summary->GetComponent<Engine::VerticalList>())
+            vl->spacing = gap;
 
     SceneObject* card = _card.get();
     if (!card)
@@ -980,5 +1217,8 @@ void DialogUI::Relayout()
     if (SceneObject* sh = _shadow.get())
         if (auto* img = sh->GetComponent<Engine::Image>())
             img->SetSprite(UIKit::ShadowSprite(std::max(8, static_cast<int>(0.04f * s)), _blur));
-    Arrange();
+    for (SceneObject* part : {_list.get(), _summary.get(), mainContent.get(), mainButtons.get(), rewardContent.get(), card})
+        if (part)
+            if (auto* vl = part->GetComponent<Engine::VerticalList>())
+                vl->Arrange();
 }

@@ -12,6 +12,8 @@
 #include "Game/Level/GameMode.h"
 #include "Game/Level/GameStyle.h"
 
+class DialogUIObjects;
+
 // The one dialog over the play screen, in four shapes: main (styles, modes, new game,
 // continue), pause (resume, exit), finished (next level or retry, exit) and the reward offer.
 // It shows the stored game's progress, the music and sound switches and a leaderboard list.
@@ -64,18 +66,27 @@ public:
         Engine::Ref<Engine::Text> title, facts;
     };
 
+    // Why an offer came: it says so, and what watching gives.
+    enum class OfferKind { TimeOut, OutOfShuffles };
+
     UISpriteState music, sound;
     UISpriteState classicTab, timingTab, questTab;
     Engine::Ref<Engine::SceneObject> mainContent, mainButtons, rewardContent;
     UIButton buttons;
     UIView views;
     Engine::Ref<Engine::SceneObject> dialogRoot;
+    // The summary panels in the card (the last play, the pause and new-game notes).
+    Engine::Ref<DialogUIObjects> objects;
 
     // The dialog under the canvas, closed, with every button wired to its touch event.
     static DialogUI* Build(Engine::SceneObject* canvas);
 
     void UpdateToggleSound();
     void SetRewardUI(bool visibility);
+    // The offer's reason and reward; set before SetRewardUI(true).
+    void SetOffer(OfferKind kind);
+    // The watch button takes touches only while an ad can show; the note says why it waits.
+    void SetRewardWatchable(bool canWatch, const std::string& note);
     void UpdateView();
     void ShowPaused();
     void ShowFinished(bool isWin, bool hasRetry);
@@ -107,6 +118,11 @@ public:
 
     // Lays the dialog out for the screen size now (done by itself when the size changes).
     void Relayout();
+    // Screen pixels kept free at the top for the banner strip, whether or not one shows now,
+    // so that a card never moves when the banner comes or goes.
+    static float BannerRoom();
+    // The least room between a card and the window's edges or the banner.
+    static constexpr float CardMargin = 24;
 
 protected:
     void Awake() override;
@@ -116,6 +132,9 @@ protected:
 private:
     void Open();
     void Arrange();
+    void LayOut();
+    float MainShapeHeight() const;
+    void ShowChooser(bool shown);
     void PlaceTitlePicture();
     void PlaceIcons();
     void UpdateListShown();
@@ -148,12 +167,17 @@ private:
     void BuildReward(Engine::SceneObject* content);
 
     std::vector<SizedText> _texts;
+    std::vector<Engine::Ref<Engine::Text>> _boldTexts; // small labels that stand out
     std::vector<SizedRow> _rows;
     std::vector<Engine::Ref<Engine::PushButton>> _pushButtons;
     std::vector<Engine::Ref<Engine::SceneObject>> _iconButtons;
     Engine::Ref<Engine::SceneObject> _iconRow, _shadow, _titlePicture;
     Engine::Ref<Engine::Animator> _animator;
     Engine::Ref<Engine::SceneObject> _card, _fit, _backdrop, _list;
+    Engine::Ref<Engine::SceneObject> _summary, _factsRow, _stylesRow, _modesRow, _continueSlot, _iconsRowMain;
+    Engine::Ref<Engine::Text> _continueNote, _listEmpty, _offerTitle, _offerText, _offerNote;
+    float _pad = 0, _gap = 0, _listGap = 0;
+    int _signedIn = -1; // -1 until the games service says
     Engine::RoutineHandle _closeRoutine;
     GameStyle _style = GameStyle::PCClassic;
     GameMode _mode = GameMode::Easy;
@@ -163,6 +187,5 @@ private:
     float _fitFactor = 1;
     float _iconSide = 48, _iconGap = 16;
     int _iconMask = -1;
-    bool _refitting = false;
     std::string _titlePlacedFor;
 };

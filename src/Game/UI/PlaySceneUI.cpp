@@ -1,6 +1,7 @@
 #include "Game/UI/PlaySceneUI.h"
 
 #include "Engine/Runtime/Application.h"
+#include "Engine/Base/Log.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/Input.h"
@@ -38,6 +39,68 @@ void PlaySceneUI::Awake()
     // as it is after the roll-back, not before.
     ge->AttachEvent(EventDefines::GameOverOutOfSwap, 99, this, &PlaySceneUI::OnGameOver);
     ge->AttachEvent(EventDefines::GameOverTimeOut, 99, this, &PlaySceneUI::OnGameOver);
+    Engine::Ref<PlaySceneUI> self(this);
+    Platform::Ads::HouseAdScreen::SetActionHandler([self](const std::string& action) {
+        if (PlaySceneUI* ui = self.get())
+            ui->OnHouseAdAction(action);
+    });
+}
+
+void PlaySceneUI::OnDestroy()
+{
+    Platform::Ads::HouseAdScreen::SetActionHandler({});
+}
+
+void PlaySceneUI::ToMainDialog()
+{
+    // Out of a game (in play, paused, won or lost) the way the exit button goes.
+    DialogUI* d = Dialog();
+    if (_isPlayingGame || !d || !d->IsOpen() || !d->buttons.newGame.get() ||
+        !d->buttons.newGame->gameObject()->activeSelf())
+        ZF::GE()->RaiseEvent(EventDefines::DidTouchQuitGame, this, {});
+}
+
+void PlaySceneUI::OnHouseAdAction(const std::string& action)
+{
+    Engine::Log::Info("House ad: the player took \"" + action + "\"");
+    DialogUI* d = Dialog();
+    if (d && d->IsShowingReward())
+        return; // the offer is answered on its own buttons
+    if (action == "play")
+    {
+        if (!d || !d->IsOpen())
+            return; // already playing
+        const DialogUI::UIButton& b = d->buttons;
+        for (const auto& button : {b.playGame, b.nextLevel, b.retryGame, b.resumeGame, b.newGame})
+            if (Engine::Button* p = button.get(); p && p->gameObject()->activeInHierarchy())
+            {
+                p->Press();
+                return;
+            }
+        return;
+    }
+    const auto colon = action.find(':');
+    const std::string kind = action.substr(0, colon), value = colon == std::string::npos ? "" : action.substr(colon + 1);
+    if (kind != "style" && kind != "mode")
+    {
+        Engine::Log::Warning("House ad: unknown action \"" + action + "\"; nothing done");
+        return;
+    }
+    ToMainDialog();
+    if (kind == "style")
+    {
+        _style = ParseGameStyle(value);
+        SelectCurrent();
+        if (GameSocial* social = ZF::GC()->Find<GameSocial>())
+            social->UpdateLeaderboardChanged();
+    }
+    else
+    {
+        _mode = ParseGameMode(value);
+        SelectCurrent();
+    }
+    if (DialogUI* dialog = Dialog())
+        dialog->ShowNotInPlaying(HasResume());
 }
 
 void PlaySceneUI::Start()

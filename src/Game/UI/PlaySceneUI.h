@@ -48,11 +48,15 @@ public:
 
     // What the back key does: decline an offer, pause, quit to the main dialog, or close the app.
     void OnBackKey();
+    // A house ad's button: "play" takes the dialog's play action (continue, next level, retry,
+    // resume); "style:S" and "mode:M" bring the main dialog with that style or mode chosen.
+    void OnHouseAdAction(const std::string& action);
 
 protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void UpdateDialogView();
@@ -60,6 +64,7 @@ private:
     void ShowBoard(bool shown);
     float BoardAlpha() const;
     DialogUI* Dialog() const;
+    void ToMainDialog();
 
     Engine::Ref<DialogUI> _dialogUI;
     Engine::Ref<PlayScene> _playScene;

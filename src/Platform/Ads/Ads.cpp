@@ -456,10 +456,33 @@ bool HouseAdScreen::PressSkip() {
     return true;
 }
 
+namespace {
+std::function<void(const std::string&)>& ActionHandler() {
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
+void TakeAction(const std::string& action) {
+    if (action.empty()) return;
+    // A copy: the handler may replace itself.
+    if (auto handler = ActionHandler()) handler(action);
+}
+} // namespace
+
+void HouseAdScreen::SetActionHandler(std::function<void(const std::string& action)> handler) {
+    ActionHandler() = std::move(handler);
+}
+
 bool HouseAdScreen::PressCallToAction() {
     auto c = detail::TheScreen().current;
     if (!c || !OverlayView()) return false;
     c->Send(0, [](FullScreenState&, FullScreenAd& o) { o.OnAdClicked.Raise(); });
+    // The player is watching a rewarded ad for its reward: it plays on.
+    if (c->format == AdFormat::Rewarded) return true;
+    const auto& ads = detail::HouseAds();
+    const std::string action = ads[static_cast<size_t>(c->houseAd) % ads.size()].action;
+    c->Close(false);
+    TakeAction(action);
     return true;
 }
 
@@ -479,6 +502,11 @@ bool HouseAdScreen::PressBanner() {
                     auto s = weak.lock();
                     if (s && !s->destroyed && s->owner) s->owner->OnAdClicked.Raise();
                 });
+                // Never over a full-screen ad: the banner lies under it.
+                if (!detail::TheScreen().current) {
+                    const auto& ads = detail::HouseAds();
+                    TakeAction(ads[static_cast<size_t>(b->houseAd) % ads.size()].action);
+                }
                 return true;
             }
     return false;

@@ -122,7 +122,12 @@ public:
     static bool PressClose();
     // The rewarded ad's skip button: closes at once, without the reward.
     static bool PressSkip();
+    // The ad's button: reports the click and, on an interstitial or app-open ad, closes the ad
+    // and hands its action to the game (a rewarded ad keeps playing for its reward).
     static bool PressCallToAction();
+    // Who takes a house ad's action when its button or its banner is pressed ("play",
+    // "style:Timing", ...). One at a time; an empty function removes it.
+    static void SetActionHandler(std::function<void(const std::string& action)> handler);
     // The banner strip showing now, if any (visible and loaded).
     static bool IsBannerShowing();
     // Screen pixels the banner strip takes at the top of the screen; 0 when none shows.

@@ -244,11 +244,19 @@ public:
         Fill();
     }
 
+    // Text typed on the keyboard: characters go into the name, Backspace takes one back, Enter
+    // saves.
+    void TypeText(const std::string& typed);
+
 protected:
     void Update() override {
+        if (editing && !Engine::Input::inputString().empty()) TypeText(Engine::Input::inputString());
         if (!Engine::Input::GetKeyDown(Engine::KeyCode::Escape)) return;
         if (editing) StopEditing();
         else GamesPlatform::CloseScreen();
+    }
+    void OnDestroy() override {
+        if (editing) Engine::Input::StopTextInput();
     }
     void LateUpdate() override {
         if (Engine::Screen::width() != _w || Engine::Screen::height() != _h ||
@@ -325,7 +333,7 @@ void ServicesScreen::Build() {
     icon = Make("Icon", card);
     Label(icon, kText, Engine::TextAnchor::MiddleCenter, Engine::FontKind::Emoji)
         ->SetText(kind == ScreenKind::Leaderboards ? "\xF0\x9F\x8F\x86" : "\xF0\x9F\x8F\x85");
-    title = Label(Make("Title", card), kText, Engine::TextAnchor::MiddleLeft);
+    title = Label(Make("Title", card), kText, Engine::TextAnchor::MiddleLeft, Engine::FontKind::Bold);
     title->SetText(kind == ScreenKind::Leaderboards ? "Leaderboards" : "Achievements");
 
     close = Make("Close", card);
@@ -437,10 +445,12 @@ void ServicesScreen::StartEditing() {
     shift = false;
     draft = source.localName ? source.localName() : "";
     hint->SetText("");
+    Engine::Input::StartTextInput();
     ShowEditor();
 }
 
 void ServicesScreen::StopEditing() {
+    if (editing) Engine::Input::StopTextInput();
     editing = false;
     ShowEditor();
     Fill();
@@ -462,6 +472,37 @@ void ServicesScreen::Type(const std::string& key) {
         if (points < kMaxNameLength) draft += c;
         shift = false;
     }
+    hint->SetText("");
+    ShowEditor();
+}
+
+void ServicesScreen::TypeText(const std::string& typed) {
+    size_t points = 0;
+    for (char ch : draft) points += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    for (size_t i = 0; i < typed.size() && editing;) {
+        const unsigned char c = static_cast<unsigned char>(typed[i]);
+        if (c == '\b') {
+            Type("back");
+            points = 0;
+            for (char ch : draft) points += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+            ++i;
+            continue;
+        }
+        if (c == '\n') {
+            SaveName();
+            return;
+        }
+        const size_t n = std::max<size_t>(1, Utf8Length(c));
+        const std::string one = typed.substr(i, n);
+        i += n;
+        if (c < 0x20 || c == 0x7F) continue; // no control characters in a name
+        if (points < kMaxNameLength) {
+            draft += one;
+            ++points;
+        }
+    }
+    if (!editing) return;
+    shift = false;
     hint->SetText("");
     ShowEditor();
 }

@@ -37,6 +37,8 @@ public:
 
     virtual void ShowBanner() = 0;
     virtual void HideBanner() = 0;
+    // A banner has loaded (whether shown or not).
+    virtual bool IsBannerLoaded() = 0;
     virtual void LoadInstitial() = 0;
     virtual void ShowIntestitial() = 0;
     virtual bool IsInstitialLoaded() = 0;

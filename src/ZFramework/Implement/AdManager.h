@@ -68,7 +68,7 @@ public:
     void ShowBanner() override;
     void HideBanner() override;
     void DestroyBanner();
-    bool IsBannerLoaded();
+    bool IsBannerLoaded() override;
     void LoadInstitial() override;
     void ShowIntestitial() override;
     void HideInterstitial();

@@ -23,6 +23,30 @@ protected:
     }
 };
 
+// Typed text reaches the game only while a field has asked for it, for one frame, with the
+// editing keys as "\b" and "\n"; text longer than one platform event arrives whole.
+TEST_F(InputTest, TypedTextIsReadForOneFrameWhileTextInputIsOn) {
+    Input::InjectText("a");
+    host->Step();
+    EXPECT_EQ(Input::inputString(), "");
+    Input::StartTextInput();
+    EXPECT_TRUE(Input::IsTextInputActive());
+    const std::string longText = "Ein l\xC3\xA4ngerer Name mit \xE5\xB0\x8F und \xF0\x9F\x90\x92 am Ende";
+    Input::InjectText(longText);
+    Input::InjectKey(SDLK_BACKSPACE, true);
+    Input::InjectKey(SDLK_BACKSPACE, false);
+    Input::InjectKey(SDLK_RETURN, true);
+    host->Step();
+    EXPECT_EQ(Input::inputString(), longText + "\b\n");
+    host->Step();
+    EXPECT_EQ(Input::inputString(), "") << "read in its frame only";
+    Input::StopTextInput();
+    Input::InjectText("b");
+    host->Step();
+    EXPECT_EQ(Input::inputString(), "");
+    EXPECT_FALSE(Input::IsTextInputActive());
+}
+
 TEST_F(InputTest, BackAndSpaceKeysHeldAndWentDown) {
     struct Case { SDL_Keycode key; KeyCode code; } cases[] = {
         {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_AC_BACK, KeyCode::Escape}, {SDLK_SPACE, KeyCode::Space}};

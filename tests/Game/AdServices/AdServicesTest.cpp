@@ -188,6 +188,7 @@ TEST_F(AdServicesTest, LoadRewardedVideoLoadsOnlyWhenNothingIsLoaded) {
 
 TEST_F(AdServicesTest, ShowIntestitialHidesTheBannerEvenWithoutAnInterstitial) {
     StartAdmob();
+    ZF::AD()->ShowBanner();
     ASSERT_TRUE(HouseAdScreen::IsBannerShowing());
     Platform::Ads::AdsSettings::Current().fill = 0;
     // No interstitial held: the unit only says so.

@@ -121,6 +121,9 @@ TEST_F(AdmobUnitsTest, TheBannerViewIsMadeOnceAndShowAndHideNeedIt) {
     EXPECT_EQ(Count("Loading banner ad."), 2);
     ASSERT_TRUE(RunUntil([&] { return unit->IsLoaded(); }));
     EXPECT_FALSE(unit->IsLoading());
+    // A new view waits hidden until the game shows banners (never over play or loading).
+    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+    unit->ShowAd();
     EXPECT_TRUE(HouseAdScreen::IsBannerShowing());
     unit->HideAd();
     EXPECT_FALSE(HouseAdScreen::IsBannerShowing());

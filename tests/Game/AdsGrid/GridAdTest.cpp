@@ -14,6 +14,13 @@ protected:
         ZF::GE()->RaiseEvent(EventDefines::QuitGame);
         ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::IsBannerShowing(); }, 60));
     }
+    // The window minimised and restored, as leaving the app and coming back.
+    void Away() {
+        Engine::Application::SetInBackground(true);
+        host->Step();
+        Engine::Application::SetInBackground(false);
+        host->Run(5);
+    }
     void CloseTheAd() {
         ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::CanClose(); }, 300));
         ASSERT_TRUE(HouseAdScreen::PressClose());
@@ -116,5 +123,52 @@ TEST_F(GridAdTest, TheAppOpenAdComesBackOnAReturnButNotOverPlay) {
     EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
     EXPECT_TRUE(log.Contains("App open ad: not shown over a game in play"));
 }
+
+// The ad layer ready only after the game has started (a slow consent step): the banner it loads
+// stays hidden over play and shows when the game shows banners again.
+TEST_F(GridAdTest, ABannerLoadedDuringPlayWaitsForTheGameToShowBanners) {
+    UseLevels({PlainLevel(4, 4)});
+    host->Run(30); // the main dialog's moment for a banner, with no ad layer yet
+    StartGame();
+    host->Run(30);
+    StartAds();
+    host->Run(120);
+    ASSERT_TRUE(ZF::AD()->IsBannerLoaded());
+    EXPECT_FALSE(HouseAdScreen::IsBannerShowing()) << "no banner over the top bar";
+    ZF::GE()->RaiseEvent(EventDefines::PauseGame);
+    EXPECT_TRUE(HouseAdScreen::IsBannerShowing());
+    ZF::GE()->RaiseEvent(EventDefines::ResumeGame);
+    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+}
+
+// The same late start on the main dialog: the banner comes once it has loaded.
+TEST_F(GridAdTest, ABannerLoadedLateOnTheMainDialogShowsThere) {
+    host->Run(30); // the banner's moment passed without an ad layer
+    EXPECT_TRUE(board->GetComponent<GridAd>()->IsBannerWanted());
+    StartAds();
+    EXPECT_TRUE(host->RunUntil([] { return HouseAdScreen::IsBannerShowing(); }, 120));
+}
+
+class AppOpenOverOffer : public GridAdTest, public ::testing::WithParamInterface<Loss> {};
+
+// Coming back to the game while an offer waits shows no app-open ad over it, whichever loss it is.
+TEST_P(AppOpenOverOffer, NoAppOpenAdCoversAnOffer) {
+    StartAds();
+    ASSERT_TRUE(host->RunUntil([this] { return log.Contains("App open ad loaded with response : "); }, 300));
+    Lose(GetParam());
+    ASSERT_TRUE(reward()->IsOfferOpen());
+    Away();
+    EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_TRUE(log.Contains("App open ad: not shown over a game in play, an offer or another full-screen ad."));
+    EXPECT_TRUE(dialog->IsShowingReward());
+    // Once the offer is answered (a loss here) the next return may show one again.
+    Press(dialog->buttons.declineReward);
+    host->Run(30);
+    Away();
+    EXPECT_EQ(HouseAdScreen::ShowingFormat(), Platform::Ads::AdFormat::AppOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, AppOpenOverOffer, ::testing::Values(Loss::TimeOut, Loss::OutOfSwap),
+                         [](const ::testing::TestParamInfo<Loss>& p) { return p.param == Loss::TimeOut ? "TimeOut" : "OutOfShuffles"; });
 
 } // namespace

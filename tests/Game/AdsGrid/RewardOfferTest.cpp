@@ -43,15 +43,48 @@ TEST_P(EveryLoss, ARewardSentAfterTheCloseStillContinues) {
     ExpectEnded(l, true);
 }
 
-TEST_P(EveryLoss, AnAdClosedEarlyLosesTheGame) {
+// An ad closed before its reward leaves the offer up, waiting for the player: its watch button
+// takes touches again once another ad has loaded, and only the player's decline loses the game.
+TEST_P(EveryLoss, AnAdClosedEarlyLeavesTheOfferWaitingForThePlayer) {
     const Loss l = GetParam();
     StartAds();
     Lose(l);
     Watch();
     ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::IsFullScreenAdShowing() && HouseAdScreen::SecondsLeft() > 0; }, 120));
     ASSERT_TRUE(HouseAdScreen::PressSkip());
+    // Longer than the wait for a late reward and the next ad's load together.
+    host->Run(240);
+    EXPECT_TRUE(log.Contains("Reward offer: the ad ended without a reward; the offer waits for the player"));
+    EXPECT_EQ(Count(LossEvent(l)), 0) << "nothing declines for the player";
+    EXPECT_TRUE(reward()->IsOfferOpen());
+    EXPECT_TRUE(dialog->IsShowingReward());
+    ASSERT_TRUE(ZF::AD()->IsLoadedRewardedVideo());
+    EXPECT_TRUE(dialog->buttons.watchReward->interactable()) << "another ad can show";
+    // The second ad is watched to the end: play goes on, once.
+    Watch();
+    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::CanClose(); }, 300));
+    ASSERT_TRUE(HouseAdScreen::PressClose());
+    ExpectEnded(l, true);
+}
+
+// While no ad can show, the watch button takes no touch; declining still ends the offer.
+TEST_P(EveryLoss, WhileNoAdCanShowWatchWaitsAndDecliningLoses) {
+    const Loss l = GetParam();
+    StartAds();
+    Lose(l);
+    Watch();
+    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::IsFullScreenAdShowing() && HouseAdScreen::SecondsLeft() > 0; }, 120));
+    AdsSettings::Current().fill = 0; // the next load finds nothing
+    ASSERT_TRUE(HouseAdScreen::PressSkip());
+    host->Run(240);
+    ASSERT_FALSE(ZF::AD()->IsLoadedRewardedVideo());
+    EXPECT_TRUE(dialog->IsShowingReward());
+    EXPECT_FALSE(dialog->buttons.watchReward->interactable());
+    Press(dialog->buttons.watchReward);
+    EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_TRUE(reward()->IsOfferOpen()) << "a press on the waiting button changes nothing";
+    Press(dialog->buttons.declineReward);
     ExpectEnded(l, false);
-    EXPECT_TRUE(log.Contains("Reward offer: the ad ended without a reward; the game is lost"));
 }
 
 TEST_P(EveryLoss, ALoadThatFailedMakesNoOfferAndTheGameIsLostAtOnce) {
@@ -91,12 +124,14 @@ TEST_P(EveryLoss, ALateRewardAfterTheOfferWasDeclinedGrantsNothing) {
     EXPECT_TRUE(log.Contains("Rewarded ad granted a reward"));
 }
 
-TEST_P(EveryLoss, WatchWhenTheAdHasGoneDeclines) {
+TEST_P(EveryLoss, AWatchEventWhenTheAdHasGoneDeclines) {
     const Loss l = GetParam();
     StartAds();
     Lose(l);
     ads.controller->RewardedUnit()->DestroyAd();
-    Watch();
+    host->Step();
+    EXPECT_FALSE(dialog->buttons.watchReward->interactable());
+    ZF::GE()->RaiseEvent(EventDefines::ShowRewardVideo);
     ExpectEnded(l, false);
 }
 

@@ -9,6 +9,7 @@
 
 #include "Engine/Runtime/SceneManager.h"
 #include "Engine/Screen/Input.h"
+#include "Engine/Screen/Screen.h"
 #include "Game/Scene/GameScenes.h"
 #include "Game/Scene/PlayScene.h"
 #include "Game/Scene/WholeGame.h"
@@ -26,10 +27,12 @@ struct Seen
     int titleSize = 0;
 };
 
-Seen Look(WholeGame& game, int w, int h)
+Seen Look(WholeGame& game, int w, int h, float density)
 {
     Seen seen;
     EXPECT_TRUE(game.Open(w, h));
+    // The offscreen driver has no high-density mode: the window layer's report is made here.
+    Engine::Screen::SetPixelDensity(density);
     Platform::Ads::AdsSettings::Current().fill = 0;
     GameScenes::Register({});
     Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
@@ -48,9 +51,9 @@ Seen Look(WholeGame& game, int w, int h)
 TEST(HighDensity, TwiceThePixelsIsTheSameLayoutInPointsAndClicksInPointsHit)
 {
     WholeGame game;
-    const Seen one = Look(game, 1280, 720);
+    const Seen one = Look(game, 1280, 720, 1);
     game.Close();
-    const Seen two = Look(game, 2560, 1440);
+    const Seen two = Look(game, 2560, 1440, 2);
     for (auto [a, b] : {std::make_pair(one.card, two.card), std::make_pair(one.newGame, two.newGame)})
     {
         // Within the rounding of each part to whole pixels (text lines, gaps): 1 % of the card.
@@ -76,6 +79,7 @@ TEST(HighDensity, TwiceThePixelsIsTheSameLayoutInPointsAndClicksInPointsHit)
     PlaySceneUI* ui = ZF::GC()->Find<PlayScene>()->GetComponent<PlaySceneUI>();
     EXPECT_TRUE(game.host->RunUntil([ui] { return ui->isPlayingGame(); }, 120));
     Engine::Input::SetWindowScale(1, 1);
+    Engine::Screen::SetPixelDensity(1);
     game.Close();
 }
 

@@ -368,3 +368,48 @@ TEST_F(PlaySceneUITest, TheComboLabelStaysOnScreenWhileItPulses)
         EXPECT_GE(r.x, 0.0f);
     }
 }
+
+namespace
+{
+// A house ad's button takes the player where it says: "play" takes the dialog's play action,
+// a style or mode brings the main dialog with it chosen (out of a paused game too).
+TEST_F(PlaySceneUITest, AHouseAdsButtonTakesThePlayerWhereItSays)
+{
+    Data()->LevelIndex().SetValue(2);
+    Data()->Score().SetValue(300);
+    BuildScreen();
+    ui->OnHouseAdAction("style:Timing");
+    Wait(0.2f);
+    EXPECT_EQ(Data()->Style(), GameStyle::Timing);
+    EXPECT_EQ(dialog->classicTab.state->sprite(), dialog->classicTab.on);
+    EXPECT_EQ(dialog->timingTab.state->sprite(), dialog->timingTab.off) << "the Timing tab is the chosen one";
+    ui->OnHouseAdAction("mode:Hardcore");
+    Wait(0.2f);
+    EXPECT_EQ(Data()->Mode(), GameMode::Hardcore);
+    EXPECT_FALSE(dialog->buttons.hardcore->interactable());
+
+    // Back to the stored Classic/Easy game, then "play" continues it.
+    ui->OnHouseAdAction("style:Classic");
+    ui->OnHouseAdAction("mode:Easy");
+    Wait(0.2f);
+    ASSERT_TRUE(Shown(dialog->buttons.playGame));
+    ui->OnHouseAdAction("play");
+    Wait(0.3f);
+    EXPECT_TRUE(ui->isPlayingGame());
+    EXPECT_EQ(Data()->LevelIndex().Value(), 2);
+
+    // From a paused game: out to the main dialog with the ad's style.
+    Wait(0.6f);
+    Press(screen->uiObject->pauseButton.get());
+    ASSERT_TRUE(GridData::Instance().IsPaused());
+    ui->OnHouseAdAction("style:Quest");
+    Wait(0.6f);
+    EXPECT_FALSE(ui->isPlayingGame());
+    EXPECT_EQ(Data()->Style(), GameStyle::Quest);
+    EXPECT_TRUE(dialog->IsOpen());
+    EXPECT_TRUE(Shown(dialog->buttons.newGame));
+    EXPECT_EQ(dialog->questTab.state->sprite(), dialog->questTab.off);
+    ui->OnHouseAdAction("open:somewhere"); // unknown: nothing happens
+    EXPECT_EQ(Data()->Style(), GameStyle::Quest);
+}
+} // namespace

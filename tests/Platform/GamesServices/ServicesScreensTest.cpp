@@ -239,6 +239,54 @@ TEST_F(ServicesScreensTest, ThePlayerChangesTheirNameOnTheScreensKeyboard) {
     EXPECT_EQ(GamesPlatform::localUser().userName, "Zoe 9");
 }
 
+// The name field takes the keyboard: typed text (any script, as the input method gives it),
+// Backspace by whole characters, Enter saves, Escape cancels; outside the field typing does
+// nothing.
+TEST_F(ServicesScreensTest, TheNameFieldTakesTheKeyboard) {
+    SignInAs("ada");
+    Report(700, "leaderboard_classic");
+    GamesPlatform::ShowLeaderboardUI();
+    host->Step();
+    auto key = [&](SDL_Keycode k) {
+        Engine::Input::InjectKey(k, true);
+        Engine::Input::InjectKey(k, false);
+        host->Step();
+    };
+    auto type = [&](const std::string& text) {
+        Engine::Input::InjectText(text);
+        host->Step();
+    };
+    type("ignored");
+    EXPECT_FALSE(Engine::Input::IsTextInputActive());
+    Engine::Input::InjectClick(CenterOf("Card/Rename"));
+    host->Step();
+    ASSERT_TRUE(Shown().editing);
+    EXPECT_TRUE(Engine::Input::IsTextInputActive());
+    for (int i = 0; i < 3; ++i) key(SDLK_BACKSPACE);
+    EXPECT_EQ(Shown().draft, "");
+    type("Zo\xC3\xAB ");      // a two-byte letter
+    type("\xE5\xB0\x8F\xE9\xBE\x99"); // two three-byte ones from an input method
+    EXPECT_EQ(Shown().draft, "Zo\xC3\xAB \xE5\xB0\x8F\xE9\xBE\x99");
+    key(SDLK_BACKSPACE);
+    EXPECT_EQ(Shown().draft, "Zo\xC3\xAB \xE5\xB0\x8F") << "one whole character goes";
+    type(std::string(40, 'x'));
+    EXPECT_EQ(Shown().draft.size(), std::string("Zo\xC3\xAB \xE5\xB0\x8F").size() + 15) << "twenty characters at most";
+    for (int i = 0; i < 15; ++i) key(SDLK_BACKSPACE);
+    key(SDLK_RETURN);
+    EXPECT_FALSE(Shown().editing);
+    EXPECT_FALSE(Engine::Input::IsTextInputActive());
+    EXPECT_EQ(GamesPlatform::localUser().userName, "Zo\xC3\xAB \xE5\xB0\x8F");
+
+    // Escape leaves the name as it was, and the screen open.
+    Engine::Input::InjectClick(CenterOf("Card/Rename"));
+    host->Step();
+    type("Bob");
+    key(SDLK_ESCAPE);
+    EXPECT_FALSE(Shown().editing);
+    EXPECT_TRUE(GamesPlatform::IsScreenShown());
+    EXPECT_EQ(GamesPlatform::localUser().userName, "Zo\xC3\xAB \xE5\xB0\x8F");
+}
+
 TEST(ServicesDisplayText, OneLineOfValidText) {
     struct Case {
         std::string in, out;

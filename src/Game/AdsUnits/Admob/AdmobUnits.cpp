@@ -274,6 +274,13 @@ void AdmobAppOpenUnit::Awake() {
     for (const char* e : {EventDefines::PauseGame, EventDefines::QuitGame, EventDefines::GameOverTimeOut,
                           EventDefines::GameOverOutOfSwap, EventDefines::GameOverVictory})
         events->AttachEvent(e, this, &AdmobAppOpenUnit::OnPlayStopped);
+    // A pending loss waits on the player's answer to the offer (which may pause the game): no ad
+    // covers it. Before the offer's own handler, which may end it in the same call.
+    for (const char* e : {EventDefines::PreGameOverTimeOut, EventDefines::PreGameOverOutOfSwap})
+        events->AttachEvent(e, -1000, this, &AdmobAppOpenUnit::OnOfferOpened);
+    for (const char* e : {EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap, EventDefines::OnRewardedTimeOut,
+                          EventDefines::OnRewardedOutOfSwap, EventDefines::QuitGame, EventDefines::StartGame})
+        events->AttachEvent(e, this, &AdmobAppOpenUnit::OnOfferClosed);
 }
 
 void AdmobAppOpenUnit::OnDestroy() {
@@ -285,8 +292,8 @@ void AdmobAppOpenUnit::OnDestroy() {
 void AdmobAppOpenUnit::OnAppStateChanged(Platform::Ads::AppState state) {
     Log::Info(std::string("App State changed to : ") + Platform::Ads::ToString(state));
     if (state != Platform::Ads::AppState::Foreground) return;
-    if (_inPlay || Platform::Ads::HouseAdScreen::IsFullScreenAdShowing()) {
-        Log::Info("App open ad: not shown over a game in play or another full-screen ad.");
+    if (_inPlay || _offerOpen || Platform::Ads::HouseAdScreen::IsFullScreenAdShowing()) {
+        Log::Info("App open ad: not shown over a game in play, an offer or another full-screen ad.");
         return;
     }
     ShowAd();
@@ -395,6 +402,9 @@ void AdmobBannerUnit::CreateBannerView() {
     v.OnAdClicked.Add([] { Log::Info("Banner view was clicked."); });
     v.OnAdFullScreenContentOpened.Add([] { Log::Info("Banner view full screen content opened."); });
     v.OnAdFullScreenContentClosed.Add([] { Log::Info("Banner view full screen content closed."); });
+    // A new view waits hidden until the game shows banners: one made during play or over the
+    // loading screen must not appear there.
+    if (_isHidden) v.Hide();
     Log::Info("Banner view created.");
 }
 
@@ -410,12 +420,14 @@ void AdmobBannerUnit::LoadAd() {
 void AdmobBannerUnit::ShowAd() {
     if (!_bannerView) return;
     Log::Info("Showing banner view.");
+    _isHidden = false;
     _bannerView->Show();
 }
 
 void AdmobBannerUnit::HideAd() {
     if (!_bannerView) return;
     Log::Info("Hiding banner view.");
+    _isHidden = true;
     _bannerView->Hide();
 }
 

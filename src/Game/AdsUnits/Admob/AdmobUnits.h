@@ -91,6 +91,8 @@ public:
     bool IsShowing() const { return _appOpenAd && _appOpenAd->IsShowing(); }
     // Whether a game is being played now (the ad never shows over play).
     bool IsGameInPlay() const { return _inPlay; }
+    // Whether a rewarded offer is waiting for the player (the ad never shows over one).
+    bool IsOfferOpen() const { return _offerOpen; }
 
 protected:
     void Awake() override;
@@ -101,12 +103,15 @@ private:
     void OnAppStateChanged(Platform::Ads::AppState state);
     void OnPlayStarted() { _inPlay = true; }
     void OnPlayStopped() { _inPlay = false; }
+    void OnOfferOpened() { _offerOpen = true; }
+    void OnOfferClosed() { _offerOpen = false; }
 
     std::shared_ptr<Platform::Ads::AppOpenAd> _appOpenAd;
     double _expireTime = 0; // engine clock, seconds since the epoch
     unsigned _loadRun = 0;
     int _appState = 0;
     bool _inPlay = false;
+    bool _offerOpen = false; // a loss waits on the rewarded offer
 };
 
 class AdmobBannerUnit : public AdmobUnitBase, public IBannerUnit {

@@ -22,12 +22,34 @@ Engine::Routine GridAd::ShowBannerLater()
     co_await Engine::WaitSeconds{BannerDelay};
     ZF::LG()->I("Show Banner");
     ZF::GE()->RaiseEvent(EventDefines::ShowBannerAd);
+    ShowBanner();
+}
+
+void GridAd::ShowBanner()
+{
+    _bannerWanted = true;
     ZF::AD()->ShowBanner();
+}
+
+void GridAd::HideBanner()
+{
+    _bannerWanted = false;
+    ZF::AD()->HideBanner();
+}
+
+void GridAd::Update()
+{
+    // A banner that loads later than the game asked for it (the ad layer started late) is shown
+    // only where banners belong; one loaded during play waits hidden.
+    const bool loaded = ZF::AD()->IsBannerLoaded();
+    if (loaded && !_bannerLoaded && _bannerWanted)
+        ZF::AD()->ShowBanner();
+    _bannerLoaded = loaded;
 }
 
 void GridAd::OnQuitGame()
 {
-    ZF::AD()->HideBanner();
+    HideBanner();
     RestartRoutine(_bannerRoutine, ShowBannerLater());
     ZF::AD()->LoadInstitial();
 }
@@ -36,16 +58,16 @@ void GridAd::OnGamePaused()
 {
     // The clock also stops for a reward offer; the banner stays away from the offer.
     if (auto* reward = GetComponent<GridAdReward>(); reward && reward->IsOfferOpen()) return;
-    ZF::AD()->ShowBanner();
+    ShowBanner();
 }
 
-void GridAd::OnResumeGame() { ZF::AD()->HideBanner(); }
+void GridAd::OnResumeGame() { HideBanner(); }
 
 void GridAd::OnStartGame()
 {
     // A banner still on its way from a quit moments ago must not appear over the new game.
     StopRoutine(_bannerRoutine);
-    ZF::AD()->HideBanner();
+    HideBanner();
     if (ZF::AD()->IsInstitialLoaded())
         ZF::AD()->ShowIntestitial();
     else

@@ -19,13 +19,20 @@ public:
     void OnNewGame();
 
     bool IsBannerPending() const { return IsRunning(_bannerRoutine); }
+    // The banner belongs on screen now (the main or pause dialog).
+    bool IsBannerWanted() const { return _bannerWanted; }
 
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     Engine::Routine ShowBannerLater();
+    void ShowBanner();
+    void HideBanner();
 
     Engine::RoutineHandle _bannerRoutine;
+    bool _bannerWanted = false;
+    bool _bannerLoaded = false; // as the ad layer said last frame
 };

@@ -8,11 +8,14 @@
 
 namespace {
 
-// The offer is shown on the play screen's dialog.
-bool ShowOffer(bool visible)
+// The offer is shown on the play screen's dialog, with the reason it came.
+bool ShowOffer(bool visible, const std::string& loss = {})
 {
     if (DialogUI* dialog = ZF::GC()->Find<DialogUI>())
     {
+        if (visible)
+            dialog->SetOffer(loss == EventDefines::GameOverOutOfSwap ? DialogUI::OfferKind::OutOfShuffles
+                                                                     : DialogUI::OfferKind::TimeOut);
         dialog->SetRewardUI(visible);
         return true;
     }
@@ -80,7 +83,8 @@ void GridAdReward::OnPendingLoss(const char* preEvent, const char* lossEvent, co
     _pendingArg = a;
     _rewaredSucess = false;
     _watching = false;
-    if (!ShowOffer(true))
+    _endedWithoutReward = false;
+    if (!ShowOffer(true, lossEvent))
     {
         // Nobody can answer an offer that is not on screen: the game is lost now.
         ZF::LG()->I("Reward offer: no dialog to show it on; the game is lost");
@@ -125,9 +129,25 @@ void GridAdReward::OnCompleted(unsigned show, bool success)
     }
     _watching = false;
     if (_rewaredSucess) return;
-    // The ad ended without a reward (closed early, or it could not open): the loss stands.
-    ZF::LG()->I("Reward offer: the ad ended without a reward; the game is lost");
-    OnCloseReward(_pendingArg);
+    // The ad ended without a reward (closed early, or it could not open): the offer stays on
+    // screen for the player to watch another ad or decline.
+    ZF::LG()->I("Reward offer: the ad ended without a reward; the offer waits for the player");
+    _endedWithoutReward = true;
+}
+
+void GridAdReward::Update()
+{
+    if (_gameOverEvent.empty()) return;
+    DialogUI* dialog = ZF::GC()->Find<DialogUI>();
+    if (!dialog || !dialog->IsShowingReward()) return;
+    const bool ready = ZF::AD()->IsLoadedRewardedVideo();
+    const bool canWatch = ready && !_watching;
+    std::string note;
+    if (_endedWithoutReward)
+        note = ready ? "The video was closed early: no reward yet" : "No reward: the video was closed early. Loading another...";
+    else if (!canWatch && !_watching)
+        note = "Loading a video...";
+    dialog->SetRewardWatchable(canWatch, note);
 }
 
 void GridAdReward::StartPlayOnRewarded()

@@ -7,7 +7,8 @@
 
 // A pending loss (time-out or out of shuffles) becomes an offer: watch a rewarded ad to go on,
 // or decline and lose. One offer at a time; every offer ends as a continue or a lost game,
-// whatever the ad does (fails, closes early, answers late or twice).
+// whatever the ad does (fails, closes early, answers late or twice). An ad that ends without its
+// reward leaves the offer waiting for the player: only the player declines.
 class GridAdReward : public Engine::Behaviour
 {
 public:
@@ -25,6 +26,7 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
 
 private:
     void OnPendingLoss(const char* preEvent, const char* lossEvent, const EventArgPtr& a);
@@ -37,4 +39,5 @@ private:
     unsigned _show = 0;         // the offer's ad; a callback of an earlier one grants nothing
     bool _watching = false;
     bool _pausedForOffer = false;
+    bool _endedWithoutReward = false; // the last ad of this offer closed without paying
 };

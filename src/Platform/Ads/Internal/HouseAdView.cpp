@@ -175,6 +175,7 @@ void HouseAdOverlay::Build() {
         p.tilePictures.push_back(txt);
     }
     p.headline = Label(p.root, "Headline", kText, Engine::TextAnchor::MiddleCenter);
+    p.headline->SetFont(Engine::FontKind::Bold);
     p.headline->SetText(_ad.headline);
     p.body = Label(p.root, "Body", kSecondary, Engine::TextAnchor::MiddleCenter);
     p.body->SetText(_ad.body);
@@ -284,7 +285,7 @@ void HouseAdOverlay::Relayout() {
         p.tilePictures[i]->SetFontSize(std::max(12, Px(tile * 0.62f)));
     }
     y -= cardH + gap * 2;
-    p.headline->SetFontSize(Engine::UIKit::FitFontSize(_ad.headline, Px(headlineSize), W - 2 * margin, 12));
+    p.headline->SetFontSize(Engine::UIKit::FitFontSize(_ad.headline, Px(headlineSize), W - 2 * margin, 12, Engine::FontKind::Bold));
     Place(p.headline->gameObject(), cx, y - headlineSize * 0.75f, W - 2 * margin, headlineSize * 1.5f);
     y -= headlineSize * 1.5f;
     p.body->SetFontSize(Px(bodySize));

@@ -36,6 +36,7 @@ HouseAd BuiltIn() {
     ad.headline = "More levels are waiting";
     ad.body = "Fresh boards every day, from calm to fiendish.";
     ad.cta = "Play on";
+    ad.action = "play";
     ad.bannerLine = "More levels are waiting";
     ad.pictures = {"\xF0\x9F\x8D\x8E", "\xF0\x9F\x8D\x87", "\xF0\x9F\x8D\x93", "\xF0\x9F\x8D\x8D", "\xF0\x9F\xA5\x9D", "\xF0\x9F\x8D\x92"};
     return ad;
@@ -60,6 +61,7 @@ std::vector<HouseAd> Read() {
             ad.body = a.value("body", std::string());
             ad.cta = a.at("cta").get<std::string>();
             ad.bannerLine = a.value("bannerLine", ad.headline);
+            ad.action = a.value("action", std::string());
             ad.pictures = a.at("pictures").get<std::vector<std::string>>();
             if (ad.pictures.empty()) throw std::runtime_error("ad " + ad.id + " has no pictures");
             for (auto [key, field] : {std::pair<const char*, Engine::Color*>{"accent", &ad.accent},

@@ -19,6 +19,9 @@ struct HouseAd {
     std::string body;
     std::string cta;
     std::string bannerLine;
+    // Where the button takes the player ("play", "style:Timing", "mode:Hardcore", ...); the game
+    // reads it. Empty: the button only reports the click.
+    std::string action;
     std::vector<std::string> pictures; // colour emoji, one per tile of the picture
     Engine::Color accent{1.0f, 0.624f, 0.110f, 1};
     Engine::Color tileFace{1.0f, 0.984f, 0.941f, 1};
