@@ -69,7 +69,10 @@ fuzz:
 	@VELK_WITH_FUZZ=1 scripts/install-deps
 	@JOBS=$(JOBS) scripts/run-fuzz $(FUZZ_SECONDS)
 
-# The store's crash-consistency test with many more kills than the test suite's.
+# The crash tests with many more kills than the test suite's: the store's writer, then the game
+# itself playing (each kill checks that the stored game is one it had between two steps).
 SOAK_KILLS ?= 2000
+SOAK_GAME_KILLS ?= 1000
 soak: build-debug
 	VELK_STORE_KILLS=$(SOAK_KILLS) build/debug/velk_tests_engine_services --gtest_filter='StoreCrash.*'
+	VELK_GAME_KILLS=$(SOAK_GAME_KILLS) build/debug/velk_tests_app --gtest_filter='GameKill.*'

@@ -121,6 +121,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--autoplay") {
             if (!flag()) return result;
             o.autoplay = true;
+        } else if (arg == "--continue") {
+            if (!flag()) return result;
+            o.continueGame = true;
         } else if (arg == "--levels") {
             if (!takeValue()) return result;
             long long n = 0;
@@ -213,7 +216,8 @@ std::string CommandLineUsage(const std::string& program, const std::string& more
            "  --autoplay        the game plays itself (presses the buttons and tiles it would be shown)\n"
            "  --levels N        autoplay: stop after N cleared levels (default: until closed)\n"
            "  --style S         autoplay: Classic, Timing or Quest (default: the last played)\n"
-           "  --mode M          autoplay: Easy, Normal, Hard or Hardcore (default: the last played)\n" +
+           "  --mode M          autoplay: Easy, Normal, Hard or Hardcore (default: the last played)\n"
+           "  --continue        autoplay: Continue the stored game instead of starting a new one\n" +
            moreOptions + "  --help            this list\n";
 }
 

@@ -138,8 +138,10 @@ void World::Teardown() {
     _destroyQueue.clear();
     for (int pass = 0; pass < 16 && (!_roots.empty() || !_stagedRoots.empty()); ++pass) {
         DestroyStaged();
+        // Newest first, as a stack unwinds: what was built on the older objects (a board on the
+        // settings it stores into) goes while they are still there.
         std::vector<Ref<SceneObject>> all;
-        for (auto& r : _roots) all.emplace_back(r.get());
+        for (auto r = _roots.rbegin(); r != _roots.rend(); ++r) all.emplace_back(r->get());
         for (auto& r : all)
             if (SceneObject* o = r.get()) DestroyObjectNow(o);
     }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <set>
@@ -46,10 +47,22 @@ struct SqliteStore::Impl {
     std::string movedAside;
     int walPages = 0;
     bool warnedWalLimit = false;
+    int batchDepth = 0;
+    std::uint64_t batchesBegun = 0;
+    std::function<void()> onCommit;
 
     ~Impl() { Close(); }
 
+    // A transaction of ours is open (a batch began it and SQLite has not rolled it back).
+    bool InTransaction() const { return db && sqlite3_get_autocommit(db) == 0; }
+
     void Close() {
+        if (batchDepth > 0) {
+            Log::Warning("Store: closing with a batch open; committing it");
+            batchDepth = 1;
+            EndBatch();
+        }
+        batchDepth = 0;
         for (sqlite3_stmt** s : {&get, &set, &del, &clear}) {
             sqlite3_finalize(*s);
             *s = nullptr;
@@ -64,7 +77,9 @@ struct SqliteStore::Impl {
     std::string Message() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
     static int WalHook(void* self, sqlite3*, const char*, int pages) {
-        static_cast<Impl*>(self)->walPages = pages;
+        Impl* impl = static_cast<Impl*>(self);
+        impl->walPages = pages;
+        if (impl->onCommit) impl->onCommit();
         return SQLITE_OK;
     }
 
@@ -228,16 +243,26 @@ struct SqliteStore::Impl {
         if (TryOpen("", reason) != SQLITE_OK) Log::Error("Store: cannot even open a memory store: " + reason);
     }
 
-    // Steps a prepared write; true when it committed.
+    // Steps a prepared write; true when it committed (inside a batch: when it joined the batch).
     bool Write(sqlite3_stmt* st, const std::string& what) {
         if (!db || !st) return false;
+        const bool inBatch = InTransaction();
         const int rc = sqlite3_step(st);
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         if (rc != SQLITE_DONE) {
             Log::Error("Store: " + what + " failed: " + Message());
+            // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back.
+            if (inBatch && !InTransaction())
+                Log::Error("Store: the open batch was rolled back with it; its earlier writes are lost");
             return false;
         }
+        if (!InTransaction()) LimitLog();
+        return true;
+    }
+
+    // The safety net for an application that never checkpoints: after a commit, never in one.
+    void LimitLog() {
         if (walPages > options.walPageLimit) {
             if (!warnedWalLimit) {
                 Log::Warning("Store: the write-ahead log passed " + std::to_string(options.walPageLimit) +
@@ -246,11 +271,43 @@ struct SqliteStore::Impl {
             }
             CheckpointNow();
         }
+    }
+
+    bool BeginBatch() {
+        if (!db) return false;
+        // Counted even when the transaction cannot start, so the matching commits still pair up;
+        // the writes are then each their own commit, as outside a batch.
+        if (batchDepth++ > 0) return InTransaction();
+        ++batchesBegun;
+        if (Exec("BEGIN IMMEDIATE") != SQLITE_OK) {
+            Log::Error("Store: cannot begin a batch (" + Message() + "); its writes are committed one by one");
+            return false;
+        }
+        return true;
+    }
+
+    bool CommitBatch() {
+        if (batchDepth == 0) return false;
+        if (--batchDepth > 0) return true;
+        return EndBatch();
+    }
+
+    // Commits the outermost batch, if SQLite still has it open.
+    bool EndBatch() {
+        batchDepth = 0;
+        if (!InTransaction()) return true;
+        if (Exec("COMMIT") != SQLITE_OK) {
+            Log::Error("Store: committing a batch failed (" + Message() + "); its writes are lost");
+            Exec("ROLLBACK");
+            return false;
+        }
+        LimitLog();
         return true;
     }
 
     bool CheckpointNow() {
         if (!db || path.empty()) return db != nullptr;
+        if (InTransaction()) return true; // the next idle moment will do it
         int logPages = 0, done = 0;
         const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &done);
         if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
@@ -401,8 +458,8 @@ bool SqliteStore::DeleteAll() { return _impl->Write(_impl->clear, "deleting ever
 
 bool SqliteStore::Flush() {
     if (!_impl->db) return false;
-    // With full durability every commit has already synced the log.
-    if (_impl->options.durability == StoreDurability::Full || _impl->path.empty()) return true;
+    // With full durability every commit has already synced the log; a batch's commit syncs it.
+    if (_impl->options.durability == StoreDurability::Full || _impl->path.empty() || _impl->batchDepth > 0) return true;
     // Sync the write-ahead log itself: cheaper than a checkpoint and just as durable.
     sqlite3_file* log = nullptr;
     if (sqlite3_file_control(_impl->db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods)
@@ -414,12 +471,28 @@ bool SqliteStore::Flush() {
     return true;
 }
 
+bool SqliteStore::BeginBatch() { return _impl->BeginBatch(); }
+
+bool SqliteStore::CommitBatch() {
+    if (!_impl->CommitBatch()) return false;
+    // The writes of the batch skipped their flushes: one for all of them.
+    return _impl->batchDepth > 0 || Flush();
+}
+
+int SqliteStore::batchDepth() const { return _impl->batchDepth; }
+std::uint64_t SqliteStore::batchesBegun() const { return _impl->batchesBegun; }
+
 bool SqliteStore::Checkpoint() { return _impl->CheckpointNow(); }
 
 const std::string& SqliteStore::filePath() const { return _impl->path; }
 bool SqliteStore::isPersistent() const { return _impl->db && !_impl->path.empty(); }
 const std::string& SqliteStore::movedAsidePath() const { return _impl->movedAside; }
 int SqliteStore::pendingLogPages() const { return _impl->walPages; }
+void SqliteStore::SetCommitListener(std::function<void()> listener) { _impl->onCommit = std::move(listener); }
+
+void KeyValueStore::CommitOpenBatches() {
+    for (int depth = batchDepth(); depth > 0; --depth) CommitBatch();
+}
 
 bool KeyValueStore::IdleCheckpoint(double nowSeconds, double intervalSeconds) {
     if (!_idleCheckpointRan) {
@@ -430,6 +503,14 @@ bool KeyValueStore::IdleCheckpoint(double nowSeconds, double intervalSeconds) {
     }
     if (nowSeconds - _lastIdleCheckpoint < intervalSeconds) return false;
     _lastIdleCheckpoint = nowSeconds;
+    // A step of play lasts a moment; one open since the last idle moment was never closed.
+    const std::uint64_t open = batchDepth() > 0 ? batchesBegun() : 0;
+    if (open != 0 && open == _batchAtLastIdle) {
+        Log::Warning("Store: a batch was left open for " + std::to_string(static_cast<int>(intervalSeconds)) +
+                     " s or more; committing it");
+        CommitOpenBatches();
+    }
+    _batchAtLastIdle = batchDepth() > 0 ? batchesBegun() : 0;
     Checkpoint();
     return true;
 }

@@ -4,6 +4,7 @@
 // another kind than the one asked for, yields the caller's default. Every write is durable when
 // it returns. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,16 +34,30 @@ public:
     virtual bool DeleteAll() = 0;
 
     // Makes sure everything written so far is on disk (the writes already are when the store runs
-    // with full durability; otherwise this syncs).
+    // with full durability; otherwise this syncs). Inside a batch it leaves that to the commit.
     virtual bool Flush() = 0;
     bool Save() { return Flush(); }
+
+    // A batch: the writes from BeginBatch() to its CommitBatch() reach the file as one commit, so
+    // a kill leaves all of them or none. Batches nest; only the outermost CommitBatch() commits,
+    // and a CommitBatch() without an open batch does nothing. Reads see the batch's writes. A
+    // store without batches keeps every write its own commit (both calls answer false).
+    virtual bool BeginBatch() { return false; }
+    virtual bool CommitBatch() { return false; }
+    // Open batches (0: none), and how many outermost batches were ever begun.
+    virtual int batchDepth() const { return 0; }
+    virtual std::uint64_t batchesBegun() const { return 0; }
+    // Commits whatever batches are open (an exit, or a batch its owner never closed).
+    void CommitOpenBatches();
 
     // Moves written pages from the write-ahead log into the main file. Call at idle moments
     // (every few seconds from a frame hook, on going to the background, on quit): writes never
     // do it, so they never stall a frame.
     virtual bool Checkpoint() = 0;
     // For a frame hook: checkpoints when intervalSeconds have passed since the last idle
-    // checkpoint (by the caller's clock, e.g. real time since start-up). True when it ran.
+    // checkpoint (by the caller's clock, e.g. real time since start-up). True when it ran. A
+    // batch still open at two such moments in a row has been left open: it is committed then
+    // (logged), so it never holds back the writes that follow it.
     bool IdleCheckpoint(double nowSeconds, double intervalSeconds = 5.0);
 
     // The process-wide store the game uses. Opened on first use in DataFolder::path()
@@ -59,6 +74,7 @@ public:
 private:
     double _lastIdleCheckpoint = 0;
     bool _idleCheckpointRan = false;
+    std::uint64_t _batchAtLastIdle = 0; // the outermost batch open at the last idle moment (0: none)
 };
 
 // How hard a write waits for the disk.
@@ -79,6 +95,7 @@ struct SqliteStoreOptions {
 // The store on an SQLite file in write-ahead-log mode. A file that is not a database, fails its
 // quick check or cannot be opened is moved aside (renamed with a timestamp suffix, never
 // deleted) and a fresh one is started; if even that fails the store runs in memory and says so.
+// A batch is one SQLite transaction; closing the store commits a batch left open.
 class SqliteStore final : public KeyValueStore {
 public:
     static constexpr const char* FileName = "store.db";
@@ -103,6 +120,11 @@ public:
     bool DeleteKey(const std::string& key) override;
     bool DeleteAll() override;
     bool Flush() override;
+    bool BeginBatch() override;
+    bool CommitBatch() override;
+    int batchDepth() const override;
+    std::uint64_t batchesBegun() const override;
+    // Checkpoints wait while a batch is open.
     bool Checkpoint() override;
 
     // The database file ("" when running in memory).
@@ -112,6 +134,9 @@ public:
     const std::string& movedAsidePath() const;
     // Pages in the write-ahead log not yet checkpointed.
     int pendingLogPages() const;
+    // Called after each commit is in the file, with the write lock released (a test reads the
+    // stored game there through another connection). Empty to stop.
+    void SetCommitListener(std::function<void()> listener);
 
 private:
     struct Impl;

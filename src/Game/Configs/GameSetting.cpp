@@ -1,5 +1,6 @@
 #include "Game/Configs/GameSetting.h"
 
+#include "Game/Common/StoredStep.h"
 #include "ZFramework/Implement/ZF.h"
 
 void GameSetting::Awake()
@@ -32,6 +33,9 @@ std::shared_ptr<LevelInfoStorage> GameSetting::GetBackupLevelData(GameStyle styl
 void GameSetting::ChangeCurrentData(GameStyle style, GameMode mode)
 {
     _levelData = GetSettingData(style, mode);
+    // Both or neither: a mode of one choice with the style of another picks a third game.
+    StoredStep step;
+    step.Begin();
     _lastModePlayed->SetValue(ToString(mode));
     _lastStylePlayed->SetValue(ToString(style));
 }
@@ -45,11 +49,15 @@ void GameSetting::ChangeCurrentDataToLastChange()
 
 void GameSetting::BackupLevelData()
 {
+    StoredStep step;
+    step.Begin();
     GetBackupLevelData(_levelData->Style(), _levelData->Mode())->UpdateDataFrom(*_levelData);
 }
 
 void GameSetting::RestoreLevelData()
 {
+    StoredStep step;
+    step.Begin();
     _levelData->UpdateDataFrom(*GetBackupLevelData(_levelData->Style(), _levelData->Mode()));
 }
 
@@ -58,6 +66,8 @@ void GameSetting::UpdateBestScore()
     const int score = _levelData->Score().Value();
     if (_levelData->BestScore().Value() < score)
     {
+        StoredStep step;
+        step.Begin();
         _levelData->BestScore().SetValue(score);
         _levelData->BestTurn().SetValue(_levelData->Turn().Value());
     }

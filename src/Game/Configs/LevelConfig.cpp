@@ -7,6 +7,7 @@
 
 #include "Engine/Base/Log.h"
 #include "Game/Common/GameData.h"
+#include "Game/Common/StoredStep.h"
 #include "Game/Configs/GameSetting.h"
 #include "Game/Configs/SpriteAssets.h"
 #include "Game/Level/LevelUtil.h"
@@ -91,6 +92,8 @@ void LevelConfig::CreateNew()
         Engine::Log::Error("LevelConfig: no GameSetting registered; no new game started");
         return;
     }
+    StoredStep step;
+    step.Begin();
     const auto data = setting->LevelData();
     data->LevelIndex().SetValue(0);
     data->MatrixSavedData().SetValue("");
@@ -111,6 +114,8 @@ void LevelConfig::CreateNextLevel()
         Engine::Log::Error("LevelConfig: no GameSetting registered; the level stays");
         return;
     }
+    StoredStep step;
+    step.Begin();
     CheckStoredGame();
     const auto data = setting->LevelData();
     int next = data->LevelIndex().Value() + 1;

@@ -184,7 +184,7 @@ bool AutoPlay::DriveDialog()
             pressed = Press(b.Mode(m).get());
         }
         else
-            pressed = Press(b.newGame.get());
+            pressed = (settings.continueGame && Press(b.playGame.get())) || Press(b.newGame.get());
     }
     else
         pressed = Press(b.exitGame.get()); // a lost Hardcore game: back to the main dialog

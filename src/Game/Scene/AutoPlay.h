@@ -24,6 +24,7 @@ public:
         int levels = 0;       // cleared levels to stop after; 0 = until closed
         std::string style;    // "PCClassic", "Timing", "Quest"; empty = as stored
         std::string mode;     // "Easy", "Normal", "Hard", "Hardcore"; empty = as stored
+        bool continueGame = false; // the main dialog's Continue when it is offered, else New game
         float pace = 0.3f;    // seconds between two presses (0: every frame)
         float stuckSeconds = 10.0f;
     };

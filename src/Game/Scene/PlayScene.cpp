@@ -7,6 +7,7 @@
 #include "Engine/Runtime/Time.h"
 #include "Game/Common/EventDefines.h"
 #include "Game/Common/GameData.h"
+#include "Game/Common/StoredStep.h"
 #include "Game/Configs/GameSetting.h"
 #include "Game/Configs/LevelConfig.h"
 #include "Game/Grid/Common/GridData.h"
@@ -74,10 +75,15 @@ std::string PlayScene::LevelText()
 
 void PlayScene::PlayGame(bool isNewGame)
 {
-    if (isNewGame)
-        if (LevelConfig* config = GameData::LevelConfig())
-            config->CreateNew();
-    CalExtend();
+    {
+        // A new game is stored with its picture extension, not the fresh game without it.
+        StoredStep step;
+        step.Begin();
+        if (isNewGame)
+            if (LevelConfig* config = GameData::LevelConfig())
+                config->CreateNew();
+        CalExtend();
+    }
     ZF::GE()->RaiseEvent(EventDefines::StartGame);
     if (auto* ui = ZF::GC()->Find<PlaySceneUIObject>())
         if (Engine::Text* t = ui->levelText.get())

@@ -297,6 +297,24 @@ TEST(Lifecycle, HostTeardownDestroysEverythingAndAllowsANewHost) {
     EXPECT_EQ(Time::frameCount(), 1);
 }
 
+TEST(Lifecycle, HostTeardownGoesNewestRootFirst) {
+    Journal j;
+    {
+        Host host;
+        SceneObject* settings = SceneObject::Create("settings");
+        settings->AddComponent<Probe>(j, "settings");
+        DontDestroyOnLoad(settings);
+        SceneObject* board = SceneObject::Create("board");
+        Ref<SceneObject> kept(settings);
+        Probe* p = board->AddComponent<Probe>(j, "board");
+        // What is built on an older object still finds it while it goes.
+        p->onDestroy = [&] { j.push_back(kept ? "settings still there" : "settings gone"); };
+        host.Step();
+        j.clear();
+    }
+    EXPECT_EQ(Without(j, "OnDisable"), (Journal{"board:OnDestroy", "settings still there", "settings:OnDestroy"}));
+}
+
 TEST(Lifecycle, ObjectActivatedWhileATemplateIsBuiltWakesWithIt) {
     Journal j;
     Host host;

@@ -420,6 +420,97 @@ TEST(KeyValueStore, FlushAndSaveSucceedForBothDurabilities) {
     }
 }
 
+TEST(KeyValueStoreBatch, OthersSeeABatchOnlyWhenItsOutermostCommitEnds) {
+    TempFolder t;
+    SqliteStore store(t.Path());
+    SqliteStore other(t.Path(), {StoreDurability::Full, 0}); // a reader that never waits
+    store.SetInt("score", 1);
+    ASSERT_TRUE(store.BeginBatch());
+    store.SetInt("score", 21);
+    store.SetString("board", "1,2");
+    store.DeleteKey("gone");
+    ASSERT_TRUE(store.BeginBatch()); // a step inside a step
+    store.SetFloat("time", 2.5f);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.Checkpoint()); // waits for the commit, never fails the batch
+    EXPECT_EQ(store.batchDepth(), 2);
+    EXPECT_TRUE(store.CommitBatch());
+    // The batch's own reads see its writes; another connection sees none of them yet.
+    EXPECT_EQ(store.GetInt("score", 0), 21);
+    EXPECT_EQ(store.GetString("board", ""), "1,2");
+    EXPECT_EQ(store.GetFloat("time", 0), 2.5f);
+    EXPECT_EQ(other.GetInt("score", 0), 1);
+    EXPECT_FALSE(other.HasKey("board"));
+    EXPECT_TRUE(store.CommitBatch());
+    EXPECT_EQ(store.batchDepth(), 0);
+    EXPECT_EQ(other.GetInt("score", 0), 21);
+    EXPECT_EQ(other.GetFloat("time", 0), 2.5f);
+    // A commit without a batch does nothing, and later writes are their own commits again.
+    EXPECT_FALSE(store.CommitBatch());
+    store.SetInt("score", 41);
+    EXPECT_EQ(other.GetInt("score", 0), 41);
+    EXPECT_EQ(store.batchesBegun(), 1u);
+}
+
+TEST(KeyValueStoreBatch, AKillInsideABatchLeavesNoneOfItsWrites) {
+    TempFolder t;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SqliteStore store(t.Path());
+        store.SetInt("score", 100);
+        store.SetString("board", "before");
+        store.BeginBatch();
+        store.SetInt("score", 120);
+        store.SetInt("best", 120);
+        ::kill(::getpid(), SIGKILL); // before the batch's board
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    SqliteStore store(t.Path());
+    EXPECT_EQ(store.movedAsidePath(), "");
+    EXPECT_EQ(store.GetInt("score", -1), 100);
+    EXPECT_FALSE(store.HasKey("best"));
+    EXPECT_EQ(store.GetString("board", ""), "before");
+}
+
+TEST(KeyValueStoreBatch, ABatchLeftOpenIsCommittedAtCloseOrAfterTwoIdleMoments) {
+    TempFolder t;
+    {
+        LogCapture log;
+        SqliteStore store(t.Path());
+        store.BeginBatch();
+        store.SetInt("left-open", 1);
+    }
+    {
+        LogCapture log;
+        SqliteStore store(t.Path());
+        EXPECT_EQ(store.GetInt("left-open", 0), 1) << "closing the store commits it";
+        // Idle moments every 5 s: a batch open at one of them may be a step under way; still
+        // open at the next, it was forgotten.
+        store.IdleCheckpoint(100.0); // starts the clock
+        store.BeginBatch();
+        store.SetInt("forgotten", 1);
+        EXPECT_TRUE(store.IdleCheckpoint(105.0));
+        EXPECT_EQ(store.batchDepth(), 1);
+        EXPECT_TRUE(store.IdleCheckpoint(110.0));
+        EXPECT_EQ(store.batchDepth(), 0);
+        EXPECT_TRUE(log.Contains(LogType::Warning, "left open"));
+        SqliteStore other(t.Path());
+        EXPECT_EQ(other.GetInt("forgotten", 0), 1);
+        // Batches that open and close between idle moments are never cut short.
+        store.BeginBatch();
+        EXPECT_TRUE(store.IdleCheckpoint(115.0));
+        store.CommitBatch();
+        store.BeginBatch();
+        EXPECT_TRUE(store.IdleCheckpoint(120.0));
+        EXPECT_EQ(store.batchDepth(), 1);
+        store.CommitBatch();
+    }
+}
+
 TEST(KeyValueStore, DefaultStoreFollowsTheChosenFolder) {
     TempFolder t;
     KeyValueStore::UseFolderForDefault(t.Path());

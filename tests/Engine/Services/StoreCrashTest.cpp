@@ -1,7 +1,8 @@
 // Crash consistency: a writer through the store is killed with SIGKILL at random moments; after
 // every kill the file must open as it is, pass SQLite's integrity check, and hold every write the
-// store had acknowledged (the one write in flight may or may not be there). The number of kills
-// is VELK_STORE_KILLS (30 unless set; `make soak` sets many more).
+// store had acknowledged (the one write in flight may or may not be there). Some writes go in
+// batches, acknowledged at their commit: a batch in flight is there whole or not at all. The
+// number of kills is VELK_STORE_KILLS (30 unless set; `make soak` sets many more).
 #include "Engine/Base/Log.h"
 #include "Engine/Services/KeyValueStore.h"
 
@@ -36,7 +37,7 @@ using Value = std::variant<std::int64_t, float, std::string>;
 using State = std::map<std::string, Value>;
 
 struct Op {
-    enum Kind { Int, Float, Text, Delete, Checkpoint } kind;
+    enum Kind { Int, Float, Text, Delete, Checkpoint, Begin, Commit } kind;
     std::string key;
     Value value;
 };
@@ -46,8 +47,13 @@ constexpr int keyCount = 48;
 std::vector<Op> MakeOps(std::mt19937& rng, int count) {
     std::vector<Op> ops;
     ops.reserve(static_cast<size_t>(count));
-    std::uniform_int_distribution<int> kind(0, 99), key(0, keyCount - 1), length(0, 3000);
+    std::uniform_int_distribution<int> kind(0, 99), key(0, keyCount - 1), length(0, 3000), batch(2, 8);
+    int batchLeft = 0; // writes still to go in the open batch
     for (int i = 0; i < count; ++i) {
+        if (batchLeft == 0 && kind(rng) < 8) {
+            ops.push_back({Op::Begin, "", std::int64_t{0}});
+            batchLeft = batch(rng);
+        }
         const int k = kind(rng);
         Op op{Op::Int, "key" + std::to_string(key(rng)), std::int64_t{0}};
         if (k < 40) op.value = static_cast<std::int64_t>(rng()) * (k % 2 ? 1 : -1);
@@ -61,25 +67,34 @@ std::vector<Op> MakeOps(std::mt19937& rng, int count) {
         } else if (k < 98) op.kind = Op::Delete;
         else op.kind = Op::Checkpoint;
         ops.push_back(std::move(op));
+        if (batchLeft > 0 && --batchLeft == 0) ops.push_back({Op::Commit, "", std::int64_t{0}});
     }
+    if (batchLeft > 0) ops.push_back({Op::Commit, "", std::int64_t{0}});
     return ops;
 }
 
+// True when the op is acknowledged: a write outside a batch once it returns, a batch at its commit.
 bool Apply(KeyValueStore& store, const Op& op) {
+    const bool inBatch = store.batchDepth() > 0;
+    bool done = false;
     switch (op.kind) {
-    case Op::Int: return store.SetInt(op.key, std::get<std::int64_t>(op.value));
-    case Op::Float: return store.SetFloat(op.key, std::get<float>(op.value));
-    case Op::Text: return store.SetString(op.key, std::get<std::string>(op.value));
-    case Op::Delete: return store.DeleteKey(op.key);
+    case Op::Int: done = store.SetInt(op.key, std::get<std::int64_t>(op.value)); break;
+    case Op::Float: done = store.SetFloat(op.key, std::get<float>(op.value)); break;
+    case Op::Text: done = store.SetString(op.key, std::get<std::string>(op.value)); break;
+    case Op::Delete: done = store.DeleteKey(op.key); break;
     case Op::Checkpoint: store.Checkpoint(); return false; // not a write: nothing to acknowledge
+    case Op::Begin: store.BeginBatch(); return false;
+    case Op::Commit: return store.CommitBatch();
     }
-    return false;
+    return done && !inBatch;
 }
 
 void Apply(State& state, const Op& op) {
     if (op.kind == Op::Delete) state.erase(op.key);
-    else if (op.kind != Op::Checkpoint) state[op.key] = op.value;
+    else if (op.kind != Op::Checkpoint && op.kind != Op::Begin && op.kind != Op::Commit) state[op.key] = op.value;
 }
+
+bool IsWrite(const Op& op) { return op.kind <= Op::Delete; }
 
 State Read(const SqliteStore& store) {
     State state;
@@ -154,13 +169,16 @@ TEST(StoreCrash, EveryAcknowledgedWriteSurvivesAKillAtAnyMoment) {
         SCOPED_TRACE("round " + std::to_string(round) + ", last acknowledged op " + std::to_string(last));
         State expected = state;
         for (long i = 0; i <= last; ++i) Apply(expected, ops[static_cast<size_t>(i)]);
-        // The write in flight: the next one after the last acknowledged (checkpoints are not writes).
+        // The write in flight: the next one after the last acknowledged (checkpoints are not
+        // writes), or the whole batch in flight.
         State withNext = expected;
+        bool inBatch = false;
         for (size_t i = static_cast<size_t>(last + 1); i < ops.size(); ++i) {
             Apply(withNext, ops[i]);
-            if (ops[i].kind != Op::Checkpoint) break;
+            if (ops[i].kind == Op::Begin) inBatch = true;
+            if (ops[i].kind == Op::Commit || (!inBatch && IsWrite(ops[i]))) break;
         }
-        for (long i = 0; i <= last; ++i) acknowledged += ops[static_cast<size_t>(i)].kind != Op::Checkpoint;
+        for (long i = 0; i <= last; ++i) acknowledged += IsWrite(ops[static_cast<size_t>(i)]);
 
         LogCapture log;
         SqliteStore store(t.Path(), {durability});

@@ -141,6 +141,28 @@ TEST(StoreDurability, FullSyncsTheLogOnEveryWriteNormalOnlyOnFlush) {
     }
 }
 
+TEST(StoreDurability, ABatchSyncsOnceAtItsOutermostCommit) {
+    CountingVfs vfs;
+    for (StoreDurability d : {StoreDurability::Full, StoreDurability::Normal}) {
+        SCOPED_TRACE(d == StoreDurability::Full ? "full" : "normal");
+        TempFolder t;
+        SqliteStore store(t.Path(), {d});
+        store.SetInt("warm", 1);
+        store.Flush();
+        vfs.Reset();
+        ASSERT_TRUE(store.BeginBatch());
+        ASSERT_TRUE(store.BeginBatch());
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(store.SetInt("k" + std::to_string(i), i));
+            EXPECT_TRUE(store.Flush()); // the setting layer flushes after each write
+        }
+        EXPECT_TRUE(store.CommitBatch());
+        EXPECT_EQ(vfs.AllSyncs(), 0) << "an inner commit writes nothing";
+        EXPECT_TRUE(store.CommitBatch());
+        EXPECT_EQ(vfs.Syncs("-wal"), 1) << "one sync for the whole batch";
+    }
+}
+
 // The name SqliteStore gives a file it moves aside, for a given moment.
 std::string AsideName(const std::string& db, std::time_t when) {
     char stamp[32];

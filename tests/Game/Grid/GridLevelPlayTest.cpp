@@ -4,7 +4,7 @@
 #include "Game/Grid/BoardFixture.h"
 
 #include <cmath>
-
+#include <sstream>
 
 namespace {
 
@@ -276,6 +276,16 @@ TEST_F(GridLevelPlayTest, OutOfShufflesEndsTheGameAndRollsBack)
 // Quitting while a pair is being removed or while the tiles slide after it: nothing of that move
 // lands on the stored game, and the slide is not finished on the demonstration board that
 // follows (its end would store that board as the player's game).
+// Tiles on a stored board (its text form).
+int Tiles(const std::string& board)
+{
+    int tiles = 0;
+    std::stringstream in(board);
+    for (std::string cell; std::getline(in, cell, ',');)
+        tiles += cell != "-1";
+    return tiles;
+}
+
 TEST_F(GridLevelPlayTest, AQuitDuringAMoveStopsTheMove)
 {
     struct Case
@@ -308,16 +318,28 @@ TEST_F(GridLevelPlayTest, AQuitDuringAMoveStopsTheMove)
         EXPECT_EQ(Count(EventDefines::DidRemovedCells), removed);
         EXPECT_EQ(Count(EventDefines::DidMovedCells), moved);
         EXPECT_EQ(Count(EventDefines::DidSwapGrid), 1);
-        EXPECT_EQ(Data().MatrixSavedData().Value(), stored) << "a board of after the quit was stored";
+        const std::string afterQuit = Data().MatrixSavedData().Value();
         if (std::string(c.after) == EventDefines::DidFoundLine)
+        {
+            // Nothing of the move was stored yet: the game stands before the pair.
+            EXPECT_EQ(afterQuit, stored) << "a board of after the quit was stored";
             EXPECT_EQ(Data().Score().Value(), score);
-        // The shuffle button does nothing on the demonstration board.
+        }
+        else
+        {
+            // The pair's points were written: the slide is finished at once and stored with
+            // them, so the stored game is the one the move ends in.
+            EXPECT_EQ(Tiles(afterQuit), Tiles(stored) - 2) << afterQuit;
+            EXPECT_EQ(Data().Score().Value(), score + 20);
+        }
+        // The shuffle button does nothing on the demonstration board, and nothing of that board
+        // is stored as the player's game.
         const int swap = Data().Swap().Value();
         grid().UnLockGrid();
         ZF::GE()->RaiseEvent(EventDefines::DidTouchSwapMatrix);
         host->Run(2);
         EXPECT_EQ(Data().Swap().Value(), swap);
-        EXPECT_EQ(Data().MatrixSavedData().Value(), stored);
+        EXPECT_EQ(Data().MatrixSavedData().Value(), afterQuit);
     }
 }
 

@@ -9,6 +9,11 @@
 #include "Game/Grid/Common/GridData.h"
 #include "ZFramework/Implement/ZF.h"
 
+namespace
+{
+constexpr int LossBegins = -100;
+}
+
 GridLevel::GridLevel() : _grid(GridData::Instance()) {}
 
 void GridLevel::Awake()
@@ -20,6 +25,10 @@ void GridLevel::Awake()
     // whatever order the behaviours were added in.
     events->AttachEvent(EventDefines::GameOverTimeOut, this, &GridLevel::OnGameOver);
     events->AttachEvent(EventDefines::GameOverOutOfSwap, this, &GridLevel::OnGameOver);
+    // Before every handler of the loss: the clock's time used, the stopped move and the
+    // roll-back land together.
+    for (const char* loss : {EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap})
+        events->AttachEvent(loss, LossBegins, this, &GridLevel::OnLossBegun);
     events->AttachEvent(EventDefines::DidRemovedCells, 10, this, &GridLevel::OnRemovedCells);
     events->AttachEvent(EventDefines::QuitGame, this, &GridLevel::OnGameEnded);
     events->AttachEvent(EventDefines::DidShowSprite, this, &GridLevel::OnDidShowSprite);
@@ -53,6 +62,7 @@ void GridLevel::OnGridClean()
     if (!_isPlaying) return;
     _isPlaying = false;
     StopRoutine(_checkBoard);
+    _clearedLevel.Begin();
     GameSetting* setting = GameData::GameSetting();
     const auto data = setting->LevelData();
     const int eatBonus = static_cast<int>(std::floor(setting->scorePerEat * static_cast<float>(_eatCount)));
@@ -68,10 +78,28 @@ void GridLevel::OnGridClean()
 Engine::Routine GridLevel::NextLevel()
 {
     co_await Engine::NextFrame{};
-    GameData::LevelConfig()->CreateNextLevel();
+    AdvanceLevel();
+}
+
+void GridLevel::AdvanceLevel()
+{
+    if (LevelConfig* config = GameData::LevelConfig())
+        config->CreateNextLevel();
     CalculateSwap();
     CalculateRemind();
+    _clearedLevel.End();
 }
+
+void GridLevel::OnDestroy()
+{
+    // Gone within the frame after a victory: the stored game still moves on to the next level.
+    if (_clearedLevel.IsOpen() && GameData::GameSetting())
+        AdvanceLevel();
+    _clearedLevel.End();
+    _loss.End();
+}
+
+void GridLevel::OnLossBegun() { _loss.Begin(); }
 
 void GridLevel::CalculateSwap()
 {
@@ -121,6 +149,7 @@ void GridLevel::OnGameOver()
         GameData::LevelConfig()->CreateNew();
     else
         setting->RestoreLevelData();
+    _loss.End();
 }
 
 void GridLevel::OnGameEnded()

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Engine/Runtime/Behaviour.h"
+#include "Game/Common/StoredStep.h"
 
 class GridData;
 
 // How a level ends: points per removed pair, the level bonus and the victory on a cleared board,
 // the next level with the refills of the mode, and the roll-back of the stored game on a loss.
+// A cleared level (bonus, next level, refills, backup) and a loss with its roll-back are each
+// one stored step.
 class GridLevel : public Engine::Behaviour
 {
 public:
@@ -22,8 +25,11 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
+    void OnLossBegun();
+    void AdvanceLevel();
     void OnDidShowSprite();
     void OnMoveBegun();
     void OnGameEnded();
@@ -42,4 +48,6 @@ private:
     bool _checkShownBoard = false;
     Engine::RoutineHandle _nextLevel;
     Engine::RoutineHandle _checkBoard;
+    StoredStep _clearedLevel;
+    StoredStep _loss;
 };

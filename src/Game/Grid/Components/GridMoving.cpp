@@ -82,11 +82,49 @@ void GridMoving::OnDidInitedCell()
     ApplyMovingDirection();
 }
 
-void GridMoving::OnRemovedCells() { RestartRoutine(_moving, MovingCell()); }
+void GridMoving::OnRemovedCells()
+{
+    // Before the pair's points (a later handler): they and the board after the slide land together.
+    _move.Begin();
+    _sliding = false;
+    RestartRoutine(_moving, MovingCell());
+}
 
-void GridMoving::OnPlayEnded() { StopRoutine(_moving); }
+void GridMoving::OnPlayEnded()
+{
+    StopRoutine(_moving);
+    if (_move.IsOpen())
+        FinishMove();
+}
 
-void GridMoving::OnDidCleanGrid() { StopRoutine(_moving); }
+void GridMoving::OnDidCleanGrid()
+{
+    StopRoutine(_moving);
+    _sliding = false;
+    _move.End();
+}
+
+void GridMoving::OnDestroy()
+{
+    if (_move.IsOpen())
+        FinishMove();
+}
+
+void GridMoving::FinishMove()
+{
+    if (!_sliding)
+    {
+        _seen.clear();
+        _steps = 0;
+    }
+    while (SlideStep())
+    {
+    }
+    _seen.clear();
+    _sliding = false;
+    _grid->SaveIndexMatrix();
+    _move.End();
+}
 
 void GridMoving::ApplyMovingDirection()
 {
@@ -118,25 +156,32 @@ void GridMoving::ApplyMovingDirection()
 Engine::Routine GridMoving::MovingCell()
 {
     co_await Engine::NextFrame{};
-    const int limit = StepLimit(_grid->Cells.Width(), _grid->Cells.Height());
     _seen.clear();
-    int steps = 0;
-    while (HasMovingCells())
-    {
-        ++steps;
-        // Some direction patterns never come to rest; a locked board must not be the result.
-        const std::vector<int> state(_grid->MatrixData()->Data().Storage(),
-                                     _grid->MatrixData()->Data().Storage() + _grid->MatrixData()->Data().Size());
-        if (steps >= limit || !_seen.insert(state).second)
-        {
-            Engine::Log::Warning("GridMoving: the tiles were still moving after " + std::to_string(steps) +
-                                 " steps (a repeating slide pattern); the movement ends here");
-            break;
-        }
+    _steps = 0;
+    _sliding = true;
+    while (SlideStep())
         co_await Engine::NextFrame{};
-    }
     _seen.clear();
+    _sliding = false;
     ZF::GE()->RaiseEvent(EventDefines::DidMovedCells);
+    _move.End();
+}
+
+bool GridMoving::SlideStep()
+{
+    if (!HasMovingCells())
+        return false;
+    ++_steps;
+    // Some direction patterns never come to rest; a locked board must not be the result.
+    const std::vector<int> state(_grid->MatrixData()->Data().Storage(),
+                                 _grid->MatrixData()->Data().Storage() + _grid->MatrixData()->Data().Size());
+    if (_steps >= StepLimit(_grid->Cells.Width(), _grid->Cells.Height()) || !_seen.insert(state).second)
+    {
+        Engine::Log::Warning("GridMoving: the tiles were still moving after " + std::to_string(_steps) +
+                             " steps (a repeating slide pattern); the movement ends here");
+        return false;
+    }
+    return true;
 }
 
 bool GridMoving::HasMovingCells()

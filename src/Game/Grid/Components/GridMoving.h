@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Engine/Runtime/Behaviour.h"
+#include "Game/Common/StoredStep.h"
 #include "Game/Core/Common/MovingDirection.h"
 
 class CellMoving;
@@ -14,7 +15,9 @@ struct Level;
 
 // Slides the tiles in the board matrix after every removal, one block per frame, in the
 // directions the level gives each cell, then raises "DidMovedCells". The tile objects stay put;
-// the pictures are shown again from the matrix afterwards.
+// the pictures are shown again from the matrix afterwards. A move is one stored step, from the
+// removed pair's points to the board stored after the slide; a move stopped by a quit, a loss or
+// the board's end slides to rest at once and is stored so.
 class GridMoving : public Engine::Behaviour
 {
 public:
@@ -36,9 +39,14 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     Engine::Routine MovingCell();
+    // One frame's movement with the guard against patterns that never rest: false when done.
+    bool SlideStep();
+    // Ends the move under way now: the rest of the slide in one go, the board stored.
+    void FinishMove();
     bool CellMoves(int x, int y);
     bool Slide(int x, int y, MovingDirection direction);
     int Value(int x, int y) const;
@@ -48,4 +56,7 @@ private:
     Engine::RoutineHandle _moving;
     std::shared_ptr<const Level> _level;
     std::set<std::vector<int>> _seen;
+    int _steps = 0;
+    bool _sliding = false; // _seen and _steps belong to the slide under way
+    StoredStep _move;
 };

@@ -18,6 +18,8 @@ void GridSwaper::Awake()
         events.AttachEvent(end, GridPlayEnd::StopPriority, this, &GridSwaper::OnPlayEnded);
     events.AttachEvent(EventDefines::StartGame, this, &GridSwaper::OnStartGame);
     events.AttachEvent(EventDefines::GameOverVictory, this, &GridSwaper::OnGameVictory);
+    // After the board is stored.
+    events.AttachEvent(EventDefines::DidShuffleGrid, 100, this, &GridSwaper::OnDidShuffleGrid);
 }
 
 void GridSwaper::OnDidMovedCell() { RestartRoutine(_autoSwap, AutoSwapGrid()); }
@@ -41,6 +43,19 @@ void GridSwaper::OnPlayEnded()
 {
     StopRoutine(_autoSwap);
     _inGame = false;
+    // The board was shuffled when the shuffle began; only its storing was still to come.
+    if (_shuffle.IsOpen())
+        _grid->SaveIndexMatrix();
+    _shuffle.End();
+}
+
+void GridSwaper::OnDidShuffleGrid() { _shuffle.End(); }
+
+void GridSwaper::OnDestroy()
+{
+    if (_shuffle.IsOpen())
+        _grid->SaveIndexMatrix();
+    _shuffle.End();
 }
 
 void GridSwaper::OnStartGame() { _inGame = true; }
@@ -58,6 +73,7 @@ bool GridSwaper::SwapGrid()
     const int left = swap.Value();
     if (left < 0)
         return false;
+    _shuffle.Begin();
     swap.SetValue(left - 1);
     ZF::GE()->RaiseEvent(EventDefines::ShuffleGridSprite);
     return true;

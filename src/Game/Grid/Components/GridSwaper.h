@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Engine/Runtime/Behaviour.h"
+#include "Game/Common/StoredStep.h"
 
 class GridData;
 
 // Keeps the board playable: after every move it checks for a connectable pair and spends a
-// shuffle when there is none; with none left it reports the coming game over.
+// shuffle when there is none; with none left it reports the coming game over. A spent shuffle is
+// one stored step with the shuffled board ("DidShuffleGrid" stores it).
 class GridSwaper : public Engine::Behaviour
 {
 public:
@@ -18,9 +20,11 @@ public:
     void OnPlayEnded();
     void OnStartGame();
     void OnGameVictory();
+    void OnDidShuffleGrid();
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     Engine::Routine AutoSwapGrid();
@@ -28,4 +32,5 @@ private:
     GridData* _grid = nullptr;
     Engine::RoutineHandle _autoSwap;
     bool _inGame = false; // a real game is being played (started, not yet won, lost or quit)
+    StoredStep _shuffle;
 };
