@@ -23,6 +23,7 @@ struct CommandLineOptions {
     int levels = 0;           // autoplay: stop after this many cleared levels; 0 = until closed
     std::string style;        // autoplay: "PCClassic", "Timing" or "Quest"; empty = the last played
     std::string mode;         // autoplay: "Easy", "Normal", "Hard" or "Hardcore"; empty = the last played
+    bool acceptOffers = true; // autoplay: watch the rewarded ad an offer proposes (false: decline it)
 };
 
 struct CommandLineResult {
