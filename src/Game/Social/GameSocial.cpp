@@ -97,19 +97,26 @@ void GameSocial::CheckTurn()
 
 void GameSocial::OnVictory(const EventArgPtr& arg)
 {
-    if (Leaderboard* leaderboard = _leaderboard.get())
-    {
-        leaderboard->UnlockAchievement(LeaderboardIds::achievement_good_job);
-        // The clock has just stopped; in the timed style combos may have given time back.
-        PlaySceneUIObject* ui = ZF::GC()->Find<PlaySceneUIObject>();
-        const GridTimer* timer = ui ? ui->GetComponent<GridTimer>() : nullptr;
-        if (timer && timer->TimeToPlay() > 0 && timer->TimeToPlay() - timer->TimePlayed() < HurryShare * timer->TimeToPlay())
-            leaderboard->UnlockAchievement(LeaderboardIds::achievement_hurry_up_time_is_running_out);
-        leaderboard->IncrementAchievement(LeaderboardIds::achievement_signs_to_become_a_legend, 1);
-        leaderboard->PlushIncrementAchievements();
-        // The stored game moves on to the next level (and perhaps the next turn) a frame later.
-        Invoke([this] { CheckTurn(); }, 0.05f);
-    }
+    // The clock has just stopped; in the timed style combos may have given time back.
+    PlaySceneUIObject* ui = ZF::GC()->Find<PlaySceneUIObject>();
+    const GridTimer* timer = ui ? ui->GetComponent<GridTimer>() : nullptr;
+    const bool hurried =
+        timer && timer->TimeToPlay() > 0 && timer->TimeToPlay() - timer->TimePlayed() < HurryShare * timer->TimeToPlay();
+    // Reported once the stored game has moved on to the next level (and perhaps the next turn),
+    // a frame after the victory, behind the score report.
+    Invoke(
+        [this, hurried] {
+            Leaderboard* leaderboard = _leaderboard.get();
+            if (!leaderboard)
+                return;
+            leaderboard->UnlockAchievement(LeaderboardIds::achievement_good_job);
+            if (hurried)
+                leaderboard->UnlockAchievement(LeaderboardIds::achievement_hurry_up_time_is_running_out);
+            leaderboard->IncrementAchievement(LeaderboardIds::achievement_signs_to_become_a_legend, 1);
+            leaderboard->PlushIncrementAchievements();
+            CheckTurn();
+        },
+        0.05f);
     ReportScore(arg);
 }
 

@@ -120,10 +120,19 @@ Engine::Routine GridMoving::MovingCell()
     co_await Engine::NextFrame{};
     const int limit = StepLimit(_grid->Cells.Width(), _grid->Cells.Height());
     _seen.clear();
+    _moved = false;
+    {
+        const auto& data = _grid->MatrixData()->Data();
+        _origins = Array2D<Coord>(data.Width(), data.Height());
+        for (int x = 0; x < data.Width(); ++x)
+            for (int y = 0; y < data.Height(); ++y)
+                _origins(x, y) = Coord(x - 1, y - 1);
+    }
     int steps = 0;
     while (HasMovingCells())
     {
         ++steps;
+        _moved = true;
         // Some direction patterns never come to rest; a locked board must not be the result.
         const std::vector<int> state(_grid->MatrixData()->Data().Storage(),
                                      _grid->MatrixData()->Data().Storage() + _grid->MatrixData()->Data().Size());
@@ -220,6 +229,18 @@ void GridMoving::SwapCellInMatrix(int x1, int y1, int x2, int y2)
     if (!data.Contains(x1 + 1, y1 + 1) || !data.Contains(x2 + 1, y2 + 1))
         return;
     std::swap(data(x1 + 1, y1 + 1), data(x2 + 1, y2 + 1));
+    if (_origins.Contains(x1 + 1, y1 + 1) && _origins.Contains(x2 + 1, y2 + 1))
+        std::swap(_origins(x1 + 1, y1 + 1), _origins(x2 + 1, y2 + 1));
+}
+
+Array2D<Coord> GridMoving::TakeSlideOrigins()
+{
+    Array2D<Coord> taken;
+    if (_moved && !IsMoving())
+        taken = std::move(_origins);
+    _origins = Array2D<Coord>();
+    _moved = false;
+    return taken;
 }
 
 int GridMoving::Value(int x, int y) const { return _grid->GetIndex(Coord(x, y)); }

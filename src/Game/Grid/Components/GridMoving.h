@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Engine/Runtime/Behaviour.h"
+#include "Game/Core/Common/Array2D.h"
+#include "Game/Core/Common/Coord.h"
 #include "Game/Core/Common/MovingDirection.h"
 
 class CellMoving;
@@ -29,6 +31,10 @@ public:
     // The number of steps after which a movement that has not come to rest is ended.
     static int StepLimit(int columns, int rows) { return columns * rows * (columns + rows); }
 
+    // Where the picture now at each board cell was when the last movement began (for drawing the
+    // slide); empty once taken, or when nothing moved.
+    ZGame::Velk::Core::Array2D<Coord> TakeSlideOrigins();
+
     void OnDidInitedCell();
     void OnRemovedCells();
     void OnDidCleanGrid();
@@ -48,4 +54,7 @@ private:
     Engine::RoutineHandle _moving;
     std::shared_ptr<const Level> _level;
     std::set<std::vector<int>> _seen;
+    // Follows the matrix swaps, ring included (indexed as the matrix is, one cell out).
+    ZGame::Velk::Core::Array2D<Coord> _origins;
+    bool _moved = false;
 };
