@@ -751,7 +751,8 @@ ScreenContents ReadScreen(SceneObject* screen) {
     c.hint = s->hint->text();
     if (!s->tabs.empty()) c.tab = s->tabs[static_cast<size_t>(s->tab)].text->text();
     for (const RowView& r : s->rows)
-        if (r.object->activeSelf()) c.rows.push_back({r.rank->text(), r.name->text(), r.value->text(), r.own});
+        if (r.object->activeSelf())
+            c.rows.push_back({r.rank->text(), r.name->text(), r.value->text(), r.own, r.detail ? r.detail->text() : ""});
     return c;
 }
 
