@@ -281,13 +281,13 @@ void PlayScreen::FollowCounters()
     {
         if (Engine::Text* count = _shuffleCount.get())
             count->SetText(std::to_string(std::max(0, swap)));
-        Float(_shuffle->gameObject(), "+1 shuffle", Look::Good);
+        Float(_shuffle->gameObject(), "+1 shuffle", Look::Good, false);
     }
     if (remind == _lastRemind + 1 && _hint.get() && _hint->gameObject()->activeInHierarchy())
     {
         if (Engine::Text* count = _hintCount.get())
             count->SetText(std::to_string(std::max(0, remind)));
-        Float(_hint->gameObject(), "+1 hint", Look::Good);
+        Float(_hint->gameObject(), "+1 hint", Look::Good, false);
     }
     _lastSwap = swap;
     _lastRemind = remind;
@@ -310,22 +310,36 @@ void PlayScreen::FollowCombo()
                 if (ch >= '0' && ch <= '9')
                     digits += ch;
         if (ReadNumber(digits, bonus) && bonus > 0)
-            Float(_comboLabel.get(), "+" + std::to_string(bonus) + " s", Look::Good);
+            Float(_comboLabel.get(), "+" + std::to_string(bonus) + " s", Look::Good, true);
     }
     _lastCombo = combo;
 }
 
-void PlayScreen::Float(SceneObject* over, const std::string& text, Engine::Color color)
+void PlayScreen::Float(SceneObject* over, const std::string& text, Engine::Color color, bool up)
 {
     if (!over)
         return;
     SceneObject* o = UIKit::Node("Floating", over);
-    const Engine::Vector2 size = over->rectTransform().sizeDelta();
-    UIKit::Place(o, UIKit::Anchor::Center, {std::max(size.x, 160.0f), std::max(size.y, 24.0f)});
     const float s = static_cast<float>(std::min(_w, _h));
-    Engine::Text* label = UIKit::AddLabel(o, text, Look::ButtonSize(s), color, TextAnchor::MiddleCenter);
+    const int size = Look::ButtonSize(s);
+    const Engine::Rect area = Engine::Layout::LocalRect(over);
+    const float width = std::max(area.w, size * 8.0f), height = std::max(area.h, size * 1.6f);
+    Engine::Text* label = nullptr;
+    const auto* beside = over->GetComponent<Engine::Text>();
+    if (beside && beside->alignment() == TextAnchor::MiddleRight)
+    {
+        // Just left of where the label's text begins.
+        const float textW = static_cast<float>(Engine::Fonts::MeasureText(beside->font(), beside->text(), beside->fontSize()).x);
+        UIKit::Place(o, UIKit::Anchor::Right, {width, height}, {-(textW + size * 0.8f), 0});
+        label = UIKit::AddLabel(o, text, size, color, TextAnchor::MiddleRight);
+    }
+    else
+    {
+        UIKit::Place(o, UIKit::Anchor::Center, {width, height});
+        label = UIKit::AddLabel(o, text, size, color, TextAnchor::MiddleCenter);
+    }
     label->SetFont(Engine::FontKind::Bold);
-    _floats.push_back({Engine::Ref<SceneObject>(o), Engine::Ref<Engine::Text>(label), color, 0});
+    _floats.push_back({Engine::Ref<SceneObject>(o), Engine::Ref<Engine::Text>(label), color, 0, up ? 0.6f * _floatRise : -_floatRise});
 }
 
 void PlayScreen::FollowFloats(float dt)
@@ -343,9 +357,8 @@ void PlayScreen::FollowFloats(float dt)
             continue;
         }
         const float t = f.age / FloatSeconds;
-        // Rises downwards from the counters at the top edge, fading in its last half.
-        const float rise = _floatRise * (1 - (1 - t) * (1 - t));
-        o->rectTransform().SetDrawOffset({0, -rise});
+        // Eases out of its place, fading in its last half.
+        o->rectTransform().SetDrawOffset({0, f.rise * (1 - (1 - t) * (1 - t))});
         if (Engine::Text* label = f.text.get())
         {
             Engine::Color c = f.color;

@@ -55,12 +55,15 @@ private:
         Engine::Ref<Engine::Text> text;
         Engine::Color color;
         float age = 0;
+        float rise = 0; // pixels over its life: up when above 0
     };
     void FollowScore(float dt);
     void FollowCounters();
     void FollowCombo();
     void FollowFloats(float dt);
-    void Float(Engine::SceneObject* over, const std::string& text, Engine::Color color);
+    // A label rising (or, from the counters at the window's top, sinking) and fading over the
+    // object; beside its text when the object is a right-aligned label.
+    void Float(Engine::SceneObject* over, const std::string& text, Engine::Color color, bool up);
 
     Engine::Ref<Engine::Text> _scoreShown;
     long long _scoreFrom = 0, _scoreTo = 0;

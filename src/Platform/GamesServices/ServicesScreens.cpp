@@ -266,6 +266,7 @@ private:
     int _rowFont = 0;
     int _smallFont = 0;
     int _detailFont = 0;
+    float _detailWidth = 0;
     float _nameWidth = 0, _footerWidth = 0;
     int _titleFont = 0, _emptyFont = 0;
     float _titleWidth = 0, _emptyWidth = 0;
@@ -527,7 +528,7 @@ void ServicesScreen::Fill() {
                     stateColor);
             if (Engine::Text* d = rows[i].detail) {
                 rows[i].fullDetail = DisplayText(a.description, 60);
-                if (_detailFont > 0) FitLabel(d, rows[i].fullDetail, _detailFont, _nameWidth);
+                if (_detailFont > 0) FitLabel(d, rows[i].fullDetail, _detailFont, _detailWidth);
                 else d->SetText(rows[i].fullDetail);
             }
         }
@@ -648,21 +649,32 @@ void ServicesScreen::Relayout() {
         RowView& r = rows[i];
         Place(r.object, pad, ry + 1, inner, rowH - 2);
         Place(r.rank->gameObject(), pad * 0.5f, 0, rankW, rowH - 2);
-        if (r.detail) {
-            Place(r.name->gameObject(), pad * 0.5f + rankW, 0, inner - rankW - valueW - pad, (rowH - 2) * 0.56f);
-            Place(r.detail->gameObject(), pad * 0.5f + rankW, (rowH - 2) * 0.5f, inner - rankW - valueW - pad,
-                  (rowH - 2) * 0.44f);
-        } else {
-            Place(r.name->gameObject(), pad * 0.5f + rankW, 0, inner - rankW - valueW - pad, rowH - 2);
-        }
-        Place(r.value->gameObject(), inner - valueW - pad * 0.5f, 0, valueW, rowH - 2);
-        const int fs = static_cast<int>(std::min(textSize, rowH * 0.55f));
+        // An achievement's name and state share the upper line; what it asks for runs below both.
+        const float lineH = r.detail ? (rowH - 2) * 0.56f : rowH - 2;
+        Place(r.name->gameObject(), pad * 0.5f + rankW, 0, inner - rankW - valueW - pad, lineH);
+        if (r.detail)
+            Place(r.detail->gameObject(), pad * 0.5f + rankW, (rowH - 2) * 0.52f, inner - rankW - pad, (rowH - 2) * 0.44f);
+        Place(r.value->gameObject(), inner - valueW - pad * 0.5f, 0, valueW, lineH);
+        const int fs = static_cast<int>(std::min(textSize, (r.detail ? 0.8f : 0.55f) * lineH));
         for (Engine::Text* t : {r.rank, r.value}) t->SetFontSize(std::max(12, fs));
         _rowFont = std::max(12, fs);
         _nameWidth = inner - rankW - valueW - pad;
+        _detailWidth = inner - rankW - pad;
+        _detailFont = static_cast<int>(std::max(12.0f, std::min(smallSize, rowH * 0.28f)));
+    }
+    // One size for every row's name (and every line under it), the size the longest one fits.
+    for (RowView& r : rows) {
+        int size = _rowFont;
+        while (size > 12 && Engine::Fonts::MeasureText(r.name->font(), r.fullName, size).x > _nameWidth) --size;
+        if (kind == ScreenKind::Achievements) _rowFont = std::min(_rowFont, size);
+        if (r.detail)
+            while (_detailFont > 12 && Engine::Fonts::MeasureText(r.detail->font(), r.fullDetail, _detailFont).x > _detailWidth)
+                --_detailFont;
+    }
+    for (RowView& r : rows) {
+        if (r.detail) r.value->SetFontSize(_rowFont);
         FitLabel(r.name, r.fullName, _rowFont, _nameWidth);
-        _detailFont = static_cast<int>(std::max(12.0f, std::min(smallSize, rowH * 0.3f)));
-        if (r.detail) FitLabel(r.detail, r.fullDetail, _detailFont, _nameWidth);
+        if (r.detail) FitLabel(r.detail, r.fullDetail, _detailFont, _detailWidth);
     }
     Place(empty->gameObject(), pad, listTop + (listBottom - listTop) * 0.4f, inner, textSize * 2);
     _emptyFont = static_cast<int>(textSize);
