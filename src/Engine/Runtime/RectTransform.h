@@ -42,8 +42,9 @@ public:
         return {_worldRect.x + _worldRect.w * _pivot.x, _worldRect.y + _worldRect.h * _pivot.y};
     }
 
-    // Where the object and its subtree are drawn, in pixels from worldRect: motion that is only
-    // shown (a tile sliding to its cell). Layout, touches and worldRect do not see it.
+    // Where the object and its subtree are drawn, in pixels from worldRect: a shift that is only
+    // shown (a tile sliding to its cell, a title nudged beside its picture). Layout, touches and
+    // worldRect do not see it.
     Vector2 drawOffset() const { return _drawOffset; }
     void SetDrawOffset(Vector2 v) { _drawOffset = v; }
 

@@ -236,6 +236,7 @@ void PlayScreen::FollowScore(float dt)
     {
         shown->SetText(target->text());
         _scoreKnown = false;
+        _scoreShownValue = -1;
         return;
     }
     if (!_scoreKnown || value < _scoreTo)
@@ -259,9 +260,11 @@ void PlayScreen::FollowScore(float dt)
     const float eased = 1 - (1 - t) * (1 - t);
     const long long now =
         t >= 1 ? _scoreTo : _scoreFrom + static_cast<long long>(std::llround(static_cast<double>(_scoreTo - _scoreFrom) * eased));
-    const std::string text = ZFramework::Format("{0:n0}", now);
-    if (shown->text() != text)
-        shown->SetText(text);
+    if (now != _scoreShownValue || shown->text().empty())
+    {
+        _scoreShownValue = now;
+        shown->SetText(ZFramework::Format("{0:n0}", now));
+    }
 }
 
 void PlayScreen::FollowCounters()

@@ -69,6 +69,7 @@ private:
     long long _scoreFrom = 0, _scoreTo = 0;
     float _scoreAge = RollSeconds;
     bool _scoreKnown = false;
+    long long _scoreShownValue = -1;
     std::vector<Floating> _floats;
     Engine::Ref<Engine::SceneObject> _toast;
     Engine::Ref<Engine::Text> _toastText;
