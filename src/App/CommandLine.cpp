@@ -142,6 +142,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 return fail(arg + ": '" + value + "' is not one of " +
                             (isStyle ? "Classic, Timing, Quest" : "Easy, Normal, Hard, Hardcore"));
             (isStyle ? o.style : o.mode) = found;
+        } else if (arg == "--offers") {
+            if (!takeValue()) return result;
+            if (SameLetters("accept", value)) o.acceptOffers = true;
+            else if (SameLetters("decline", value)) o.acceptOffers = false;
+            else return fail("--offers: '" + value + "' is not one of accept, decline");
         } else if (arg == "--fixed-dt") {
             if (!takeValue()) return result;
             errno = 0;
@@ -217,7 +222,9 @@ std::string CommandLineUsage(const std::string& program, const std::string& more
            "  --levels N        autoplay: stop after N cleared levels (default: until closed)\n"
            "  --style S         autoplay: Classic, Timing or Quest (default: the last played)\n"
            "  --mode M          autoplay: Easy, Normal, Hard or Hardcore (default: the last played)\n"
-           "  --continue        autoplay: Continue the stored game instead of starting a new one\n" +
+           "  --continue        autoplay: Continue the stored game instead of starting a new one\n"
+           "  --offers accept|decline  autoplay: watch the rewarded ad of every offer (accept, the\n"
+           "                    default) or decline every offer\n" +
            moreOptions + "  --help            this list\n";
 }
 

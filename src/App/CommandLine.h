@@ -26,6 +26,7 @@ struct CommandLineOptions {
     std::string style;        // autoplay: "PCClassic", "Timing" or "Quest"; empty = the last played
     std::string mode;         // autoplay: "Easy", "Normal", "Hard" or "Hardcore"; empty = the last played
     bool continueGame = false; // autoplay: Continue the stored game where the main dialog offers it
+    bool acceptOffers = true; // autoplay: watch the rewarded ad an offer proposes (false: decline it)
 };
 
 struct CommandLineResult {

@@ -27,6 +27,7 @@ void BuildScene(const App::CommandLineOptions& options) {
     scenes.autoplaySettings.style = options.style;
     scenes.autoplaySettings.mode = options.mode;
     scenes.autoplaySettings.continueGame = options.continueGame;
+    scenes.autoplaySettings.acceptOffers = options.acceptOffers;
     // A visible pace in a window; headless, as fast as the frames allow.
     scenes.autoplaySettings.pace = options.headless ? 0.0f : 0.3f;
     GameScenes::Register(scenes);

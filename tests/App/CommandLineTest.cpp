@@ -16,6 +16,7 @@ TEST(CommandLine, Defaults) {
     EXPECT_FALSE(r.options.seed.has_value());
     EXPECT_EQ(r.options.width, 1280);
     EXPECT_EQ(r.options.height, 720);
+    EXPECT_TRUE(r.options.acceptOffers);
 }
 
 TEST(CommandLine, GoodOptions) {
@@ -36,6 +37,8 @@ TEST(CommandLine, GoodOptions) {
     EXPECT_EQ(r.options.width, 720);
     EXPECT_EQ(r.options.height, 1280);
     EXPECT_TRUE(ParseCommandLine(std::vector<std::string>{"-h"}).options.help);
+    EXPECT_FALSE(ParseCommandLine(std::vector<std::string>{"--offers", "decline"}).options.acceptOffers);
+    EXPECT_TRUE(ParseCommandLine(std::vector<std::string>{"--offers=Accept"}).options.acceptOffers);
 }
 
 TEST(CommandLine, BadOptionsNameTheProblem) {
@@ -78,6 +81,8 @@ TEST(CommandLine, BadOptionsNameTheProblem) {
         {{"--headless", "--assets", "", "--frames", "3"}, "--assets needs a value"},
         {{"--assets", "/nonexistent/velk-assets"}, "--assets: '/nonexistent/velk-assets' is not a folder"},
         {{"--assets=/etc/passwd"}, "is not a folder"},
+        {{"--offers", "maybe"}, "--offers: 'maybe' is not one of accept, decline"},
+        {{"--offers"}, "--offers needs a value"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -91,6 +96,6 @@ TEST(CommandLine, BadOptionsNameTheProblem) {
 
 TEST(CommandLine, UsageListsEveryOption) {
     std::string usage = CommandLineUsage("velk");
-    for (const char* opt : {"--headless", "--frames", "--fixed-dt", "--seed", "--data-dir", "--assets", "--size", "--help"})
+    for (const char* opt : {"--headless", "--frames", "--fixed-dt", "--seed", "--data-dir", "--assets", "--size", "--offers", "--help"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }

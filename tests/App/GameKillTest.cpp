@@ -178,7 +178,8 @@ TEST(GameKill, AKilledGameLeavesAStoredGameItHadBetweenTwoSteps) {
         // Now and then the game must take the stored game up again and play on from it.
         if (round % 5 != 4 && round != kills - 1) continue;
         ++restarts;
-        const pid_t again = StartGame(folder, game, {"--frames", "400"});
+        // A game killed at an offer comes back to it: a short ad lets the 400 frames reach a move.
+        const pid_t again = StartGame(folder, game, {"--frames", "400", "--ads-countdown", "0.5"});
         ASSERT_EQ(::waitpid(again, &status, 0), again);
         const std::string output = EngineTests::ReadWholeFile(folder + "/out.txt");
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ": " << output;

@@ -42,6 +42,12 @@ public:
         return {_worldRect.x + _worldRect.w * _pivot.x, _worldRect.y + _worldRect.h * _pivot.y};
     }
 
+    // Where the object and its subtree are drawn, in pixels from worldRect: a shift that is only
+    // shown (a tile sliding to its cell, a title nudged beside its picture). Layout, touches and
+    // worldRect do not see it.
+    Vector2 drawOffset() const { return _drawOffset; }
+    void SetDrawOffset(Vector2 v) { _drawOffset = v; }
+
     // Bumped on every change of the layout inputs, so a layout pass can skip clean objects.
     unsigned version() const { return _version; }
 
@@ -55,6 +61,7 @@ private:
     Vector2 _sizeDelta{100.0f, 100.0f};
     Vector2 _localScale{1.0f, 1.0f};
     Rect _worldRect{};
+    Vector2 _drawOffset{0.0f, 0.0f};
     unsigned _version = 0;
 };
 

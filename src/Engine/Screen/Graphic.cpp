@@ -53,6 +53,7 @@ bool Text::HashState(FrameHash& h) const {
 bool LineRenderer::HashState(FrameHash& h) const {
     HashColors(h);
     h.Value(_width);
+    h.Value(_cornerRadius);
     h.Value(_positions.size());
     if (!_positions.empty()) h.Add(_positions.data(), _positions.size() * sizeof(Vector2));
     return true;
@@ -223,7 +224,8 @@ void Text::Draw(DrawContext& c) {
 void LineRenderer::Draw(DrawContext& c) {
     Color color = DrawColor(c);
     if (color.a <= 0 || _positions.size() < 2) return;
-    c.renderer.DrawTriangles(BuildPolyline(_positions, _width, color));
+    c.renderer.DrawTriangles(
+        BuildPolyline(_cornerRadius > 0 ? RoundCorners(_positions, _cornerRadius) : _positions, _width, color));
 }
 
 } // namespace Engine

@@ -158,6 +158,9 @@ public:
     // Pixels.
     float width() const { return _width; }
     void SetWidth(float w) { _width = w; }
+    // Pixels; inner corners are drawn rounded to this radius (0: sharp).
+    float cornerRadius() const { return _cornerRadius; }
+    void SetCornerRadius(float r) { _cornerRadius = r; }
 
     void Draw(DrawContext& context) override;
     bool HashState(FrameHash& hash) const override;
@@ -165,6 +168,7 @@ public:
 private:
     std::vector<Vector2> _positions;
     float _width = 4;
+    float _cornerRadius = 0;
 };
 
 // Clips the object's children to its rectangle (and touches to it as well).

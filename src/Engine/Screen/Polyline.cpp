@@ -1,5 +1,6 @@
 #include "Engine/Screen/Polyline.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine {
@@ -16,6 +17,30 @@ Vector2 Normalize(Vector2 a) {
 }
 Vector2 Left(Vector2 d) { return {-d.y, d.x}; }
 } // namespace
+
+std::vector<Vector2> RoundCorners(const std::vector<Vector2>& points, float radius, int segments) {
+    if (radius <= 0 || segments < 1 || points.size() < 3) return points;
+    std::vector<Vector2> out;
+    out.push_back(points.front());
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        const Vector2 a = points[i - 1], p = points[i], b = points[i + 1];
+        const Vector2 toA = Sub(a, p), toB = Sub(b, p);
+        const float la = std::sqrt(Dot(toA, toA)), lb = std::sqrt(Dot(toB, toB));
+        const float r = std::min({radius, la / 2, lb / 2});
+        if (r <= 1e-4f || std::fabs(Cross(Normalize(toA), Normalize(toB))) < 1e-4f) {
+            out.push_back(p); // a repeated or straight-through point: nothing to round
+            continue;
+        }
+        const Vector2 t1 = Add(p, Mul(Normalize(toA), r)), t2 = Add(p, Mul(Normalize(toB), r));
+        // A quadratic curve with the corner as its control point: tangent to both segments.
+        for (int k = 0; k <= segments; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(segments), u = 1 - t;
+            out.push_back(Add(Add(Mul(t1, u * u), Mul(p, 2 * u * t)), Mul(t2, t * t)));
+        }
+    }
+    out.push_back(points.back());
+    return out;
+}
 
 std::vector<Vertex> BuildPolyline(const std::vector<Vector2>& input, float width, Color color, float miterLimit) {
     std::vector<Vertex> out;

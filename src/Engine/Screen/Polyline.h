@@ -12,4 +12,9 @@ namespace Engine {
 std::vector<Vertex> BuildPolyline(const std::vector<Vector2>& points, float width, Color color,
                                   float miterLimit = 4.0f);
 
+// The points with every inner corner replaced by a curve of `segments` steps that leaves the
+// corner `radius` before it and rejoins `radius` after it (less where a segment is short: at most
+// half of either segment). The first and last points stay.
+std::vector<Vector2> RoundCorners(const std::vector<Vector2>& points, float radius, int segments = 6);
+
 } // namespace Engine

@@ -40,9 +40,13 @@ struct RenderState {
 
 RenderState* g_render = nullptr;
 
-void DrawNode(RenderState& rs, SceneObject* o, float alpha, float units, float sx, float sy) {
+void DrawNode(RenderState& rs, SceneObject* o, float alpha, float units, float sx, float sy, Vector2 shift = {}) {
     if (!o->activeSelf()) return;
     const RectTransform& t = o->rectTransform();
+    shift = shift + t.drawOffset();
+    Rect drawn = t.worldRect();
+    drawn.x += shift.x;
+    drawn.y += shift.y;
     sx *= t.localScale().x;
     sy *= t.localScale().y;
     Mask* mask = nullptr;
@@ -67,15 +71,15 @@ void DrawNode(RenderState& rs, SceneObject* o, float alpha, float units, float s
         case UIBehaviour::Kind::Other: break;
         }
     }
-    DrawContext ctx{*rs.renderer, t.worldRect(), alpha, units, sx, sy};
+    DrawContext ctx{*rs.renderer, drawn, alpha, units, sx, sy};
     Graphic* hidden = mask && !mask->showMaskGraphic() ? mask->graphic() : nullptr;
     for (size_t i = first; i < rs.graphics.size(); ++i) {
         Graphic* g = rs.graphics[i];
         if (g->enabled() && g != hidden) g->Draw(ctx);
     }
     rs.graphics.resize(first);
-    if (mask) rs.renderer->PushClip(t.worldRect());
-    for (int i = 0, n = o->childCount(); i < n; ++i) DrawNode(rs, o->GetChild(i), alpha, units, sx, sy);
+    if (mask) rs.renderer->PushClip(drawn);
+    for (int i = 0, n = o->childCount(); i < n; ++i) DrawNode(rs, o->GetChild(i), alpha, units, sx, sy, shift);
     if (mask) rs.renderer->PopClip();
 }
 
@@ -85,6 +89,7 @@ bool HashNode(FrameHash& h, SceneObject* o) {
     const RectTransform& t = o->rectTransform();
     h.Value(t.worldRect());
     h.Value(t.localScale());
+    h.Value(t.drawOffset());
     for (int i = 0, n = o->componentCount(); i < n; ++i) {
         auto* ui = dynamic_cast<UIBehaviour*>(o->GetComponentAt(i));
         if (!ui) continue;

@@ -21,6 +21,7 @@
 #include "Game/Grid/Components/GridTimer.h"
 #include "Game/Grid/Components/GridUIUpdater.h"
 #include "Game/Grid/Components/GridWelcome.h"
+#include "Game/Grid/Entities/CellMotion.h"
 #include "Game/Grid/Entities/CellMoving.h"
 #include "Game/Grid/Entities/CellObject.h"
 #include "Game/Grid/Entities/RemoveEffect.h"
@@ -51,6 +52,7 @@ void BuildCell(Engine::SceneObject& root)
     icon->SetPreserveAspect(true);
 
     root.AddComponent<CellMoving>();
+    root.AddComponent<CellMotion>();
     // The hint's pulse.
     auto* pulse = root.AddComponent<Engine::TweenAnimation>();
     pulse->property = Engine::TweenAnimation::Property::Scale;

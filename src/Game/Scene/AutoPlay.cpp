@@ -23,6 +23,8 @@ int g_exitCode = 0;
 
 // Long enough for a press's event (0.1 s) and the start of the dialog's close to follow it.
 constexpr float DialogPressRest = 0.2f;
+// How long an accepted offer waits for its ad to load before it is declined after all.
+constexpr float OfferWaitSeconds = 3.0f;
 } // namespace
 
 int AutoPlay::ExitCode() { return g_exitCode; }
@@ -147,6 +149,9 @@ bool AutoPlay::CloseFullScreenAd()
         if (!close && !FindNamed(root, "Countdown"))
             continue;
         _closeSeenFrames = close ? _closeSeenFrames + 1 : 0;
+        // A counting-down ad is progress: the rewarded one takes longer than the stuck limit.
+        if (!close)
+            _idle = 0;
         if (close && _closeSeenFrames > 2)
             Press(close->GetComponent<Engine::Button>());
         return true;
@@ -165,7 +170,25 @@ bool AutoPlay::DriveDialog()
     const DialogUI::UIButton& b = dialog->buttons;
     bool pressed = false;
     if (dialog->IsShowingReward())
-        pressed = Press(b.declineReward.get());
+    {
+        // A player who wants to go on watches the ad; its button waits while an ad loads, and a
+        // player declines when none comes.
+        Engine::Button* watch = b.watchReward.get();
+        const bool canWatch = watch && watch->gameObject()->activeInHierarchy() && watch->interactable();
+        if (settings.acceptOffers && canWatch)
+        {
+            _offerWait = 0;
+            pressed = Press(watch);
+        }
+        else if (settings.acceptOffers && watch && watch->gameObject()->activeInHierarchy() &&
+                 (_offerWait += Engine::Time::unscaledDeltaTime()) < OfferWaitSeconds)
+            return true;
+        else
+        {
+            _offerWait = 0;
+            pressed = Press(b.declineReward.get());
+        }
+    }
     else if (Press(b.nextLevel.get()) || Press(b.retryGame.get()) || Press(b.resumeGame.get()))
         pressed = true;
     else if (b.newGame.get() && b.newGame->gameObject()->activeInHierarchy())

@@ -27,6 +27,7 @@ public:
         bool continueGame = false; // the main dialog's Continue when it is offered, else New game
         float pace = 0.3f;    // seconds between two presses (0: every frame)
         float stuckSeconds = 10.0f;
+        bool acceptOffers = true; // an offer is watched to its reward (false: declined)
     };
 
     Settings settings;
@@ -58,6 +59,7 @@ private:
     float _idle = 0;       // seconds without a sign of progress
     int _quitFrame = -1;
     int _closeSeenFrames = 0;
+    float _offerWait = 0; // seconds an accepted offer has waited for its ad
     bool _selecting = false; // the first tile of a pair is pressed
     Coord _second{-1, -1};
 };

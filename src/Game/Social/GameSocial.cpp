@@ -1,5 +1,8 @@
 #include "Game/Social/GameSocial.h"
 
+#include "Game/Grid/Components/GridTimer.h"
+#include "Game/UI/PlaySceneUIObject.h"
+
 #include "Game/Common/EventDefines.h"
 #include "Game/Common/GameData.h"
 #include "Game/Configs/GameSetting.h"
@@ -17,7 +20,8 @@ void GameSocial::Awake()
     bus->AttachEvent(EventDefines::DidTouchShowAchievements, this, &GameSocial::OnTouchShowAchivements);
     bus->AttachEvent(EventDefines::DidTouchShowLeaderboard, this, &GameSocial::OnTouchShowLeaderboard);
     bus->AttachEvent(EventDefines::DidAuthenticatedLeaderboard, this, &GameSocial::OnAuthenticatedLeaderboard);
-    bus->AttachEvent(EventDefines::GameOverVictory, this, &GameSocial::ReportScore);
+    bus->AttachEvent(EventDefines::GameOverVictory, this, &GameSocial::OnVictory);
+    bus->AttachEvent(EventDefines::StartGame, this, &GameSocial::OnStartGame);
     bus->AttachEvent(EventDefines::QuitGame, this, &GameSocial::ReportScore);
 }
 
@@ -75,6 +79,45 @@ void GameSocial::OnAuthenticatedLeaderboard(const EventArgPtr&)
     if (DialogUI* dialog = ZF::GC()->Find<DialogUI>())
         dialog->ShowLeaderboard(true);
     LoadTopScores();
+    // Levels cleared while signed out count now.
+    if (Leaderboard* leaderboard = _leaderboard.get())
+        leaderboard->PlushIncrementAchievements();
+    CheckTurn();
+}
+
+void GameSocial::OnStartGame(const EventArgPtr&) { CheckTurn(); }
+
+void GameSocial::CheckTurn()
+{
+    Leaderboard* leaderboard = _leaderboard.get();
+    ::GameSetting* setting = GameData::GameSetting();
+    if (leaderboard && setting && setting->LevelData() && setting->LevelData()->Turn().Value() >= 1)
+        leaderboard->UnlockAchievement(LeaderboardIds::achievement_to_begin_legend);
+}
+
+void GameSocial::OnVictory(const EventArgPtr& arg)
+{
+    // The clock has just stopped; in the timed style combos may have given time back.
+    PlaySceneUIObject* ui = ZF::GC()->Find<PlaySceneUIObject>();
+    const GridTimer* timer = ui ? ui->GetComponent<GridTimer>() : nullptr;
+    const bool hurried =
+        timer && timer->TimeToPlay() > 0 && timer->TimeToPlay() - timer->TimePlayed() < HurryShare * timer->TimeToPlay();
+    // Reported once the stored game has moved on to the next level (and perhaps the next turn),
+    // a frame after the victory, behind the score report.
+    Invoke(
+        [this, hurried] {
+            Leaderboard* leaderboard = _leaderboard.get();
+            if (!leaderboard)
+                return;
+            leaderboard->UnlockAchievement(LeaderboardIds::achievement_good_job);
+            if (hurried)
+                leaderboard->UnlockAchievement(LeaderboardIds::achievement_hurry_up_time_is_running_out);
+            leaderboard->IncrementAchievement(LeaderboardIds::achievement_signs_to_become_a_legend, 1);
+            leaderboard->PlushIncrementAchievements();
+            CheckTurn();
+        },
+        0.05f);
+    ReportScore(arg);
 }
 
 int GameSocial::BestScore()
@@ -94,9 +137,30 @@ void GameSocial::ReportScore(const EventArgPtr&)
     if (_submitScore >= best)
         return;
     Engine::Ref<GameSocial> self(this);
-    leaderboard->PostScore(SocialIds::GetLeaderboardID(), best, [self](bool success) {
+    const std::string id = SocialIds::GetLeaderboardID();
+    leaderboard->PostScore(id, best, [self, id](bool success) {
         if (GameSocial* me = self.get())
+        {
             me->OnScorePosted(success);
+            if (success)
+                me->CheckChampion(id);
+        }
+    });
+}
+
+// A new best that heads its leaderboard.
+void GameSocial::CheckChampion(const std::string& leaderboardId)
+{
+    Leaderboard* leaderboard = _leaderboard.get();
+    if (!leaderboard)
+        return;
+    Engine::Ref<Leaderboard> board(leaderboard);
+    const std::string me = GamesServices::GamesPlatform::localUser().id;
+    leaderboard->LoadTopScore(leaderboardId, 1, [board, me](const Leaderboard::UserInfo& user) {
+        const GamesServices::Score& top = user.Score();
+        if (Leaderboard* b = board.get())
+            if (top.rank == 1 && !me.empty() && top.userID == me)
+                b->UnlockAchievement(LeaderboardIds::achievement_champion);
     });
 }
 

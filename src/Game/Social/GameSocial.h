@@ -8,7 +8,8 @@
 
 // Connects the games services to the game: signs in one second after start, reports the best
 // score of the current stored game on victory and quit, fills the dialog's high-score list with
-// the top scores of the current style, and opens the services' screens from the buttons.
+// the top scores of the current style, opens the services' screens from the buttons, and unlocks
+// the achievements at the moments they are named after.
 // Registered in the component registry (not kept across loads).
 class GameSocial : public Engine::Behaviour
 {
@@ -21,6 +22,10 @@ public:
     // The play screen calls this after the player picked another style.
     void UpdateLeaderboardChanged();
     void UnlockAchievement() {}
+    // Levels to clear for the incremental achievement (the steps it has in the services' catalog).
+    static constexpr int LegendLevels = 100;
+    // A level cleared with less than this share of its time left is a hurried one.
+    static constexpr float HurryShare = 0.1f;
 
     // The last best score the services took during this run.
     int SubmitScore() const { return _submitScore; }
@@ -32,6 +37,8 @@ public:
     void OnTouchShowLeaderboard(const EventArgPtr& arg);
     void OnAuthenticatedLeaderboard(const EventArgPtr& arg);
     void ReportScore(const EventArgPtr& arg);
+    void OnVictory(const EventArgPtr& arg);
+    void OnStartGame(const EventArgPtr& arg);
 
 protected:
     void Awake() override;
@@ -46,6 +53,8 @@ private:
     void OnUserLoaded(const Leaderboard::UserInfo& user);
     void OnScorePosted(bool success);
     static int BestScore();
+    void CheckChampion(const std::string& leaderboardId);
+    void CheckTurn();
 
     Engine::Ref<Leaderboard> _leaderboard;
     int _submitScore = 0;

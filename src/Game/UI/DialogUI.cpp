@@ -132,7 +132,10 @@ void DialogUI::PlaceTitlePicture()
     const float s = static_cast<float>(std::min(Engine::Screen::width(), Engine::Screen::height()));
     const float side = std::round(0.07f * s);
     const float textW = static_cast<float>(Engine::Fonts::MeasureText(title->font(), title->text(), title->fontSize()).x);
-    UIKit::Place(pic, UIKit::Anchor::Center, {side, side}, {-(textW / 2 + side / 2 + 0.02f * s), 0});
+    // Picture and text are centred as one group.
+    const float shift = pic->activeSelf() ? (side + 0.02f * s) / 2 : 0.0f;
+    title->gameObject()->rectTransform().SetDrawOffset({shift * Engine::Layout::UnitScale(title->gameObject()), 0});
+    UIKit::Place(pic, UIKit::Anchor::Center, {side, side}, {-(textW / 2 + side / 2 + 0.02f * s) + shift, 0});
 }
 
 void DialogUI::PlaceIcons()

@@ -90,8 +90,10 @@ void PlayBoardUILayout::CalculateUIOffset()
     const bool landscape = Engine::Screen::width() > Engine::Screen::height();
     const int nx = std::max(1, landscape ? _level->columns : _level->rows);
     const int ny = std::max(1, landscape ? _level->rows : _level->columns);
-    // A window too small for any board still gets tiles of at least one unit.
-    const float c = std::max(1.0f, std::min(std::floor(w / static_cast<float>(nx)), std::floor(h / static_cast<float>(ny))));
+    // Half a tile on every side stays free for routes around the board, so a route over the ring
+    // never runs along the window's edge. A window too small for any board still gets tiles of
+    // at least one unit.
+    const float c = std::max(1.0f, std::min(std::floor(w / static_cast<float>(nx + 1)), std::floor(h / static_cast<float>(ny + 1))));
     _grid->cellSize = Engine::Vector2(c, c);
 
     const float dx = (w - c * static_cast<float>(nx)) / 2;

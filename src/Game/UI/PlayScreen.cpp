@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/Runtime/Time.h"
 #include "Engine/Screen/Animation.h"
 #include "Engine/Screen/Screen.h"
 #include "Game/Common/EventDefines.h"
+#include "Game/Common/GameData.h"
+#include "Game/Configs/GameSetting.h"
+#include "Game/Grid/Components/GridTimer.h"
+#include "ZFramework/Core/CompositeFormat.h"
+#include "ZFramework/Implement/ZF.h"
 #include "Game/Grid/GridBoard.h"
 #include "Game/UI/PlayBoardUILayout.h"
 #include "Game/UI/Look.h"
@@ -33,6 +39,29 @@ Engine::PushButton* CountButton(const char* name, SceneObject* parent, Engine::S
     auto* ev = pb->gameObject()->AddComponent<UIButtonEvent>();
     ev->eventName = eventName;
     return pb;
+}
+
+// The number a counter's text shows ("12,345"), or nothing when it shows none.
+bool ReadNumber(const std::string& text, long long& value)
+{
+    long long v = 0;
+    bool any = false, negative = false;
+    for (char ch : text)
+    {
+        if (ch >= '0' && ch <= '9')
+        {
+            if (v > 100000000000LL)
+                return false;
+            v = v * 10 + (ch - '0');
+            any = true;
+        }
+        else if (ch == '-' && !any)
+            negative = true;
+        else if (ch != ',' && ch != ' ' && ch != '+')
+            return false;
+    }
+    value = negative ? -v : v;
+    return any;
 }
 
 void Span(SceneObject* o, float x0, float x1, float y0, float y1)
@@ -72,6 +101,12 @@ PlayScreen* PlayScreen::Build(SceneObject* parent)
     SceneObject* score = UIKit::Node("Score", surface);
     ui->scoreText = UIKit::AddLabel(score, "0", 24, Look::Text, TextAnchor::MiddleCenter);
     ui->scoreText->SetFont(Engine::FontKind::Bold);
+    // The counter's text takes each new value at once; what is drawn rolls up to it.
+    SceneObject* scoreShown = UIKit::Node("Shown", score);
+    UIKit::Fill(scoreShown);
+    screen->_scoreShown = UIKit::AddLabel(scoreShown, "0", 24, Look::Text, TextAnchor::MiddleCenter);
+    screen->_scoreShown->SetFont(Engine::FontKind::Bold);
+    ui->scoreText->SetColor(Engine::Color::clear());
 
     Engine::PushButton* shuffle =
         CountButton("Shuffle", surface, Look::ShuffleIcon(), EventDefines::DidTouchSwapMatrix, screen->_shuffleCount);
@@ -128,12 +163,239 @@ PlayScreen* PlayScreen::Build(SceneObject* parent)
     screen->_comboLabel = comboLabel;
     combo->SetActive(false);
 
+    // A short note under the top bar.
+    SceneObject* toast = UIKit::Node("Note", area);
+    UIKit::AddRounded(toast, Look::SurfaceRaised, 12);
+    SceneObject* noteText = UIKit::Node("Text", toast);
+    UIKit::Fill(noteText);
+    screen->_toastText = UIKit::AddLabel(noteText, "", 16, Look::Text, TextAnchor::MiddleCenter);
+    screen->_toast = toast;
+    toast->SetActive(false);
+
     screen->Relayout();
     return screen;
 }
 
+void PlayScreen::Awake()
+{
+    const auto& events = ZF::GE();
+    events->AttachEvent(EventDefines::GameOverVictory, this, &PlayScreen::OnVictory);
+    events->AttachEvent(EventDefines::StartGame, this, &PlayScreen::OnStartGame);
+}
+
+void PlayScreen::OnVictory()
+{
+    _afterVictory = true;
+    if (const GameSetting* setting = GameData::GameSetting())
+    {
+        _lastSwap = setting->LevelData()->Swap().Value();
+        _lastRemind = setting->LevelData()->Remind().Value();
+    }
+}
+
+void PlayScreen::OnStartGame() { _afterVictory = false; }
+
+void PlayScreen::Toast(const std::string& text)
+{
+    if (Engine::Text* t = _toastText.get())
+        t->SetText(text);
+    _toastLeft = ToastSeconds;
+    if (SceneObject* toast = _toast.get())
+        toast->SetActive(true);
+}
+
+const std::string& PlayScreen::ToastText() const
+{
+    static const std::string none;
+    return _toastText ? _toastText->text() : none;
+}
+
+const std::string& PlayScreen::ShownScore() const
+{
+    static const std::string none;
+    return _scoreShown ? _scoreShown->text() : none;
+}
+
+std::vector<std::string> PlayScreen::FloatingTexts() const
+{
+    std::vector<std::string> out;
+    for (const Floating& f : _floats)
+        if (f.text)
+            out.push_back(f.text->text());
+    return out;
+}
+
+void PlayScreen::FollowScore(float dt)
+{
+    Engine::Text* target = uiObject ? uiObject->scoreText.get() : nullptr;
+    Engine::Text* shown = _scoreShown.get();
+    if (!target || !shown)
+        return;
+    long long value = 0;
+    if (!ReadNumber(target->text(), value))
+    {
+        shown->SetText(target->text());
+        _scoreKnown = false;
+        _scoreShownValue = -1;
+        return;
+    }
+    if (!_scoreKnown || value < _scoreTo)
+    {
+        // A new game starts from its own score: no roll down.
+        _scoreFrom = _scoreTo = value;
+        _scoreAge = RollSeconds;
+        _scoreKnown = true;
+    }
+    else if (value != _scoreTo)
+    {
+        const float t = std::min(1.0f, _scoreAge / RollSeconds);
+        const float eased = 1 - (1 - t) * (1 - t);
+        _scoreFrom = _scoreFrom + static_cast<long long>(std::llround(static_cast<double>(_scoreTo - _scoreFrom) * eased));
+        _scoreTo = value;
+        _scoreAge = 0;
+    }
+    else
+        _scoreAge += dt;
+    const float t = std::min(1.0f, _scoreAge / RollSeconds);
+    const float eased = 1 - (1 - t) * (1 - t);
+    const long long now =
+        t >= 1 ? _scoreTo : _scoreFrom + static_cast<long long>(std::llround(static_cast<double>(_scoreTo - _scoreFrom) * eased));
+    if (now != _scoreShownValue || shown->text().empty())
+    {
+        _scoreShownValue = now;
+        shown->SetText(ZFramework::Format("{0:n0}", now));
+    }
+}
+
+void PlayScreen::FollowCounters()
+{
+    // Counters that cannot be spent show their digits muted.
+    for (auto [button, count] : {std::make_pair(_shuffle.get(), _shuffleCount.get()), std::make_pair(_hint.get(), _hintCount.get())})
+        if (button && count && button->button())
+            count->SetColor(button->button()->interactable() ? Look::Text : Look::DisabledText);
+
+    // A cleared level refills a shuffle or a hint: the counter shows it at once, and says so.
+    const GameSetting* setting = GameData::GameSetting();
+    if (!_afterVictory || !setting)
+        return;
+    const int swap = setting->LevelData()->Swap().Value();
+    const int remind = setting->LevelData()->Remind().Value();
+    if (swap == _lastSwap + 1 && _shuffle.get())
+    {
+        if (Engine::Text* count = _shuffleCount.get())
+            count->SetText(std::to_string(std::max(0, swap)));
+        Float(_shuffle->gameObject(), "+1 shuffle", Look::Good, false);
+    }
+    if (remind == _lastRemind + 1 && _hint.get() && _hint->gameObject()->activeInHierarchy())
+    {
+        if (Engine::Text* count = _hintCount.get())
+            count->SetText(std::to_string(std::max(0, remind)));
+        Float(_hint->gameObject(), "+1 hint", Look::Good, false);
+    }
+    _lastSwap = swap;
+    _lastRemind = remind;
+}
+
+void PlayScreen::FollowCombo()
+{
+    // The timed style's combo gives time back: "+N s" rises by the time bar.
+    const GridTimer* timer = boardArea ? boardArea->GetComponent<GridTimer>() : nullptr;
+    if (!timer)
+        return;
+    const int combo = timer->CurrentComboIndex();
+    if (combo > _lastCombo && combo >= 2 && _comboLabel.get())
+    {
+        long long bonus = 0;
+        const auto* label = _comboLabel->GetComponent<Engine::Text>();
+        std::string digits;
+        if (label)
+            for (char ch : label->text())
+                if (ch >= '0' && ch <= '9')
+                    digits += ch;
+        if (ReadNumber(digits, bonus) && bonus > 0)
+            Float(_comboLabel.get(), "+" + std::to_string(bonus) + " s", Look::Good, true);
+    }
+    _lastCombo = combo;
+}
+
+void PlayScreen::Float(SceneObject* over, const std::string& text, Engine::Color color, bool up)
+{
+    if (!over)
+        return;
+    SceneObject* o = UIKit::Node("Floating", over);
+    const float s = static_cast<float>(std::min(_w, _h));
+    const int size = Look::ButtonSize(s);
+    const Engine::Rect area = Engine::Layout::LocalRect(over);
+    const float width = std::max(area.w, size * 8.0f), height = std::max(area.h, size * 1.6f);
+    Engine::Text* label = nullptr;
+    const auto* beside = over->GetComponent<Engine::Text>();
+    if (beside && beside->alignment() == TextAnchor::MiddleRight)
+    {
+        // Just left of where the label's text begins.
+        const float textW = static_cast<float>(Engine::Fonts::MeasureText(beside->font(), beside->text(), beside->fontSize()).x);
+        UIKit::Place(o, UIKit::Anchor::Right, {width, height}, {-(textW + size * 0.8f), 0});
+        label = UIKit::AddLabel(o, text, size, color, TextAnchor::MiddleRight);
+    }
+    else
+    {
+        UIKit::Place(o, UIKit::Anchor::Center, {width, height});
+        label = UIKit::AddLabel(o, text, size, color, TextAnchor::MiddleCenter);
+    }
+    label->SetFont(Engine::FontKind::Bold);
+    _floats.push_back({Engine::Ref<SceneObject>(o), Engine::Ref<Engine::Text>(label), color, 0, up ? 0.6f * _floatRise : -_floatRise});
+}
+
+void PlayScreen::FollowFloats(float dt)
+{
+    for (auto it = _floats.begin(); it != _floats.end();)
+    {
+        Floating& f = *it;
+        f.age += dt;
+        SceneObject* o = f.object.get();
+        if (!o || f.age >= FloatSeconds)
+        {
+            if (o)
+                Engine::Destroy(o);
+            it = _floats.erase(it);
+            continue;
+        }
+        const float t = f.age / FloatSeconds;
+        // Eases out of its place, fading in its last half.
+        o->rectTransform().SetDrawOffset({0, f.rise * (1 - (1 - t) * (1 - t))});
+        if (Engine::Text* label = f.text.get())
+        {
+            Engine::Color c = f.color;
+            c.a *= t < 0.5f ? 1.0f : 1 - (t - 0.5f) * 2;
+            label->SetColor(c);
+        }
+        ++it;
+    }
+}
+
 void PlayScreen::LateUpdate()
 {
+    const float dt = Engine::Time::deltaTime();
+    FollowScore(dt);
+    FollowCounters();
+    FollowCombo();
+    FollowFloats(dt);
+    if (_toastLeft > 0)
+    {
+        _toastLeft -= dt;
+        if (SceneObject* toast = _toast.get())
+        {
+            if (_toastLeft <= 0)
+                toast->SetActive(false);
+            else if (auto* group = toast->GetComponent<Engine::Image>())
+            {
+                const float a = std::min(1.0f, _toastLeft / 0.3f);
+                group->SetColor({Look::SurfaceRaised.r, Look::SurfaceRaised.g, Look::SurfaceRaised.b, a});
+                if (Engine::Text* t = _toastText.get())
+                    t->SetColor({Look::Text.r, Look::Text.g, Look::Text.b, a});
+            }
+        }
+    }
+
     // The hint button is hidden in Easy: the buttons close up to the right when it comes or goes.
     const bool hintShown = _hint.get() && _hint->gameObject()->activeSelf();
     if (Engine::Screen::width() != _w || Engine::Screen::height() != _h || hintShown != _hintShown)
@@ -209,6 +471,22 @@ void PlayScreen::Relayout()
             const float centre = std::min(0.0f, (inner / 2 - buttonsW - gap) - scoreRoom / 2);
             UIKit::Place(o, UIKit::Anchor::Center, {scoreRoom, rowH}, {centre, 0});
         }
+    }
+    if (scoreText && _scoreShown)
+    {
+        _scoreShown->SetFontSize(scoreText->fontSize());
+        _scoreShown->SetAlignment(scoreText->alignment());
+    }
+    _floatRise = std::round(0.05f * s);
+    if (SceneObject* toast = _toast.get())
+    {
+        const int size = Look::ButtonSize(s);
+        UIKit::Place(toast, UIKit::Anchor::Top, {std::min(w - 2 * m, std::round(size * 16.0f)), std::round(size * 2.4f)},
+                     {0, -(topHeight + gap)});
+        if (auto* img = toast->GetComponent<Engine::Image>())
+            img->SetSprite(UIKit::RoundedSprite(static_cast<int>(size * 1.2f)));
+        if (Engine::Text* t = _toastText.get())
+            t->SetFontSize(size);
     }
     // The buttons, right-aligned in the (last) row: shuffle, hint, pause.
     const UIKit::Anchor anchor = _twoRows ? UIKit::Anchor::BottomRight : UIKit::Anchor::Right;

@@ -79,7 +79,8 @@ bool ApplyConfiguration(const std::string& text, Configuration& base, std::strin
         if (j.contains("achievements")) {
             c.catalog.achievements.clear();
             for (const auto& a : j.at("achievements")) {
-                AchievementInfo info{a.at("id").get<std::string>(), a.value("name", std::string()), a.value("steps", 0)};
+                AchievementInfo info{a.at("id").get<std::string>(), a.value("name", std::string()), a.value("steps", 0),
+                                     a.value("description", std::string())};
                 if (info.id.empty()) return fail("an achievement has an empty id");
                 if (info.totalSteps < 0) return fail("achievement " + info.id + " has negative steps");
                 if (info.name.empty()) info.name = info.id;

@@ -69,6 +69,7 @@ struct AchievementInfo {
     std::string id;
     std::string name;
     int totalSteps = 0; // 0: a standard achievement, unlocked at 100 %; otherwise incremental
+    std::string description; // what it asks of the player
 };
 
 struct Catalog {
@@ -85,7 +86,7 @@ struct Configuration {
 
 // The JSON form (assets/games-services.json):
 //   {"signIn": "success" | "cancelled" | "error" | "never", "latencySeconds": 0.3, "loginName": "",
-//    "leaderboards": [{"id": "...", "title": "..."}], "achievements": [{"id": "...", "name": "...", "steps": 0}]}
+//    "leaderboards": [{"id": "...", "title": "..."}], "achievements": [{"id": "...", "name": "...", "steps": 0, "description": "..."}]}
 // Missing members keep their defaults. Nothing, with the reason in *error, when it cannot be read.
 std::optional<Configuration> ParseConfiguration(const std::string& json, std::string* error = nullptr);
 // Reads the resource, then a file of the same name in the data folder when there is one, whose

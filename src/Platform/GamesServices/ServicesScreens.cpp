@@ -86,7 +86,9 @@ struct RowView {
     Engine::Text* rank = nullptr;
     Engine::Text* name = nullptr;
     Engine::Text* value = nullptr;
+    Engine::Text* detail = nullptr; // an achievement's line on what it asks for
     std::string fullName; // the name before it was shortened to fit
+    std::string fullDetail;
     bool own = false;
 };
 
@@ -271,6 +273,8 @@ private:
     int _w = 0, _h = 0;
     int _rowFont = 0;
     int _smallFont = 0;
+    int _detailFont = 0;
+    float _detailWidth = 0;
     float _nameWidth = 0, _footerWidth = 0;
     int _titleFont = 0, _emptyFont = 0;
     float _titleWidth = 0, _emptyWidth = 0;
@@ -294,6 +298,8 @@ RowView ServicesScreen::MakeRow(SceneObject* parent, int index) {
                    kind == ScreenKind::Achievements ? Engine::FontKind::Emoji : Engine::FontKind::Text);
     r.name = Label(Make("Name", r.object), kText, Engine::TextAnchor::MiddleLeft);
     r.value = Label(Make("Score", r.object), kText, Engine::TextAnchor::MiddleRight);
+    if (kind == ScreenKind::Achievements)
+        r.detail = Label(Make("Asks", r.object), kSecondary, Engine::TextAnchor::MiddleLeft);
     r.object->SetActive(false);
     return r;
 }
@@ -561,6 +567,11 @@ void ServicesScreen::Fill() {
             }
             ShowRow(rows[i], r.unlocked ? "\xF0\x9F\x8F\x85" : "\xF0\x9F\x94\x92", DisplayText(a.name, 34), state, false,
                     stateColor);
+            if (Engine::Text* d = rows[i].detail) {
+                rows[i].fullDetail = DisplayText(a.description, 60);
+                if (_detailFont > 0) FitLabel(d, rows[i].fullDetail, _detailFont, _detailWidth);
+                else d->SetText(rows[i].fullDetail);
+            }
         }
         return;
     }
@@ -666,7 +677,9 @@ void ServicesScreen::Relayout() {
     y += headRowH;
 
     const int slots = kind == ScreenKind::Leaderboards ? kTopRows + 2 : static_cast<int>(rows.size()); // the gap takes one
-    const float rowH = std::min(textSize * 2.0f, (listBottom - y) / static_cast<float>(std::max(1, slots)));
+    // An achievement's row has a second line: what it asks for.
+    const float rowH = std::min(textSize * (kind == ScreenKind::Achievements ? 3.0f : 2.0f),
+                                (listBottom - y) / static_cast<float>(std::max(1, slots)));
     for (size_t i = 0; i < rows.size(); ++i) {
         float ry = y + rowH * static_cast<float>(i);
         if (kind == ScreenKind::Leaderboards && static_cast<int>(i) == kTopRows) {
@@ -677,13 +690,32 @@ void ServicesScreen::Relayout() {
         RowView& r = rows[i];
         Place(r.object, pad, ry + 1, inner, rowH - 2);
         Place(r.rank->gameObject(), pad * 0.5f, 0, rankW, rowH - 2);
-        Place(r.name->gameObject(), pad * 0.5f + rankW, 0, inner - rankW - valueW - pad, rowH - 2);
-        Place(r.value->gameObject(), inner - valueW - pad * 0.5f, 0, valueW, rowH - 2);
-        const int fs = static_cast<int>(std::min(textSize, rowH * 0.55f));
+        // An achievement's name and state share the upper line; what it asks for runs below both.
+        const float lineH = r.detail ? (rowH - 2) * 0.56f : rowH - 2;
+        Place(r.name->gameObject(), pad * 0.5f + rankW, 0, inner - rankW - valueW - pad, lineH);
+        if (r.detail)
+            Place(r.detail->gameObject(), pad * 0.5f + rankW, (rowH - 2) * 0.52f, inner - rankW - pad, (rowH - 2) * 0.44f);
+        Place(r.value->gameObject(), inner - valueW - pad * 0.5f, 0, valueW, lineH);
+        const int fs = static_cast<int>(std::min(textSize, (r.detail ? 0.8f : 0.55f) * lineH));
         for (Engine::Text* t : {r.rank, r.value}) t->SetFontSize(std::max(12, fs));
         _rowFont = std::max(12, fs);
         _nameWidth = inner - rankW - valueW - pad;
+        _detailWidth = inner - rankW - pad;
+        _detailFont = static_cast<int>(std::max(12.0f, std::min(smallSize, rowH * 0.28f)));
+    }
+    // One size for every row's name (and every line under it), the size the longest one fits.
+    for (RowView& r : rows) {
+        int size = _rowFont;
+        while (size > 12 && Engine::Fonts::MeasureText(r.name->font(), r.fullName, size).x > _nameWidth) --size;
+        if (kind == ScreenKind::Achievements) _rowFont = std::min(_rowFont, size);
+        if (r.detail)
+            while (_detailFont > 12 && Engine::Fonts::MeasureText(r.detail->font(), r.fullDetail, _detailFont).x > _detailWidth)
+                --_detailFont;
+    }
+    for (RowView& r : rows) {
+        if (r.detail) r.value->SetFontSize(_rowFont);
         FitLabel(r.name, r.fullName, _rowFont, _nameWidth);
+        if (r.detail) FitLabel(r.detail, r.fullDetail, _detailFont, _detailWidth);
     }
     Place(empty->gameObject(), pad, listTop + (listBottom - listTop) * 0.4f, inner, textSize * 2);
     _emptyFont = static_cast<int>(textSize);
@@ -772,7 +804,8 @@ ScreenContents ReadScreen(SceneObject* screen) {
     c.hint = s->hint->text();
     if (!s->tabs.empty()) c.tab = s->tabs[static_cast<size_t>(s->tab)].text->text();
     for (const RowView& r : s->rows)
-        if (r.object->activeSelf()) c.rows.push_back({r.rank->text(), r.name->text(), r.value->text(), r.own});
+        if (r.object->activeSelf())
+            c.rows.push_back({r.rank->text(), r.name->text(), r.value->text(), r.own, r.detail ? r.detail->text() : ""});
     return c;
 }
 

@@ -45,6 +45,7 @@ void RefreshScreen(Engine::SceneObject* screen);
 struct ScreenRow {
     std::string rank, name, value;
     bool own = false;
+    std::string detail; // an achievement's line on what it asks for
 };
 struct ScreenContents {
     std::string title;

@@ -78,6 +78,36 @@ TEST(Polyline, CornersJoinWithoutGapsOrDoubleBlending) {
     }
 }
 
+// A rounded corner cuts the mitre's point and draws its curve once, without doubled overlaps.
+TEST(Polyline, RoundedCornersCurveInsideTheMitreInOneStroke) {
+    auto r = Renderer::CreateOffscreen(100, 100);
+    r->Clear(kBg);
+    Color c(1, 0, 0, 0.5f);
+    const std::vector<Vector2> rounded = RoundCorners({{20, 20}, {70, 20}, {70, 80}}, 20);
+    EXPECT_EQ(rounded.front(), Vector2(20, 20));
+    EXPECT_EQ(rounded.back(), Vector2(70, 80));
+    r->DrawTriangles(BuildPolyline(rounded, 10, c));
+    auto s = r->ReadPixels();
+    int seg = At(s.get(), 40, 20).r;
+    EXPECT_NEAR(seg, 128, 2);
+    struct Case { float x, y; bool on; } cases[] = {
+        {65, 25, true},   // the middle of the curve
+        {70, 60, true},   // second segment
+        {74, 16, false},  // the mitre's point is gone
+        {70, 19, false},  // and so is the sharp joint
+    };
+    for (auto k : cases) {
+        int v = At(s.get(), k.x, k.y).r;
+        if (k.on) EXPECT_NEAR(v, seg, 2) << k.x << "," << k.y;
+        else EXPECT_EQ(v, 0) << k.x << "," << k.y;
+    }
+    // Short segments round less; straight runs and two-point lines are left as they are.
+    const auto tight = RoundCorners({{0, 0}, {6, 0}, {6, 50}}, 20);
+    EXPECT_NEAR(tight[1].x, 3, 1e-4);
+    EXPECT_EQ(RoundCorners({{0, 0}, {5, 0}, {10, 0}}, 20).size(), 3u);
+    EXPECT_EQ(RoundCorners({{0, 0}, {5, 0}}, 20).size(), 2u);
+}
+
 TEST(Polyline, DegenerateInputGivesNothingOrSkipsRepeats) {
     EXPECT_TRUE(BuildPolyline({}, 4, kRed).empty());
     EXPECT_TRUE(BuildPolyline({{1, 1}, {1, 1}}, 4, kRed).empty());

@@ -27,6 +27,7 @@
 #include "Game/Grid/Entities/CellObject.h"
 #include "Game/Grid/GridBoard.h"
 #include "Game/UI/PlayBoardUILayout.h"
+#include "Game/UI/PlayScreen.h"
 #include "ZFramework/Implement/ZF.h"
 
 class BoardFixture : public ::testing::Test
@@ -80,7 +81,8 @@ protected:
 
         canvasObject = Engine::SceneObject::Create("Canvas");
         canvas = canvasObject->AddComponent<Engine::Canvas>();
-        board = GridBoard::Build(canvasObject);
+        // With the play screen around it when a test looks at what the screen shows.
+        board = withScreen ? PlayScreen::Build(canvasObject)->boardArea.get() : GridBoard::Build(canvasObject);
         layout = GridBoard::Layout(board);
 
         for (const char* name : Watched())
@@ -211,6 +213,7 @@ protected:
     Engine::SceneObject* board = nullptr;
     PlayBoardUILayout* layout = nullptr;
     std::vector<Raised> raised;
+    bool withScreen = false;
 
 private:
     std::string _folder;

@@ -63,10 +63,11 @@ TEST_P(BoardFitTest, SquareTilesAndTheContainerShrunkToTheBoard)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoardFitTest,
     ::testing::Values(
-        // 16 x 9 in 1000 x 600: min(62, 66) = 62; (1000 - 992) / 2 and (600 - 558) / 2.
-        FitCase{"Landscape", 1020, 600 + 20 + 2 + static_cast<int>(GridBoard::TopBarHeight), 62, 4, 21},
-        // Turned by a quarter in 600 x 1000: 9 across, 16 up, min(66, 62) = 62.
-        FitCase{"Portrait", 620, 1000 + 20 + 2 + static_cast<int>(GridBoard::TopBarHeight), 62, 21, 4}),
+        // 16 x 9 and half a tile of room on each side in 1000 x 600: min(1000 / 17, 600 / 10) = 58;
+        // (1000 - 928) / 2 and (600 - 522) / 2.
+        FitCase{"Landscape", 1020, 600 + 20 + 2 + static_cast<int>(GridBoard::TopBarHeight), 58, 36, 39},
+        // Turned by a quarter in 600 x 1000: 9 across, 16 up, min(600 / 10, 1000 / 17) = 58.
+        FitCase{"Portrait", 620, 1000 + 20 + 2 + static_cast<int>(GridBoard::TopBarHeight), 58, 39, 36}),
     [](const ::testing::TestParamInfo<FitCase>& p) { return std::string(p.param.name); });
 
 class BoardSizesTest : public BoardLayoutTest, public ::testing::WithParamInterface<std::pair<int, int>>
@@ -89,13 +90,24 @@ TEST_P(BoardSizesTest, BoardStaysBetweenTheBarsAndTilesInTheContainer)
     for (int x = 0; x < 16; ++x)
         for (int y = 0; y < 9; ++y)
             ASSERT_TRUE(Inside(WorldOf(Cell(Coord(x, y))->gameObject()), container)) << x << "," << y;
-    // The tiles fill the container along one side.
+    // The tiles fill the container.
     const Rect first = WorldOf(Cell(Coord(0, 0))->gameObject());
     const bool landscape = w > h;
     const float across = first.w * (landscape ? 16.0f : 9.0f);
     const float up = first.h * (landscape ? 9.0f : 16.0f);
-    EXPECT_TRUE(std::abs(across - container.w) < 1.0f || std::abs(up - container.h) < 1.0f);
+    EXPECT_NEAR(across, container.w, 1.0f);
+    EXPECT_NEAR(up, container.h, 1.0f);
     EXPECT_GE(first.w, 12.0f);
+    // A route around the board keeps half a tile from the window's edges and under the top bar.
+    const Rect minimum = WorldOf(grid().minimumClamp.get()), maximum = WorldOf(grid().maximumClamp.get());
+    const float half = first.w / 2 - 1;
+    EXPECT_GE(minimum.xMin(), half);
+    EXPECT_GE(minimum.yMin(), bottom.yMax() + half);
+    EXPECT_LE(maximum.xMax(), static_cast<float>(w) - half);
+    EXPECT_LE(maximum.yMax(), top.yMin() - half);
+    // Centred in the room between the bars.
+    EXPECT_NEAR(container.x + container.w / 2, static_cast<float>(w) / 2, 1.0f);
+    EXPECT_NEAR(container.y + container.h / 2, (top.yMin() + bottom.yMax()) / 2, 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardSizesTest,

@@ -17,6 +17,7 @@
 #include "Engine/Services/KeyValueStore.h"
 #include "Platform/Ads/AdsSettings.h"
 #include "Engine/Services/Resources.h"
+#include "Game/Common/EventDefines.h"
 #include "Game/Common/GameData.h"
 #include "Game/Configs/GameSetting.h"
 #include "Game/Configs/LevelConfig.h"
@@ -112,6 +113,37 @@ TEST_F(SceneFlowTest, AutoplayClearsTheAskedLevelsThroughThePressesOfAPlayer)
     EXPECT_EQ(data->Style(), GameStyle::Timing);
     EXPECT_EQ(data->LevelIndex().Value(), 2);
     EXPECT_GT(data->Score().Value(), 0);
+}
+
+// From the second turn on a shuffle is the last one more often than not; a player who watches
+// the offered ad goes on, and so does autoplay that accepts the offers.
+TEST_F(SceneFlowTest, AutoplayThatAcceptsTheOffersGoesOnThroughTheSecondTurn)
+{
+    AutoPlay::ResetExitCode();
+    Platform::Ads::AdsSettings::Current().rewardedCountdown = 1;
+    Platform::Ads::AdsSettings::Current().interstitialCountdown = 1;
+    GameScenesOptions options;
+    options.autoplay = true;
+    options.autoplaySettings.levels = 32;
+    options.autoplaySettings.style = "PCClassic";
+    options.autoplaySettings.mode = "Easy";
+    options.autoplaySettings.pace = 0;
+    options.autoplaySettings.acceptOffers = true;
+    window->SetDrawing(false); // as a headless autoplay runs: nobody looks
+    GameScenes::Register(options);
+    int rewards = 0;
+    for (const char* e : {EventDefines::OnRewardedOutOfSwap, EventDefines::OnRewardedTimeOut})
+        ZF::GE()->AttachEvent(e, EventHandler([&](const EventArgPtr&) { ++rewards; }));
+    Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
+    ASSERT_TRUE(host->RunUntil([] { return Engine::Application::isQuitRequested(); }, 60 * 60 * 30));
+    EXPECT_EQ(AutoPlay::ExitCode(), 0);
+    AutoPlay* autoplay = ZF::GC()->Find<PlayScene>()->GetComponent<AutoPlay>();
+    ASSERT_NE(autoplay, nullptr);
+    EXPECT_EQ(autoplay->clearedLevels(), 32);
+    EXPECT_GT(rewards, 0) << "offers came and were watched";
+    const auto data = GameData::GameSetting()->LevelData();
+    EXPECT_EQ(data->Turn().Value(), 3);
+    EXPECT_EQ(data->LevelIndex().Value(), 2);
 }
 
 } // namespace

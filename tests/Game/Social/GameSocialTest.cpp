@@ -197,6 +197,8 @@ TEST_F(SignedInGameSocialTest, TheBestScoreGoesToTheStylesBoardOnceAndOnlyWhenBe
     SetBest(GameStyle::Timing, GameMode::Hard, 1200);
     Raise(EventDefines::GameOverVictory);
     Settle();
+    // The achievements the victory earned have their own answers.
+    StepUntil([] { return GamesServices::GamesPlatform::pendingAnswers() == 0; });
     EXPECT_EQ(StoredBest(LeaderboardIds::leaderboard_timing), 1200);
     EXPECT_EQ(StoredBest(LeaderboardIds::leaderboard_classic), -1);
     EXPECT_EQ(social->SubmitScore(), 1200);

@@ -26,6 +26,7 @@
 #include "Game/Common/EventDefines.h"
 #include "Game/Common/GameData.h"
 #include "Game/Configs/GameSetting.h"
+#include "Game/Configs/LevelConfig.h"
 #include "Game/Grid/Common/GridData.h"
 #include "Game/Grid/Entities/CellObject.h"
 #include "Game/Scene/GameScenes.h"
@@ -211,6 +212,68 @@ TEST_F(GamesServicesPlayTest, AGamePlayedToVictoryReportsItsBestScore) {
     ASSERT_FALSE(shown.rows.empty());
     EXPECT_EQ(shown.rows[0].value, GamesServices::GroupDigits(best));
     EXPECT_TRUE(shown.rows[0].own);
+}
+
+// The achievements come at the moments they are named after: the first cleared level, a level
+// cleared in a hurry, a best that heads its board, the second turn, and a hundred levels.
+TEST_F(GamesServicesPlayTest, AchievementsUnlockAtTheMomentsTheyAreNamedAfter) {
+    OtherPlayerScores("bob", LeaderboardIds::leaderboard_classic, 5000000);
+    StartSignedIn();
+    const std::string me = GamesServices::GamesPlatform::localUser().id;
+    ASSERT_FALSE(me.empty());
+    {
+        GamesServices::ServicesTables tables;
+        tables.WriteAchievement(me, {LeaderboardIds::achievement_signs_to_become_a_legend, 98, 98, false}, 0);
+    }
+    auto state = [&](const char* id) {
+        GamesServices::ServicesTables tables;
+        return tables.Achievement(me, id).value_or(GamesServices::AchievementRecord{id});
+    };
+    int victories = 0;
+    ZF::GE()->AttachEvent(EventDefines::GameOverVictory, EventHandler([&](const EventArgPtr&) { ++victories; }));
+
+    // A first level, cleared in good time, its best far below bob's.
+    ZF::GE()->RaiseEvent(EventDefines::DidTouchNewGame);
+    host->Run(30);
+    ASSERT_TRUE(PlayLevel(victories));
+    host->Run(90);
+    EXPECT_TRUE(state(LeaderboardIds::achievement_good_job).unlocked);
+    EXPECT_FALSE(state(LeaderboardIds::achievement_hurry_up_time_is_running_out).unlocked);
+    EXPECT_FALSE(state(LeaderboardIds::achievement_champion).unlocked);
+    EXPECT_FALSE(state(LeaderboardIds::achievement_to_begin_legend).unlocked);
+    EXPECT_EQ(state(LeaderboardIds::achievement_signs_to_become_a_legend).steps, 99);
+    EXPECT_FALSE(state(LeaderboardIds::achievement_signs_to_become_a_legend).unlocked);
+
+    // The next level starts in the second turn with a twentieth of its time left.
+    auto data = GameData::GameSetting()->LevelData();
+    data->Turn().SetValue(1);
+    data->TimePlayed().SetValue(0.95f * GameData::LevelConfig()->TimeToPlay());
+    ZF::GE()->RaiseEvent(EventDefines::DidTouchNextLevel);
+    host->Run(30);
+    EXPECT_TRUE(state(LeaderboardIds::achievement_to_begin_legend).unlocked) << "on reaching the second turn";
+    victories = 0;
+    ASSERT_TRUE(PlayLevel(victories));
+    host->Run(90);
+    EXPECT_TRUE(state(LeaderboardIds::achievement_hurry_up_time_is_running_out).unlocked);
+    EXPECT_TRUE(state(LeaderboardIds::achievement_signs_to_become_a_legend).unlocked) << "the hundredth level";
+    EXPECT_FALSE(state(LeaderboardIds::achievement_champion).unlocked);
+
+    // A best above bob's heads the board.
+    data->Score().SetValue(6000000);
+    GameData::GameSetting()->UpdateBestScore();
+    ZF::GE()->RaiseEvent(EventDefines::GameOverVictory);
+    host->Run(90);
+    EXPECT_TRUE(state(LeaderboardIds::achievement_champion).unlocked);
+
+    // The screen lists each with what it asks for.
+    GamesServices::GamesPlatform::ShowAchievementsUI();
+    host->Run(2);
+    auto shown = GamesServices::detail::ReadScreen(GamesServices::GamesPlatform::screen());
+    ASSERT_EQ(shown.rows.size(), 5u);
+    EXPECT_EQ(shown.rows[0].name, "Good Job");
+    EXPECT_EQ(shown.rows[0].value, "Unlocked");
+    EXPECT_EQ(shown.rows[0].detail, "Clear your first level");
+    EXPECT_EQ(shown.rows[4].detail, "Clear 100 levels");
 }
 
 } // namespace

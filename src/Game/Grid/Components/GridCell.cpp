@@ -9,6 +9,7 @@
 #include "Game/Configs/LevelConfig.h"
 #include "Game/Configs/SpriteAssets.h"
 #include "Game/Grid/Common/GridData.h"
+#include "Game/Grid/Entities/CellMotion.h"
 #include "Game/Grid/Entities/CellObject.h"
 #include "Game/UI/PlayBoardUILayout.h"
 #include "ZFramework/Implement/ZF.h"
@@ -102,6 +103,8 @@ Engine::Routine GridCell::InitCell()
             if (!cell)
                 continue;
             cell->Coordinate = Coord(column, row);
+            if (CellMotion* motion = cell->Motion())
+                motion->Stop(); // a pooled tile may still be drawn mid-slide from its last board
             cell->SetTheme(theme);
             PlaceCell(*cell, column, row, area.w, area.h);
             rect.SetSizeDelta(size);

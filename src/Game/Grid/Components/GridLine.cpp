@@ -116,6 +116,7 @@ void GridLine::PlaceRoute()
     if (auto* renderer = line->GetComponent<Engine::LineRenderer>())
     {
         renderer->SetWidth(_lineWidth);
+        renderer->SetCornerRadius(_lineWidth * CornerShare);
         renderer->SetPositionCount(static_cast<int>(_points.size()));
         for (int i = 0; i < static_cast<int>(_points.size()); ++i)
             renderer->SetPosition(i, _points[static_cast<std::size_t>(i)]);

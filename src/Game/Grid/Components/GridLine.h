@@ -23,6 +23,8 @@ public:
     // Share of a tile's side that the route line is wide.
     static constexpr float LineWidthShare = 0.12f;
     static constexpr float NodeSizeShare = 0.22f;
+    // The route turns on a curve this many line widths wide.
+    static constexpr float CornerShare = 2.5f;
 
     const Engine::Prefab& LineTemplate() const { return _lineTemplate; }
     const Engine::Prefab& NodeTemplate() const { return _nodeTemplate; }

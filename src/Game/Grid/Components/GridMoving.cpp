@@ -122,6 +122,9 @@ void GridMoving::FinishMove()
     }
     _seen.clear();
     _sliding = false;
+    // Finished at once for a quit or a close: nothing is left to draw travelling.
+    _origins = Array2D<Coord>();
+    _moved = false;
     _grid->SaveIndexMatrix();
     _move.End();
 }
@@ -159,6 +162,15 @@ Engine::Routine GridMoving::MovingCell()
     _seen.clear();
     _steps = 0;
     _sliding = true;
+    // Where each picture starts from, so that its tile can be drawn travelling to its cell.
+    _moved = false;
+    {
+        const auto& data = _grid->MatrixData()->Data();
+        _origins = Array2D<Coord>(data.Width(), data.Height());
+        for (int x = 0; x < data.Width(); ++x)
+            for (int y = 0; y < data.Height(); ++y)
+                _origins(x, y) = Coord(x - 1, y - 1);
+    }
     while (SlideStep())
         co_await Engine::NextFrame{};
     _seen.clear();
@@ -172,6 +184,7 @@ bool GridMoving::SlideStep()
     if (!HasMovingCells())
         return false;
     ++_steps;
+    _moved = true;
     // Some direction patterns never come to rest; a locked board must not be the result.
     const std::vector<int> state(_grid->MatrixData()->Data().Storage(),
                                  _grid->MatrixData()->Data().Storage() + _grid->MatrixData()->Data().Size());
@@ -265,6 +278,18 @@ void GridMoving::SwapCellInMatrix(int x1, int y1, int x2, int y2)
     if (!data.Contains(x1 + 1, y1 + 1) || !data.Contains(x2 + 1, y2 + 1))
         return;
     std::swap(data(x1 + 1, y1 + 1), data(x2 + 1, y2 + 1));
+    if (_origins.Contains(x1 + 1, y1 + 1) && _origins.Contains(x2 + 1, y2 + 1))
+        std::swap(_origins(x1 + 1, y1 + 1), _origins(x2 + 1, y2 + 1));
+}
+
+Array2D<Coord> GridMoving::TakeSlideOrigins()
+{
+    Array2D<Coord> taken;
+    if (_moved && !IsMoving())
+        taken = std::move(_origins);
+    _origins = Array2D<Coord>();
+    _moved = false;
+    return taken;
 }
 
 int GridMoving::Value(int x, int y) const { return _grid->GetIndex(Coord(x, y)); }

@@ -6,6 +6,8 @@
 
 #include "Engine/Runtime/Behaviour.h"
 #include "Game/Common/StoredStep.h"
+#include "Game/Core/Common/Array2D.h"
+#include "Game/Core/Common/Coord.h"
 #include "Game/Core/Common/MovingDirection.h"
 
 class CellMoving;
@@ -31,6 +33,10 @@ public:
     bool IsMoving() const { return IsRunning(_moving); }
     // The number of steps after which a movement that has not come to rest is ended.
     static int StepLimit(int columns, int rows) { return columns * rows * (columns + rows); }
+
+    // Where the picture now at each board cell was when the last movement began (for drawing the
+    // slide); empty once taken, or when nothing moved.
+    ZGame::Velk::Core::Array2D<Coord> TakeSlideOrigins();
 
     void OnDidInitedCell();
     void OnRemovedCells();
@@ -59,4 +65,7 @@ private:
     int _steps = 0;
     bool _sliding = false; // _seen and _steps belong to the slide under way
     StoredStep _move;
+    // Follows the matrix swaps, ring included (indexed as the matrix is, one cell out).
+    ZGame::Velk::Core::Array2D<Coord> _origins;
+    bool _moved = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Game/Common/EventDefines.h"
 #include "Game/Grid/Common/GridData.h"
+#include "Game/Grid/Entities/CellMotion.h"
 #include "Game/Grid/Entities/CellObject.h"
 #include "ZFramework/Implement/ZF.h"
 
@@ -11,7 +12,7 @@ void GridSelector::Awake()
     _cellSelected.reserve(2);
     auto& events = *ZF::GE();
     events.AttachEvent(EventDefines::OnCellClicked, this, &GridSelector::OnCellClicked);
-    events.AttachEvent(EventDefines::DidNotFoundLine, this, &GridSelector::OnFoundLineCompleted);
+    events.AttachEvent(EventDefines::DidNotFoundLine, this, &GridSelector::OnPairFailed);
     events.AttachEvent(EventDefines::DidRemovedCells, this, &GridSelector::OnFoundLineCompleted);
     events.AttachEvent(EventDefines::DidCleanGrid, this, &GridSelector::OnFoundLineCompleted);
     // A tile picked before a quit must not pair with a tile of the next board.
@@ -48,6 +49,16 @@ void GridSelector::OnCellClicked(const EventArgPtr& arg)
         _grid->SelectedCoords = {_cellSelected[0]->Coordinate, _cellSelected[1]->Coordinate};
         ZF::GE()->RaiseEvent(EventDefines::DidSelected2Cell);
     }
+}
+
+void GridSelector::OnPairFailed()
+{
+    // The pair deselects at once as before; the shake only shows why.
+    for (const auto& cell : _cellSelected)
+        if (cell)
+            if (CellMotion* motion = cell->Motion())
+                motion->Shake();
+    OnFoundLineCompleted();
 }
 
 void GridSelector::OnFoundLineCompleted()

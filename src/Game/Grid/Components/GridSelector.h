@@ -14,6 +14,7 @@ class GridSelector : public Engine::Behaviour
 public:
     void OnCellClicked(const EventArgPtr& arg);
     void OnFoundLineCompleted();
+    void OnPairFailed();
 
     const std::vector<Engine::Ref<CellObject>>& Selected() const { return _cellSelected; }
 

@@ -6,6 +6,8 @@
 #include "Engine/Services/Random.h"
 #include "Game/Common/EventDefines.h"
 #include "Game/Grid/Common/GridData.h"
+#include "Game/Grid/Components/GridMoving.h"
+#include "Game/Grid/Entities/CellMotion.h"
 #include "Game/Grid/Entities/CellObject.h"
 #include "ZFramework/Implement/ZF.h"
 
@@ -16,8 +18,8 @@ void GridSprite::Awake()
     events.AttachEvent(EventDefines::StartRandomGame, this, &GridSprite::OnStartRandomGame);
     events.AttachEvent(EventDefines::StartGame, this, &GridSprite::OnStartGame);
     events.AttachEvent(EventDefines::DidInitedCellObject, this, &GridSprite::OnWillShowSprite);
-    events.AttachEvent(EventDefines::DidShuffleGrid, this, &GridSprite::OnWillShowSprite);
-    events.AttachEvent(EventDefines::DidSwapGrid, this, &GridSprite::OnWillShowSprite);
+    events.AttachEvent(EventDefines::DidShuffleGrid, this, &GridSprite::OnShowAfterShuffle);
+    events.AttachEvent(EventDefines::DidSwapGrid, this, &GridSprite::OnShowAfterSlide);
 }
 
 void GridSprite::OnStartRandomGame() { _isRandomGame = true; }
@@ -36,6 +38,11 @@ void GridSprite::OnWillShowSprite()
         _showSpriteEnum = StartRoutine(ShowSprite());
         return;
     }
+    ShowPictures();
+}
+
+void GridSprite::ShowPictures()
+{
     auto& cells = _grid->Cells;
     for (int x = 0; x < cells.Width(); ++x)
         for (int y = 0; y < cells.Height(); ++y)
@@ -48,7 +55,104 @@ void GridSprite::OnWillShowSprite()
             else
                 cell->Hide(false, 0);
         }
+    KeepShown();
     ZF::GE()->RaiseEvent(EventDefines::DidShowSprite);
+}
+
+void GridSprite::OnShowAfterShuffle()
+{
+    // The slide that came before is overtaken: every picture flies from where it was seen.
+    if (auto* moving = GetComponent<GridMoving>())
+        moving->TakeSlideOrigins();
+    if (!_isRandomGame)
+        FlyFromLastShown();
+    OnWillShowSprite();
+}
+
+void GridSprite::OnShowAfterSlide()
+{
+    if (!_isRandomGame)
+        SlideFromOrigins();
+    OnWillShowSprite();
+}
+
+void GridSprite::KeepShown()
+{
+    auto& cells = _grid->Cells;
+    _shown = ZGame::Velk::Core::Array2D<int>(cells.Width(), cells.Height(), -1);
+    for (int x = 0; x < cells.Width(); ++x)
+        for (int y = 0; y < cells.Height(); ++y)
+            if (CellObject* cell = cells(x, y).get(); cell && !cell->IsHidden)
+                _shown(x, y) = _grid->GetIndex(cell->Coordinate);
+}
+
+namespace
+{
+Engine::Vector2 Centre(const CellObject& cell)
+{
+    const Engine::Rect& r = cell.gameObject()->rectTransform().worldRect();
+    return Engine::Vector2(r.x + r.w / 2, r.y + r.h / 2);
+}
+} // namespace
+
+void GridSprite::SlideFromOrigins()
+{
+    auto* moving = GetComponent<GridMoving>();
+    if (!moving)
+        return;
+    const auto origins = moving->TakeSlideOrigins();
+    auto& cells = _grid->Cells;
+    for (int x = 0; x < cells.Width(); ++x)
+        for (int y = 0; y < cells.Height(); ++y)
+        {
+            CellObject* cell = cells(x, y).get();
+            if (!cell || !origins.Contains(x + 1, y + 1))
+                continue;
+            const Coord from = origins(x + 1, y + 1);
+            if ((from.X == x && from.Y == y) || !cells.Contains(from.X, from.Y) || !cells(from.X, from.Y))
+                continue;
+            if (CellMotion* motion = cell->Motion())
+                motion->ArriveFrom(Centre(*cells(from.X, from.Y)) - Centre(*cell), CellMotion::SlideSeconds);
+        }
+}
+
+void GridSprite::FlyFromLastShown()
+{
+    auto& cells = _grid->Cells;
+    if (_shown.Width() != cells.Width() || _shown.Height() != cells.Height())
+        return;
+    // Each picture flies from a tile that showed the same picture before; one that stayed stays.
+    ZGame::Velk::Core::Array2D<int> taken(cells.Width(), cells.Height(), 0);
+    std::vector<Coord> pending;
+    for (int x = 0; x < cells.Width(); ++x)
+        for (int y = 0; y < cells.Height(); ++y)
+        {
+            const int now = _grid->GetIndex(Coord(x, y));
+            if (!cells(x, y) || now < 0)
+                continue;
+            if (_shown(x, y) == now)
+                taken(x, y) = 1;
+            else
+                pending.push_back(Coord(x, y));
+        }
+    for (const Coord& c : pending)
+    {
+        const int now = _grid->GetIndex(c);
+        Coord from(-1, -1);
+        for (int x = 0; x < cells.Width() && from.X < 0; ++x)
+            for (int y = 0; y < cells.Height(); ++y)
+                if (!taken(x, y) && _shown(x, y) == now && cells(x, y))
+                {
+                    from = Coord(x, y);
+                    break;
+                }
+        CellObject* cell = cells(c.X, c.Y).get();
+        CellMotion* motion = cell->Motion();
+        if (!motion || from.X < 0)
+            continue;
+        taken(from.X, from.Y) = 1;
+        motion->ArriveFrom(Centre(*cells(from.X, from.Y)) - Centre(*cell), CellMotion::ShuffleSeconds);
+    }
 }
 
 // Every tile of the board, to be taken in random order.

@@ -5,6 +5,7 @@
 #include "Game/Common/GameData.h"
 #include "Game/Configs/GameSetting.h"
 #include "Game/Grid/Common/GridData.h"
+#include "Game/UI/PlayScreen.h"
 #include "ZFramework/Implement/ZF.h"
 
 void GridSwaper::Awake()
@@ -82,8 +83,13 @@ bool GridSwaper::SwapGrid()
 Engine::Routine GridSwaper::AutoSwapGrid()
 {
     co_await Engine::NextFrame{};
-    if (_grid->FindPathInMatrix() || SwapGrid())
+    const bool stuck = !_grid->FindPathInMatrix();
+    if (!stuck || SwapGrid())
     {
+        // The player sees the pictures move by themselves: say why.
+        if (stuck)
+            if (PlayScreen* screen = GetComponent<PlayScreen>())
+                screen->Toast(NoPairShuffledText);
         co_await Engine::NextFrame{};
         ZF::GE()->RaiseEvent(EventDefines::DidSwapGrid);
     }

@@ -11,6 +11,8 @@ class GridData;
 class GridSwaper : public Engine::Behaviour
 {
 public:
+    static constexpr const char* NoPairShuffledText = "No pair left: shuffled";
+
     // Spends one shuffle when the counter is 0 or more (it may reach -1).
     bool SwapGrid();
 

@@ -1,6 +1,7 @@
 #include "Game/Grid/Entities/CellObject.h"
 
 #include "Game/Common/EventDefines.h"
+#include "Game/Grid/Entities/CellMotion.h"
 #include "Game/Grid/Entities/CellMoving.h"
 #include "ZFramework/Implement/ZF.h"
 
@@ -123,6 +124,13 @@ CellMoving* CellObject::Moving()
     if (!_moving)
         _moving = GetComponent<CellMoving>();
     return _moving.get();
+}
+
+CellMotion* CellObject::Motion()
+{
+    if (!_motion)
+        _motion = GetComponent<CellMotion>();
+    return _motion.get();
 }
 
 void CellObject::OnCellObjectClicked()

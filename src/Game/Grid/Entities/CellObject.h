@@ -7,6 +7,7 @@
 #include "Game/Core/Common/Coord.h"
 #include "Game/Grid/Entities/CellTheme.h"
 
+class CellMotion;
 class CellMoving;
 
 // One tile: a button with the theme's background and a picture. Built locked and hidden; the
@@ -36,6 +37,8 @@ public:
     bool IsReminding() const;
 
     CellMoving* Moving();
+    // The drawn-only motion of the tile (none on a tile built without it).
+    CellMotion* Motion();
 
     void OnCellObjectClicked();
 
@@ -48,6 +51,7 @@ private:
     Engine::Ref<Engine::Button> _buttonEvent;
     Engine::RectTransform* _rectTrans = nullptr;
     Engine::Ref<CellMoving> _moving;
+    Engine::Ref<CellMotion> _motion;
     CellTheme _theme;
     Engine::Ref<Engine::TweenAnimation> _animation;
     int _hideTween = 0;

@@ -8,6 +8,7 @@
 #include "Engine/Services/JsonText.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Services/Resources.h"
+#include "Game/UI/Look.h"
 
 namespace {
 
@@ -31,10 +32,10 @@ Color Mix(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, t)
 Color Lighter(const Color& c, float t) { return Mix(c, Color::white(), t); }
 Color Darker(const Color& c, float t) { return Mix(c, Color(0, 0, 0, c.a), t); }
 
-enum class Look { Normal, Highlighted, Pressed, Selected, Disabled };
+enum class TileLook { Normal, Highlighted, Pressed, Selected, Disabled };
 
 // A raised tile: the side shows below the face; a pressed tile sits lower on its side.
-void PaintTile(Pixmap& p, const CellThemeStyle& s, Look look)
+void PaintTile(Pixmap& p, const CellThemeStyle& s, TileLook look)
 {
     const float size = static_cast<float>(CellThemeStyle::PictureSize);
     const float margin = size * 0.03f;
@@ -42,23 +43,24 @@ void PaintTile(Pixmap& p, const CellThemeStyle& s, Look look)
     const float radius = size * 0.14f;
     const float width = size - 2 * margin;
     const float faceHeight = size - 2 * margin - depth;
-    const float sink = look == Look::Pressed ? depth * 0.6f : 0.0f;
+    const float sink = look == TileLook::Pressed ? depth * 0.6f : 0.0f;
 
     Color top = s.face;
     Color bottom = s.faceShade;
     switch (look)
     {
-    case Look::Highlighted:
+    case TileLook::Highlighted:
         top = Lighter(top, 0.35f);
         bottom = Lighter(bottom, 0.25f);
         break;
-    case Look::Pressed:
+    case TileLook::Pressed:
         top = Darker(top, 0.10f);
         bottom = Darker(bottom, 0.12f);
         break;
-    case Look::Disabled:
-        top = Mix(top, s.accent, 0.22f);
-        bottom = Mix(bottom, s.accent, 0.30f);
+    case TileLook::Disabled:
+        // The selected tile: ringed in the route's colour, the same on every theme.
+        top = Mix(top, Look::Accent, 0.22f);
+        bottom = Mix(bottom, Look::Accent, 0.30f);
         break;
     default: break;
     }
@@ -73,13 +75,13 @@ void PaintTile(Pixmap& p, const CellThemeStyle& s, Look look)
     p.StrokeRoundedRect(margin + size * 0.02f, margin + sink + size * 0.02f, width - size * 0.04f,
                         faceHeight - size * 0.04f, radius * 0.8f, size * 0.01f, Color(1, 1, 1, 0.45f));
 
-    if (look == Look::Selected)
+    if (look == TileLook::Selected)
         p.StrokeRoundedRect(margin, margin + sink, width, faceHeight, radius, size * 0.035f, Mix(s.accent, s.border, 0.3f));
-    if (look == Look::Disabled)
-        p.StrokeRoundedRect(margin, margin + sink, width, faceHeight, radius, size * 0.06f, s.accent);
+    if (look == TileLook::Disabled)
+        p.StrokeRoundedRect(margin, margin + sink, width, faceHeight, radius, size * 0.06f, Look::Accent);
 }
 
-Engine::SpritePtr DrawLook(const CellThemeStyle& style, Look look, const char* state)
+Engine::SpritePtr DrawLook(const CellThemeStyle& style, TileLook look, const char* state)
 {
     return Engine::Sprite::Draw(
         CellThemeStyle::PictureSize, CellThemeStyle::PictureSize,
@@ -143,11 +145,11 @@ CellTheme CellThemeStyle::Draw() const
     theme.name = name;
     theme.face = face;
     theme.accent = accent;
-    theme.bg = DrawLook(*this, Look::Normal, "bg");
-    theme.buttonSpriteState.highlightedSprite = DrawLook(*this, Look::Highlighted, "highlighted");
-    theme.buttonSpriteState.pressedSprite = DrawLook(*this, Look::Pressed, "pressed");
-    theme.buttonSpriteState.selectedSprite = DrawLook(*this, Look::Selected, "selected");
-    theme.buttonSpriteState.disabledSprite = DrawLook(*this, Look::Disabled, "disabled");
+    theme.bg = DrawLook(*this, TileLook::Normal, "bg");
+    theme.buttonSpriteState.highlightedSprite = DrawLook(*this, TileLook::Highlighted, "highlighted");
+    theme.buttonSpriteState.pressedSprite = DrawLook(*this, TileLook::Pressed, "pressed");
+    theme.buttonSpriteState.selectedSprite = DrawLook(*this, TileLook::Selected, "selected");
+    theme.buttonSpriteState.disabledSprite = DrawLook(*this, TileLook::Disabled, "disabled");
     return theme;
 }
 
