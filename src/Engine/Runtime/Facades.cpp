@@ -2,7 +2,7 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Runtime/Application.h"
 #include "Engine/Runtime/FrameHooks.h"
-#include "Engine/Runtime/Internal/World.h"
+#include "Engine/Runtime/World.h"
 #include "Engine/Runtime/SceneManager.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Runtime/Timers.h"

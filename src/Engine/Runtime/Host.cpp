@@ -1,6 +1,6 @@
 #include "Engine/Runtime/Host.h"
 
-#include "Engine/Runtime/Internal/World.h"
+#include "Engine/Runtime/World.h"
 #include "Engine/Runtime/Time.h"
 
 #include <chrono>

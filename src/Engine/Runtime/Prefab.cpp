@@ -1,7 +1,7 @@
 #include "Engine/Runtime/Prefab.h"
 
 #include "Engine/Base/Log.h"
-#include "Engine/Runtime/Internal/World.h"
+#include "Engine/Runtime/World.h"
 
 namespace Engine {
 

@@ -1,6 +1,6 @@
 #include "Engine/Runtime/SceneObject.h"
 
-#include "Engine/Runtime/Internal/World.h"
+#include "Engine/Runtime/World.h"
 
 namespace Engine {
 

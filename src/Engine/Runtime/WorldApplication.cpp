@@ -1,5 +1,5 @@
 // Foreground and background: OnApplicationPause of the behaviours, then the state listeners.
-#include "Engine/Runtime/Internal/World.h"
+#include "Engine/Runtime/World.h"
 
 #include <algorithm>
 

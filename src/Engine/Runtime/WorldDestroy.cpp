@@ -1,5 +1,5 @@
 // Destroying objects and components: at the end of the frame, or at once; each goes once.
-#include "Engine/Runtime/Internal/World.h"
+#include "Engine/Runtime/World.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,5 +1,5 @@
 // The host itself: one running at a time, the frame in its order, the clocks, and the end.
-#include "Engine/Runtime/Internal/World.h"
+#include "Engine/Runtime/World.h"
 
 #include <algorithm>
 #include <chrono>

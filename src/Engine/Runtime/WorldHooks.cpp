@@ -1,5 +1,5 @@
 // Frame hooks of the screen, audio and web layers, by phase and order.
-#include "Engine/Runtime/Internal/World.h"
+#include "Engine/Runtime/World.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,5 +1,5 @@
 // Delayed and repeating calls of behaviours (Invoke), on game time.
-#include "Engine/Runtime/Internal/World.h"
+#include "Engine/Runtime/World.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
 // Objects and components: creation, waking, enabling, activation, parents and sibling order.
-#include "Engine/Runtime/Internal/World.h"
+#include "Engine/Runtime/World.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,5 +1,5 @@
 // Stepwise routines (coroutines) of behaviours: start, waits, stop.
-#include "Engine/Runtime/Internal/World.h"
+#include "Engine/Runtime/World.h"
 
 #include <algorithm>
 #include <exception>

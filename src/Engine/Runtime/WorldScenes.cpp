@@ -1,5 +1,5 @@
 // Scene loads: at once or staged in the background and activated a frame later.
-#include "Engine/Runtime/Internal/World.h"
+#include "Engine/Runtime/World.h"
 
 #include <exception>
 #include <string>

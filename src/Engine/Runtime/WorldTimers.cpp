@@ -1,5 +1,5 @@
 // Delayed calls owned by the host: no behaviour, so nothing but Cancel or the host's end stops them.
-#include "Engine/Runtime/Internal/World.h"
+#include "Engine/Runtime/World.h"
 
 #include <algorithm>
 
