@@ -268,9 +268,7 @@ std::shared_ptr<Texture> Sprite::Scaled(int width, int height, bool keep) const 
     copy.h = height;
     if (auto found = Find(copy)) return found;
     SurfacePtr dst(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!dst) return nullptr;
-    SDL_Rect src{_region.x, _region.y, _region.w, _region.h};
-    if (SDL_SoftStretchLinear(_texture->surface(), &src, dst.get(), nullptr) != 0) return nullptr;
+    if (!dst || !PaintScaled(dst.get())) return nullptr;
     copy.texture = std::make_shared<Texture>(std::move(dst));
     return Keep(std::move(copy), keep);
 }
@@ -312,7 +310,21 @@ std::shared_ptr<Texture> Sprite::Sliced(int width, int height, int left, int rig
     copy.bottom = bottom;
     if (auto found = Find(copy)) return found;
     SurfacePtr dst(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!dst) return nullptr;
+    if (!dst || !PaintSliced(dst.get(), left, right, top, bottom)) return nullptr;
+    copy.texture = std::make_shared<Texture>(std::move(dst));
+    return Keep(std::move(copy), keep);
+}
+
+bool Sprite::PaintScaled(SDL_Surface* into) const {
+    if (!into || _region.w <= 0 || _region.h <= 0) return false;
+    SDL_Rect src{_region.x, _region.y, _region.w, _region.h};
+    return SDL_SoftStretchLinear(_texture->surface(), &src, into, nullptr) == 0;
+}
+
+bool Sprite::PaintSliced(SDL_Surface* into, int left, int right, int top, int bottom) const {
+    if (!into || _region.w <= 0 || _region.h <= 0) return false;
+    const int width = into->w, height = into->h;
+    if (left < 0 || right < 0 || top < 0 || bottom < 0 || left + right > width || top + bottom > height) return false;
     const RectInt& r = _region;
     // Texture rows run downwards: the top edge comes first, in the source and in the copy.
     const int sx[4] = {r.x, r.x + _border.left, r.x + r.w - _border.right, r.x + r.w};
@@ -323,11 +335,57 @@ std::shared_ptr<Texture> Sprite::Sliced(int width, int height, int left, int rig
         for (int col = 0; col < 3; ++col) {
             SDL_Rect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
             SDL_Rect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-            if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
-            if (SDL_SoftStretchLinear(_texture->surface(), &s, dst.get(), &d) != 0) return nullptr;
+            if (d.w <= 0 || d.h <= 0) continue;
+            // A part the picture lacks stays clear (the surface may hold an older picture).
+            if (s.w <= 0 || s.h <= 0) {
+                SDL_FillRect(into, &d, 0);
+                continue;
+            }
+            if (SDL_SoftStretchLinear(_texture->surface(), &s, into, &d) != 0) return false;
         }
-    copy.texture = std::make_shared<Texture>(std::move(dst));
-    return Keep(std::move(copy), keep);
+    return true;
+}
+
+namespace {
+bool SameShape(int w, int h, int l, int r, int t, int b, int w2, int h2, int l2, int r2, int t2, int b2) {
+    return w == w2 && h == h2 && l == l2 && r == r2 && t == t2 && b == b2;
+}
+} // namespace
+
+bool Sprite::SeenBefore(const ScaledCopy& shape) const {
+    for (auto it = _seenOnce.begin(); it != _seenOnce.end(); ++it)
+        if (SameShape(it->w, it->h, it->left, it->right, it->top, it->bottom, shape.w, shape.h, shape.left, shape.right,
+                      shape.top, shape.bottom)) {
+            _seenOnce.erase(it);
+            return true;
+        }
+    constexpr size_t kSeen = 8;
+    if (_seenOnce.size() >= kSeen) _seenOnce.erase(_seenOnce.begin());
+    _seenOnce.push_back(shape);
+    return false;
+}
+
+std::shared_ptr<Texture> Sprite::ScaledForDrawing(int width, int height, bool keep) const {
+    ScaledCopy shape;
+    shape.w = width;
+    shape.h = height;
+    if (auto found = Find(shape)) return found;
+    if (!keep || !SeenBefore(shape)) return nullptr;
+    return Scaled(width, height, true);
+}
+
+std::shared_ptr<Texture> Sprite::SlicedForDrawing(int width, int height, int left, int right, int top, int bottom,
+                                                  bool keep) const {
+    ScaledCopy shape;
+    shape.w = width;
+    shape.h = height;
+    shape.left = left;
+    shape.right = right;
+    shape.top = top;
+    shape.bottom = bottom;
+    if (auto found = Find(shape)) return found;
+    if (!keep || !SeenBefore(shape)) return nullptr;
+    return Sliced(width, height, left, right, top, bottom, true);
 }
 
 std::shared_ptr<Sprite> Sprite::Region(RectInt region, std::string name) const {

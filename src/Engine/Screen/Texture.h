@@ -136,6 +136,19 @@ public:
     std::shared_ptr<Texture> Sliced(int width, int height, int left, int right, int top, int bottom,
                                     bool keep = true) const;
 
+    // The picture resampled into a surface (32-bit ARGB), whole or sliced with these edges
+    // (pixels) unscaled, at the surface's size; what Scaled and Sliced make copies of.
+    bool PaintScaled(SDL_Surface* into) const;
+    bool PaintSliced(SDL_Surface* into, int left, int right, int top, int bottom) const;
+
+    // For drawing: the kept copy of that shape, or one made and kept now when the same shape
+    // was asked for before (the picture rests at that size). nullptr the first time, and for any
+    // scale other than 1 (passing: keep false): the caller then draws the picture with a scaled
+    // destination, so a size an animation goes through costs no copy at all.
+    std::shared_ptr<Texture> ScaledForDrawing(int width, int height, bool keep) const;
+    std::shared_ptr<Texture> SlicedForDrawing(int width, int height, int left, int right, int top, int bottom,
+                                              bool keep) const;
+
 private:
     struct ScaledCopy {
         int w = 0, h = 0;
@@ -146,12 +159,15 @@ private:
     // The kept copy of that shape, if any, marked as used.
     std::shared_ptr<Texture> Find(const ScaledCopy& shape) const;
     std::shared_ptr<Texture> Keep(ScaledCopy copy, bool keep) const;
+    // True when the shape was asked for before (and is now taken off the list of shapes seen once).
+    bool SeenBefore(const ScaledCopy& shape) const;
 
     std::shared_ptr<Texture> _texture;
     RectInt _region;
     Border _border;
     std::string _name;
     mutable std::vector<ScaledCopy> _scaled;
+    mutable std::vector<ScaledCopy> _seenOnce; // shapes only, the last few
     mutable uint64_t _uses = 0;
 };
 
