@@ -68,6 +68,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options)
         // The software renderer draws straight into the window's surface, which nothing else
         // touches between frames; other renderers flip buffers whose content is undefined.
         r->_keepsPicture = std::string(info.name) == "software";
+        r->_software = r->_keepsPicture;
         Log::Info(std::string("Screen: window ") + std::to_string(r->_width) + "x" + std::to_string(r->_height) +
                   ", renderer " + info.name);
     }
@@ -82,6 +83,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
 }
 
 Renderer::~Renderer() {
+    Texture::TakeBackPixels(_id);
     LiveIds().erase(_id);
     if (_painted) SDL_DestroyTexture(_painted);
     if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -105,6 +107,7 @@ void Renderer::Resize(int width, int height) {
         return;
     }
     if (_renderer) {
+        Texture::TakeBackPixels(_id);
         LiveIds().erase(_id);
         if (_painted) SDL_DestroyTexture(_painted);
         _painted = nullptr;
@@ -120,6 +123,7 @@ void Renderer::Resize(int width, int height) {
     _width = width;
     _height = height;
     _keepsPicture = true;
+    _software = true;
     _clips.clear();
 }
 

@@ -84,6 +84,9 @@ public:
     // The picture stays from one frame to the next (offscreen, or the software renderer drawing
     // into the window's own surface), so a frame may draw again only what changed.
     bool keepsPicture() const { return _keepsPicture; }
+    // SDL's software renderer (offscreen, or a window drawn without a GPU): its textures are
+    // plain surfaces that can be read back.
+    bool isSoftware() const { return _software; }
     // While recording, drawing calls leave records (what they draw, where) and touch no pixel.
     void BeginRecording(std::vector<DrawRecord>* records);
     void EndRecording() { _recording = nullptr; }
@@ -120,6 +123,7 @@ private:
     SDL_Texture* _painted = nullptr; // DrawPainted's scratch, grown as needed
     int _paintedW = 0, _paintedH = 0;
     bool _keepsPicture = false;
+    bool _software = false;
     std::vector<DrawRecord>* _recording = nullptr;
 };
 
