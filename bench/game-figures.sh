@@ -4,13 +4,14 @@
 #   1. first frame after process start: median and worst of RUNS starts (game and floor)
 #   2. time until the main dialog takes a click (xdotool presses "New game" until it is taken)
 #   3. CPU and resident memory of a window idle on the main dialog, over IDLE_SECONDS
-#   4. a window in play: autoplay at its visible pace through PLAY_LEVELS levels, CPU over the
-#      whole run and resident memory sampled every second (median, peak, at the end)
+#   4. a window in play: autoplay at its visible pace through PLAY_LEVELS cleared levels (or
+#      PLAY_SECONDS, whichever comes first: a lost level is played again), CPU over the whole run
+#      and resident memory sampled every second (median, peak, at the end)
 #   5. headless autoplay: levels per minute of CPU, cleared and lost levels counted apart
 # CPU figures are CPU time of the process (utime + stime), not wall time, so other load on the
 # machine changes them less than it changes the start-up times.
 # Usage: bench/game-figures.sh [path/to/velk [path/to/velk_floor]]   (make bench-game builds both)
-# Settings: SIZES, RUNS, IDLE_SECONDS, PLAY_LEVELS, HEADLESS_LEVELS.
+# Settings: SIZES, RUNS, IDLE_SECONDS, PLAY_LEVELS, PLAY_SECONDS, HEADLESS_LEVELS.
 set -euo pipefail
 
 VELK=${1:-${VELK:-build/release/velk}}
@@ -19,7 +20,9 @@ SIZES=${SIZES:-1280x720 1920x1080}
 RUNS=${RUNS:-15}
 IDLE_SECONDS=${IDLE_SECONDS:-60}
 PLAY_LEVELS=${PLAY_LEVELS:-10}
-HEADLESS_LEVELS=${HEADLESS_LEVELS:-100}
+PLAY_SECONDS=${PLAY_SECONDS:-300}
+# Without offers accepted, autoplay loses the first level of the second turn over and over.
+HEADLESS_LEVELS=${HEADLESS_LEVELS:-20}
 
 [ -x "$VELK" ] || { echo "game-figures: no game at $VELK (make build-release)" >&2; exit 2; }
 [ -x "$FLOOR" ] || { echo "game-figures: no floor program at $FLOOR (make bench-game builds it)" >&2; exit 2; }
@@ -160,7 +163,7 @@ for SIZE in $SIZES; do
     wait_line "Screen: first frame shown" 20 || { cat "$RUN_LOG" >&2; exit 1; }
     : >"$WORK/rss"
     c0=$(cpu_ticks "$RUN_PID"); t0=$(now_ms); c1=$c0; t1=$t0
-    while kill -0 "$RUN_PID" 2>/dev/null && [ $(( $(now_ms) - t0 )) -lt 900000 ]; do
+    while kill -0 "$RUN_PID" 2>/dev/null && [ $(( $(now_ms) - t0 )) -lt $(( PLAY_SECONDS * 1000 )) ]; do
         kb=$(status_kb "$RUN_PID" VmRSS 2>/dev/null || true)
         c=$(cpu_ticks "$RUN_PID" 2>/dev/null || true)
         [ -n "$kb" ] && [ -n "$c" ] || break
@@ -171,8 +174,9 @@ for SIZE in $SIZES; do
     PLAY_S=$(( (t1 - t0) / 1000 ))
     RSS_MED=$(mb "$(median <"$WORK/rss")"); RSS_PEAK=$(mb "$(worst <"$WORK/rss")"); RSS_END=$(mb "$(tail -1 "$WORK/rss")")
     PLAYED=$(grep -c 'level .* cleared' "$PLAY_OUT" || true)
+    PLAY_LOST=$(grep -c 'level lost' "$PLAY_OUT" || true)
     stop_run
-    echo "in play: $PLAYED levels cleared in $PLAY_S s; RSS each 10 s (MB): $(awk 'NR % 10 == 1 { printf "%.0f ", $1 / 1024 }' "$WORK/rss")"
+    echo "in play: $PLAYED levels cleared, $PLAY_LOST lost, in $PLAY_S s; RSS each 10 s (MB): $(awk 'NR % 10 == 1 { printf "%.0f ", $1 / 1024 }' "$WORK/rss")"
 
     row "$SIZE first frame, median (ms)" "$FIRST" "$FLOOR_FIRST" "$(ratio "$FIRST" "$FLOOR_FIRST")" "" ""
     row "$SIZE first frame, worst of $RUNS (ms)" "$FIRST_WORST" "$FLOOR_WORST" "$(ratio "$FIRST_WORST" "$FLOOR_FIRST")" "<= 2x floor" \
@@ -180,7 +184,7 @@ for SIZE in $SIZES; do
     row "$SIZE main dialog takes a click, median / worst (ms)" "$CLICK / $CLICK_WORST" "" "$(ratio "$CLICK" "$FLOOR_FIRST")" "" ""
     row "$SIZE idle main dialog, CPU (% of a core, ${IDLE_SECONDS} s)" "$IDLE" "$FLOOR_IDLE" "" "<= 1" "$(verdict "$IDLE" 1 '<=')"
     row "$SIZE idle RSS (MB)" "$IDLE_RSS" "$FLOOR_RSS" "$(ratio "$IDLE_RSS" "$FLOOR_RSS")" "" ""
-    row "$SIZE in play, CPU (% of a core, $PLAYED levels, $PLAY_S s)" "$PLAY_CPU" "" "" "<= $CPU_GOAL" "$(verdict "$PLAY_CPU" "$CPU_GOAL" '<=')"
+    row "$SIZE in play, CPU (% of a core; $PLAYED cleared, $PLAY_LOST lost, $PLAY_S s)" "$PLAY_CPU" "" "" "<= $CPU_GOAL" "$(verdict "$PLAY_CPU" "$CPU_GOAL" '<=')"
     row "$SIZE in play RSS, median / peak / end (MB)" "$RSS_MED / $RSS_PEAK / $RSS_END" "$FLOOR_RSS" "$(ratio "$RSS_PEAK" "$FLOOR_RSS")" "<= $RSS_GOAL" \
         "$(verdict "$RSS_PEAK" "$RSS_GOAL" '<=')"
 done
@@ -190,7 +194,7 @@ mkdir -p "$WORK/auto"
 OFFERS=()
 "$VELK" --help 2>&1 | grep -q -- '--offers' && OFFERS=(--offers accept)
 TIMEFORMAT='%U %S %R'
-if ! { time "$VELK" --headless --autoplay --levels "$HEADLESS_LEVELS" "${OFFERS[@]}" --seed 1 --data-dir "$WORK/auto/data" \
+if ! { time timeout 600 "$VELK" --headless --autoplay --levels "$HEADLESS_LEVELS" "${OFFERS[@]}" --seed 1 --data-dir "$WORK/auto/data" \
         >"$WORK/auto/out" 2>"$WORK/auto/err"; } 2>"$WORK/auto/time"; then
     echo "game-figures: headless autoplay failed; its output:" >&2; tail -20 "$WORK/auto/out" "$WORK/auto/err" >&2; exit 1
 fi

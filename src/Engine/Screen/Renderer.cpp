@@ -410,6 +410,8 @@ bool Renderer::SavePNG(const std::string& path) const {
 
 void Renderer::Present() { SDL_RenderPresent(_renderer); }
 
+void Renderer::Flush() { SDL_RenderFlush(_renderer); }
+
 void Renderer::PresentBoxes(const std::vector<PixelBox>& boxes) {
     if (!_window || !_keepsPicture) {
         Present();

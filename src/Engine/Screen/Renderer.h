@@ -98,6 +98,8 @@ public:
     SurfacePtr ReadPixels() const;
     bool SavePNG(const std::string& path) const;
     void Present();
+    // Runs the drawing SDL has queued (it may batch calls until the picture is read or shown).
+    void Flush();
     // Shows only these boxes of the kept picture (all of it when the renderer keeps none).
     void PresentBoxes(const std::vector<PixelBox>& boxes);
 
