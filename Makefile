@@ -40,10 +40,13 @@ bench: deps
 	@cmake --build --preset release -j $(JOBS) --target bench_all
 	@for b in build/release/bench_*; do echo "== $$b"; $$b; done
 
-# The game's four figures from one run (first frame, idle CPU, memory in play, autoplay speed) under Xvfb.
+# The game's figures beside the floor program's, at 1280x720 and 1920x1080, from one run under Xvfb
+# (first frame, first click taken, idle CPU and memory, CPU and memory through ten levels, headless speed).
 .PHONY: bench-game
 bench-game: build-release
-	bench/game-figures.sh build/release/velk
+	@cmake --build --preset release -j $(JOBS) --target velk_floor
+	@VELK_WITH_X=1 scripts/install-deps
+	bench/game-figures.sh build/release/velk build/release/velk_floor
 
 # Installs the game (and velk-config) under PREFIX: bin/, share/velk/, the menu entry, icons, man page.
 install: deps

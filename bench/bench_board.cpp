@@ -1,8 +1,10 @@
-// The board in play: one drawn frame of a full 16 x 9 board with a route shown (software
-// renderer, 1280 x 720), the board behaviours' frames without drawing while matches run, and the
-// objects one match creates once the pools are warm.
+// The board in play (software renderer, offscreen, at the window size given): a frame of a full
+// 16 x 9 board with a route shown when nothing changes (recording and comparing only), while one
+// match animates (the changed boxes drawn), and drawn whole; the board behaviours' frames
+// without drawing while matches run, and the objects one match creates once the pools are warm.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/GameWindow.h"
 #include "Engine/Screen/Graphic.h"
+#include "Engine/Screen/Gui.h"
 #include "Engine/Screen/Input.h"
 #include "Engine/Services/KeyValueStore.h"
 #include "Engine/Services/Random.h"
@@ -30,6 +33,19 @@
 
 namespace {
 
+// The build folder's assets beside this program; __FILE__ may be relative (ccache's base folder),
+// and a board without its pictures draws nothing worth measuring.
+std::string AssetsFolder()
+{
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    for (const auto& dir : {self.parent_path() / "assets", std::filesystem::path(__FILE__).parent_path().parent_path() / "assets"})
+        if (std::filesystem::is_regular_file(dir / "themes.json", ec))
+            return dir.string();
+    std::fprintf(stderr, "bench_board: no assets folder beside %s\n", self.string().c_str());
+    std::exit(2);
+}
+
 struct PlayingBoard
 {
     EngineTests::TempFolder temp;
@@ -41,17 +57,19 @@ struct PlayingBoard
     int cleaned = 0;
     int stuck = 0;
 
-    PlayingBoard()
+    explicit PlayingBoard(int width = 1280, int height = 720)
     {
         Engine::Log::SetStderr(false);
         Engine::KeyValueStore::UseFolderForDefault(folder);
-        Engine::Resources::SetAssetsFolder((std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string());
+        Engine::Resources::SetAssetsFolder(AssetsFolder());
         ZF::Reset();
         GridData::Instance().Clear();
         Engine::Random::InitState(11);
         host = std::make_unique<Engine::Host>();
         Engine::ScreenOptions options;
         options.headless = true;
+        options.width = width;
+        options.height = height;
         window = std::make_unique<Engine::GameWindow>(options);
 
         Engine::SceneObject* settings = Engine::SceneObject::Create("Settings");
@@ -111,11 +129,16 @@ struct PlayingBoard
     }
 };
 
-void BM_BoardFrameWithRoute(benchmark::State& state)
+enum class FrameCase { Unchanged, OneMatch, FullRedraw };
+
+// Args: width, height, case (0 unchanged, 1 one match animating, 2 full redraw).
+void BM_BoardFrame(benchmark::State& state)
 {
-    PlayingBoard board;
+    PlayingBoard board(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const auto what = static_cast<FrameCase>(state.range(2));
+    // Headless draws only when asked to; the offscreen target keeps its picture as a window does.
+    board.window->SetDrawing(true);
     // A route across the board, as it is drawn for a match.
-    std::vector<Coord> route{Coord(0, 0), Coord(0, 9), Coord(15, 9), Coord(15, 3)};
     Engine::SceneObject* line = ZF::GO()->ReuseObject(GridBoard::LineTemplate(), Engine::Vector2(), 0);
     auto* renderer = line->GetComponent<Engine::LineRenderer>();
     renderer->SetWidth(8);
@@ -124,11 +147,49 @@ void BM_BoardFrameWithRoute(benchmark::State& state)
     ZF::GO()->ReuseObject(GridBoard::NodeTemplate(), board.At(Coord(0, 0)), 0);
     ZF::GO()->ReuseObject(GridBoard::NodeTemplate(), board.At(Coord(15, 3)), 0);
     board.host->Run(3);
+    GridData& grid = GridData::Instance();
+    const auto pair = grid.FindPathInMatrix();
+    if (!pair)
+    {
+        state.SkipWithError("the board has no pair to match");
+        return;
+    }
+    const auto drawnBefore = board.window->drawnFrames();
+    int frames = 0;
     for (auto _ : state)
-        board.host->Step();
+    {
+        switch (what)
+        {
+        case FrameCase::Unchanged: board.host->Step(); break;
+        case FrameCase::OneMatch:
+        {
+            // The two tiles of a match shrinking away under the route, over and over: what a
+            // match animates, without the rules deciding when (the bench has no play scene).
+            const float t = static_cast<float>(frames % 30) / 30.0f;
+            for (Coord c : {(*pair)[0], (*pair)[1]})
+                grid.Cells(c.X, c.Y)->gameObject()->rectTransform().SetLocalScale({1 - 0.6f * t, 1 - 0.6f * t});
+            board.host->Step();
+            break;
+        }
+        case FrameCase::FullRedraw:
+            board.host->Step();
+            Engine::detail::RenderFrame(board.window->renderer(), Engine::Color::black());
+            break;
+        }
+        // Offscreen nothing is presented: the queued drawing is done here, as a present would.
+        board.window->renderer().Flush();
+        ++frames;
+    }
     state.counters["tiles"] = 144;
+    state.counters["drawn"] = benchmark::Counter(
+        what == FrameCase::FullRedraw ? frames : static_cast<double>(board.window->drawnFrames() - drawnBefore));
+    state.SetLabel(what == FrameCase::Unchanged ? "unchanged" : what == FrameCase::OneMatch ? "one match animating" : "full redraw");
 }
-BENCHMARK(BM_BoardFrameWithRoute)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoardFrame)
+    ->ArgsProduct({{1280}, {720}, {0, 1, 2}})
+    ->ArgsProduct({{1920}, {1080}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Frames without drawing while the board plays match after match: everything but the render.
 void BM_BoardBehavioursPlaying(benchmark::State& state)
@@ -156,7 +217,7 @@ void BM_BoardBehavioursPlaying(benchmark::State& state)
         phase = (phase + 1) % 2;
         board.host->Step();
     }
-    state.counters["matches"] = board.swapped;
+
 }
 BENCHMARK(BM_BoardBehavioursPlaying)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -2,13 +2,15 @@
 //   StartToFirstFrame      process start to the first frame shown in a window
 //   IdleMainDialog         CPU share while the main dialog waits (the window redraws nothing)
 //   ResidentMemoryInPlay   resident memory of a window playing (autoplay at a visible pace)
-//   HeadlessAutoplay       levels cleared per minute by headless autoplay on the shipped levels
+//   HeadlessAutoplay       levels cleared per minute of CPU by headless autoplay on the shipped levels,
+//                          lost levels beside them
 // The window figures need a display: run under xvfb-run -a -s '-screen 0 1280x720x24'.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,24 +171,73 @@ void ResidentMemoryInPlay(benchmark::State& state) {
 }
 BENCHMARK(ResidentMemoryInPlay)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
+// Whether this velk takes --offers (autoplay accepting the game's offers of more time or swaps).
+bool TakesOffers() {
+    const std::string command = "'" + VelkPath() + "' --help 2>&1";
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return false;
+    std::string text;
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) text.append(buf, n);
+    ::pclose(p);
+    return text.find("--offers") != std::string::npos;
+}
+
+// Levels per minute of CPU (the process's own user + system time, so other load on the machine
+// counts little), with lost levels counted beside the cleared ones: a lost level is played again.
 void HeadlessAutoplay(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
+    std::vector<std::string> args{VelkPath(), "--headless", "--autoplay", "--levels", std::to_string(levels), "--seed", "1"};
+    const bool offers = TakesOffers();
+    if (offers) args.insert(args.end(), {"--offers", "accept"});
     for (auto _ : state) {
         EngineTests::TempFolder dir;
+        const std::string out = dir.Path() + "/autoplay.txt";
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--data-dir", dir.Path() + "/data"});
         const auto start = Clock::now();
-        Child velk({VelkPath(), "--headless", "--autoplay", "--levels", std::to_string(levels), "--seed", "1",
-                    "--data-dir", dir.Path()},
-                   false);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int null = ::open("/dev/null", O_WRONLY);
+            if (fd >= 0) ::dup2(fd, 1);
+            if (null >= 0) ::dup2(null, 2);
+            std::vector<char*> argv;
+            for (std::string& a : all) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
         int status = 0;
-        ::waitpid(velk.pid, &status, 0);
-        velk.pid = -1;
+        rusage usage{};
+        // A run that loses the same level over and over never ends by itself.
+        while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
+            if (Clock::now() - start > std::chrono::seconds(300)) {
+                ::kill(pid, SIGKILL);
+                ::wait4(pid, &status, 0, &usage);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                           usage.ru_stime.tv_usec / 1e6;
+        int cleared = 0, lost = 0;
+        std::ifstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(" cleared") != std::string::npos) ++cleared;
+            if (line.find("level lost") != std::string::npos) ++lost;
+        }
+        state.counters["cleared"] = cleared;
+        state.counters["lost"] = lost;
+        state.counters["levels_per_cpu_minute"] = cpu > 0 ? cleared * 60.0 / cpu : 0;
+        state.counters["levels_per_minute"] = cleared * 60.0 / seconds;
+        state.SetLabel(offers ? "offers accepted" : "this velk has no --offers: offers declined");
+        state.SetIterationTime(seconds);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("autoplay did not end well");
+            state.SkipWithError("autoplay did not end well (stuck, or killed after 300 s)");
             return;
         }
-        state.counters["levels_per_minute"] = levels * 60.0 / seconds;
-        state.SetIterationTime(seconds);
     }
 }
 BENCHMARK(HeadlessAutoplay)->Arg(20)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);

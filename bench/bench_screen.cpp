@@ -127,15 +127,28 @@ void BM_BoardFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardFrame)->Args({1280, 720})->Args({720, 1280})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor: an empty screen (clear and present) at the same size.
+// The floor: an empty screen cleared and presented at the same size, offscreen (arg 0) and in a
+// real window (arg 1, when a display can show one: presenting is what a window pays for).
 void BM_EmptyFrame(benchmark::State& state) {
+    const bool windowed = state.range(0) == 1;
+    std::string why;
+    if (windowed && !GameWindow::FindDisplay(why)) {
+        state.SkipWithError(("no window: " + why).c_str());
+        return;
+    }
     auto host = std::make_unique<Host>();
     ScreenOptions o;
-    o.headless = true;
+    o.headless = !windowed;
     auto window = std::make_unique<GameWindow>(o);
-    for (auto _ : state) host->Step();
+    Renderer& r = window->renderer();
+    for (auto _ : state) {
+        host->Step();
+        r.Clear(Color(0.1f, 0.1f, 0.12f, 1));
+        r.Present();
+    }
+    state.SetLabel(windowed ? "window" : "offscreen");
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LayoutPass(benchmark::State& state) {
     BoardScreen s;

@@ -1,5 +1,7 @@
 #include "App/ScreenApp.h"
 
+#include <memory>
+
 #include "Engine/Audio/AudioDevice.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Runtime/FrameHooks.h"
@@ -83,7 +85,18 @@ ScreenApp::ScreenApp(const CommandLineOptions& options) : _options(options) {
     _window = std::make_unique<GameWindow>(so);
     // A window paces itself; the game may change the rate later.
     if (!_window->isHeadless() && Time::targetFrameRate() <= 0) Time::SetTargetFrameRate(60);
-    AudioDevice::Init();
+    if (_window->isHeadless()) {
+        AudioDevice::Init();
+        return;
+    }
+    // A window opens the sound output at the end of its first frame, once that frame is shown:
+    // finding a driver can wait on the system for a tenth of a second, which the player would
+    // see as a late window, not hear. A clip loaded before then opens it at once.
+    auto hook = std::make_shared<int>(0);
+    *hook = FrameHooks::Add(FramePhase::EndOfFrame, [hook] {
+        AudioDevice::Init();
+        FrameHooks::Remove(*hook);
+    });
 }
 
 ScreenApp::~ScreenApp() {

@@ -51,8 +51,7 @@ Mix_Chunk* DecodeFile(const std::string& path) {
 
 // Frames and rate of a PCM WAV file from its header alone; false when it is not one (the
 // file is then decoded to learn its length).
-bool ReadWavHeader(const std::string& path, std::uint64_t& frames, std::uint32_t& rate) {
-    SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
+bool ReadWavHeader(SDL_RWops* f, std::uint64_t& frames, std::uint32_t& rate) {
     if (f == nullptr) return false;
     auto le = [](const std::uint8_t* b, int n) {
         std::uint32_t v = 0;
@@ -99,7 +98,42 @@ bool ReadWavHeader(const std::string& path, std::uint64_t& frames, std::uint32_t
     return ok && frames > 0;
 }
 
+bool ReadWavHeader(const std::string& path, std::uint64_t& frames, std::uint32_t& rate) {
+    return ReadWavHeader(SDL_RWFromFile(path.c_str(), "rb"), frames, rate);
+}
+
+// The output is not open yet (a window opens it after its first frame is shown): a WAV's
+// length comes from its header, and its sound is decoded when the clip is first used.
+bool Deferrable() { return AudioDevice::state() == AudioDeviceState::Closed; }
+
+int RateOrRequested() { return AudioDevice::actualFrequency() > 0 ? AudioDevice::actualFrequency() : AudioDevice::Frequency; }
+
 } // namespace
+
+void AudioClip::DecodeDeferred() const {
+    if (!_deferred || !AudioDevice::isOpen()) return;
+    _deferred = false;
+    Mix_Chunk* chunk = nullptr;
+    if (!_deferredPath.empty()) {
+        chunk = DecodeFile(_deferredPath);
+    } else {
+        SDL_RWops* memory = SDL_RWFromConstMem(_deferredBytes.data(), static_cast<int>(_deferredBytes.size()));
+        chunk = memory ? Mix_LoadWAV_RW(memory, 1) : nullptr;
+        if (chunk == nullptr) Log::Error("Audio: cannot decode sound data for " + _name + ": " + Mix_GetError());
+    }
+    _deferredPath.clear();
+    std::vector<std::uint8_t>().swap(_deferredBytes);
+    _chunk = chunk;
+    _generation = AudioDevice::generation();
+    int frequency = AudioDevice::actualFrequency();
+    int channels = AudioDevice::actualChannels();
+    Uint16 format = 0;
+    int ignored = 0;
+    if (_chunk != nullptr && Mix_QuerySpec(&ignored, &format, &ignored) != 0 && frequency > 0 && channels > 0) {
+        _frames = _chunk->alen / static_cast<std::size_t>(BytesPerSample(format) * channels);
+        _length = static_cast<double>(_frames) / frequency;
+    }
+}
 
 AudioClip::AudioClip(std::string name, Mix_Chunk* chunk)
     : _name(std::move(name)), _chunk(chunk), _generation(AudioDevice::generation()) {
@@ -119,7 +153,10 @@ AudioClip::~AudioClip() {
 }
 
 Mix_Chunk* AudioClip::chunk() const {
+    // Asking for the sound wants the output: a clip loaded before it opened opens it now.
+    if (_loadedClosed && AudioDevice::state() == AudioDeviceState::Closed) AudioDevice::Init();
     if (!AudioDevice::isOpen()) return nullptr;
+    DecodeDeferred();
     if (isDecodedOnDemand()) {
         std::shared_ptr<Mix_Chunk> held = _held.lock();
         return held && _heldGeneration == AudioDevice::generation() ? held.get() : nullptr;
@@ -134,6 +171,7 @@ std::shared_ptr<Mix_Chunk> AudioClip::Hold() const {
         // The clip owns its samples; the holder only points at them.
         return chunk ? std::shared_ptr<Mix_Chunk>(std::shared_ptr<void>(), chunk) : nullptr;
     }
+    if (_loadedClosed && AudioDevice::state() == AudioDeviceState::Closed) AudioDevice::Init();
     if (!AudioDevice::isOpen()) return nullptr;
     const unsigned generation = AudioDevice::generation();
     if (std::shared_ptr<Mix_Chunk> held = _held.lock(); held && _heldGeneration == generation) return held;
@@ -152,20 +190,27 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         Log::Error("Audio: no sound file at " + path);
         return nullptr;
     }
-    if (!DeviceReady()) return std::shared_ptr<AudioClip>(new AudioClip(name, nullptr));
     // A long sound does not stay in memory until it plays; a WAV's header tells its length
     // without decoding it.
     const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
     const bool onDemand = !ec && bytes > kOnDemandBytes;
     std::uint64_t fileFrames = 0;
     std::uint32_t fileRate = 0;
-    if (onDemand && ReadWavHeader(path, fileFrames, fileRate)) {
+    const bool wav = ReadWavHeader(path, fileFrames, fileRate);
+    if (wav && (onDemand || Deferrable())) {
         std::shared_ptr<AudioClip> clip(new AudioClip(name, nullptr));
         clip->_length = static_cast<double>(fileFrames) / fileRate;
-        clip->_frames = static_cast<std::size_t>(std::llround(clip->_length * AudioDevice::actualFrequency()));
-        clip->_path = path;
+        clip->_frames = static_cast<std::size_t>(std::llround(clip->_length * RateOrRequested()));
+        clip->_loadedClosed = Deferrable();
+        if (onDemand) {
+            clip->_path = path;
+        } else {
+            clip->_deferred = true;
+            clip->_deferredPath = path;
+        }
         return clip;
     }
+    if (!DeviceReady()) return std::shared_ptr<AudioClip>(new AudioClip(name, nullptr));
     Mix_Chunk* chunk = DecodeFile(path);
     if (chunk == nullptr) return nullptr;
     std::shared_ptr<AudioClip> clip(new AudioClip(name, chunk));
@@ -188,6 +233,20 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(const std::string& name, co
     if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
         Log::Error("Audio: no sound data for " + name);
         return nullptr;
+    }
+    if (Deferrable()) {
+        std::uint64_t frames = 0;
+        std::uint32_t rate = 0;
+        if (ReadWavHeader(SDL_RWFromConstMem(data, static_cast<int>(size)), frames, rate)) {
+            std::shared_ptr<AudioClip> clip(new AudioClip(name, nullptr));
+            clip->_length = static_cast<double>(frames) / rate;
+            clip->_frames = static_cast<std::size_t>(std::llround(clip->_length * RateOrRequested()));
+            clip->_deferred = true;
+            clip->_loadedClosed = true;
+            const auto* b = static_cast<const std::uint8_t*>(data);
+            clip->_deferredBytes.assign(b, b + size);
+            return clip;
+        }
     }
     if (!DeviceReady()) return std::shared_ptr<AudioClip>(new AudioClip(name, nullptr));
     SDL_RWops* memory = SDL_RWFromConstMem(data, static_cast<int>(size));

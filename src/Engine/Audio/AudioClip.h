@@ -48,12 +48,19 @@ public:
 
 private:
     AudioClip(std::string name, Mix_Chunk* chunk);
+    // A clip loaded while the output was still closed is decoded when first used once it is open.
+    void DecodeDeferred() const;
 
     std::string _name;
-    Mix_Chunk* _chunk = nullptr;
-    unsigned _generation = 0;
-    double _length = 0.0;
-    std::size_t _frames = 0;
+    mutable Mix_Chunk* _chunk = nullptr;
+    mutable unsigned _generation = 0;
+    mutable double _length = 0.0;
+    mutable std::size_t _frames = 0;
+    // Deferred: the file or the bytes to decode once the output opens.
+    mutable bool _deferred = false;
+    bool _loadedClosed = false; // asking it for its sound opens the output
+    mutable std::string _deferredPath;
+    mutable std::vector<std::uint8_t> _deferredBytes;
     std::string _path; // set when decoded on demand
     mutable std::weak_ptr<Mix_Chunk> _held;
     mutable unsigned _heldGeneration = 0;

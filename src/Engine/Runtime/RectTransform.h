@@ -51,6 +51,15 @@ public:
     // Bumped on every change of the layout inputs, so a layout pass can skip clean objects.
     unsigned version() const { return _version; }
 
+    // The layout pass's own record: the version and parent it last laid this object out with,
+    // and the frame its children got then (opaque here).
+    struct LayoutMemo {
+        unsigned version = ~0u;
+        const void* parent = nullptr;
+        float frame[9] = {};
+    };
+    LayoutMemo& layoutMemo() const { return _memo; }
+
 private:
     void Touch() { ++_version; }
 
@@ -63,6 +72,7 @@ private:
     Rect _worldRect{};
     Vector2 _drawOffset{0.0f, 0.0f};
     unsigned _version = 0;
+    mutable LayoutMemo _memo;
 };
 
 } // namespace Engine

@@ -29,8 +29,13 @@ public:
     template <class T> std::vector<T*> GetComponents() const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
+    // Set by the screen layer's own base class, so that its walks over every object each frame
+    // tell its parts from the rest without a dynamic_cast per component.
+    bool isScreenPart() const { return _screenPart; }
+
 protected:
     Component() = default;
+    void MarkScreenPart() { _screenPart = true; }
 
     // Once, when the object is first active in the hierarchy (at AddComponent, or at the end of
     // the Instantiate / scene build that created it, or on first activation).
@@ -48,6 +53,7 @@ private:
     bool _destroying = false;       // its own removal is under way (re-entry is a no-op)
     bool _destroyNotified = false;  // OnDestroy delivered or running
     bool _destroyed = false;
+    bool _screenPart = false;
 };
 
 class SceneObject final : public Object {

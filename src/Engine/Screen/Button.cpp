@@ -1,7 +1,11 @@
 #include "Engine/Screen/Button.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
+#include "Engine/Base/Log.h"
+#include "Engine/Base/ProcessTime.h"
 #include "Engine/Screen/Input.h"
 
 namespace Engine {
@@ -54,6 +58,13 @@ void Button::ApplyState() {
 
 void Button::Press() {
     if (!_interactable || !isActiveAndEnabled()) return;
+    // How soon a player can act after launching; the benchmarks read this line.
+    static bool first = true;
+    if (first) {
+        first = false;
+        Log::Info("Input: first press taken " + std::to_string(std::lround(ProcessTime::MillisecondsSinceStart())) +
+                  " ms after start");
+    }
     _onClick.Invoke();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Engine/Screen/Screen.h"
@@ -89,15 +90,46 @@ std::vector<Frame> Chain(const SceneObject* o, std::vector<Rect>* worlds = nullp
     return frames;
 }
 
-void RunBelow(const Frame& f, SceneObject* o) {
+static_assert(sizeof(Frame) == sizeof(RectTransform::LayoutMemo::frame));
+
+// Lays the object out again only when its own values, its parent or the frame it sits in
+// changed since the last pass; true when the frame its children get is not the one they got.
+bool Relayout(const Frame& parentFrame, const void* parent, bool parentChanged, SceneObject* o, bool root, Frame& out) {
+    RectTransform& t = o->rectTransform();
+    RectTransform::LayoutMemo& memo = t.layoutMemo();
+    if (!parentChanged && memo.version == t.version() && memo.parent == parent) {
+        std::memcpy(&out, memo.frame, sizeof out);
+        return false;
+    }
+    Rect w;
+    if (root) {
+        out = RootFrame(o, &w);
+        if (!o->GetComponent<Canvas>()) out = ChildFrame(out, o, &w);
+    } else {
+        out = ChildFrame(parentFrame, o, &w);
+    }
+    t.SetWorldRect(w);
+    const bool changed = std::memcmp(&out, memo.frame, sizeof out) != 0 || memo.parent != parent;
+    std::memcpy(memo.frame, &out, sizeof out);
+    memo.version = t.version();
+    memo.parent = parent;
+    return changed;
+}
+
+void RunBelow(const Frame& f, SceneObject* o, bool changed) {
     for (int i = 0, n = o->childCount(); i < n; ++i) {
         SceneObject* c = o->GetChild(i);
-        Rect w;
-        Frame cf = ChildFrame(f, c, &w);
-        c->rectTransform().SetWorldRect(w);
-        RunBelow(cf, c);
+        Frame cf;
+        const bool below = Relayout(f, o, changed, c, false, cf);
+        RunBelow(cf, c, below);
     }
 }
+
+// What a root's frame depends on besides its own values: the screen and its canvas's scale.
+struct RootInputs {
+    int w = -1, h = -1;
+    bool operator==(const RootInputs&) const = default;
+};
 
 } // namespace
 
@@ -154,12 +186,18 @@ void SetWorldPosition(SceneObject* object, Vector2 position) {
 }
 
 void Run() {
+    static RootInputs last;
+    const RootInputs now{Screen::width(), Screen::height()};
+    const bool screenChanged = !(now == last);
+    last = now;
     for (SceneObject* root : GetRootObjects()) {
-        Rect w;
-        Frame f = RootFrame(root, &w);
-        if (!root->GetComponent<Canvas>()) f = ChildFrame(f, root, &w);
-        root->rectTransform().SetWorldRect(w);
-        RunBelow(f, root);
+        const Canvas* canvas = root->GetComponent<Canvas>();
+        // A canvas's scale may change without its object's values changing: compare it too.
+        const float units = canvas ? canvas->scaleFactor() : 1.0f;
+        Frame f;
+        const bool unitsChanged = root->rectTransform().layoutMemo().frame[8] != units;
+        const bool changed = Relayout(Frame{}, nullptr, screenChanged || unitsChanged, root, true, f);
+        RunBelow(f, root, changed);
     }
 }
 

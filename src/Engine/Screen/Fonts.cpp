@@ -24,6 +24,8 @@ namespace {
 constexpr int kEmojiStrikeSize = 109;
 constexpr size_t kCacheSoftLimit = 512;
 constexpr uint64_t kKeepFrames = 120;
+constexpr size_t kTextBytesSoftLimit = 4u << 20;
+constexpr size_t kEmojiKept = 48;
 
 struct KindInfo {
     const char* family;
@@ -309,7 +311,21 @@ SpritePtr Fonts::EmojiSprite(const std::string& utf8) {
 void Fonts::EndFrame() {
     State& s = S();
     ++s.frame;
-    if (s.texts.size() <= kCacheSoftLimit) return;
+    // Every level brings new pictures: those nobody shows any more go, so memory does not climb
+    // level after level (they are drawn again from the font when asked for).
+    if (s.frame % 60 == 0 && s.emoji.size() > kEmojiKept) {
+        for (auto it = s.emoji.begin(); it != s.emoji.end();) {
+            if (it->second.use_count() == 1) it = s.emoji.erase(it);
+            else ++it;
+        }
+    }
+    bool over = s.texts.size() > kCacheSoftLimit;
+    if (!over && s.frame % 60 == 0) {
+        size_t bytes = 0;
+        for (const auto& [key, cached] : s.texts) bytes += cached.texture->byteSize();
+        over = bytes > kTextBytesSoftLimit;
+    }
+    if (!over) return;
     for (auto it = s.texts.begin(); it != s.texts.end();) {
         if (s.frame - it->second.lastFrame > kKeepFrames) it = s.texts.erase(it);
         else ++it;

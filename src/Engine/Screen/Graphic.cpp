@@ -68,6 +68,15 @@ namespace {
 // Under a scale other than 1 a picture is mostly passing through sizes (an animation): its
 // copies at those sizes are not kept.
 bool KeepsSize(const DrawContext& c) { return c.scaleX == 1 && c.scaleY == 1; }
+
+// Which picture a painted draw shows: the source and the shape it is resampled to.
+unsigned long long ShapeKey(const Sprite& sprite, int w, int h, int left, int right, int top, int bottom) {
+    FrameHash k;
+    k.Value(sprite.GetTexture()->serial());
+    k.Value(sprite.rect());
+    for (int v : {w, h, left, right, top, bottom}) k.Value(v);
+    return k.value();
+}
 } // namespace
 
 void Image::Draw(DrawContext& c) {
@@ -116,11 +125,17 @@ void Image::Draw(DrawContext& c) {
     bool whole = src.x == sprite->rect().x && src.y == sprite->rect().y && src.w == sprite->rect().w &&
                  src.h == sprite->rect().h;
     int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
-    if (whole && (w != src.w || h != src.h)) {
-        if (auto scaled = sprite->Scaled(w, h, KeepsSize(c))) {
-            c.renderer.DrawTexture(*scaled, nullptr, Rect(std::round(dst.x), std::round(dst.y), float(w), float(h)), color);
-            return;
+    if (whole && (w != src.w || h != src.h) && w > 0 && h > 0) {
+        // Whole pixels either way, so the copy and the scaled draw give the same picture.
+        const Rect at(std::round(dst.x), std::round(dst.y), float(w), float(h));
+        if (auto scaled = sprite->ScaledForDrawing(w, h, KeepsSize(c))) {
+            c.renderer.DrawTexture(*scaled, nullptr, at, color);
+        } else {
+            const Sprite* from = sprite.get();
+            c.renderer.DrawPainted(ShapeKey(*sprite, w, h, -1, -1, -1, -1), static_cast<int>(at.x), static_cast<int>(at.y),
+                                   w, h, tex->isOpaque(), color, [from](SDL_Surface* s) { return from->PaintScaled(s); });
         }
+        return;
     }
     c.renderer.DrawTexture(*tex, &src, dst, color);
 }
@@ -147,11 +162,20 @@ void Image::DrawSliced(DrawContext& c, const Rect& dst, Texture* tex, const Spri
     // Whole-pixel edges, shared by neighbouring parts: rounding each part alone leaves seams.
     float dx[4] = {std::round(dst.x), std::round(dst.x + left), std::round(dst.xMax() - right), std::round(dst.xMax())};
     float dy[4] = {std::round(dst.yMax()), std::round(dst.yMax() - top), std::round(dst.y + bottom), std::round(dst.y)}; // world y, top first
-    // Composed once at this size: nine stretched parts each frame cost the software renderer dearly.
+    // Composed once at a size it rests at: nine stretched parts each frame cost the software
+    // renderer dearly. A size passed through is drawn in parts rather than composed and dropped.
     const int w = static_cast<int>(dx[3] - dx[0]), h = static_cast<int>(dy[0] - dy[3]);
-    if (auto composed = sprite.Sliced(w, h, static_cast<int>(dx[1] - dx[0]), static_cast<int>(dx[3] - dx[2]),
-                                      static_cast<int>(dy[0] - dy[1]), static_cast<int>(dy[2] - dy[3]), KeepsSize(c))) {
-        c.renderer.DrawTexture(*composed, nullptr, Rect(dx[0], dy[3], float(w), float(h)), color);
+    const int l = static_cast<int>(dx[1] - dx[0]), rt = static_cast<int>(dx[3] - dx[2]);
+    const int t = static_cast<int>(dy[0] - dy[1]), bm = static_cast<int>(dy[2] - dy[3]);
+    if (w > 0 && h > 0 && l + rt <= w && t + bm <= h) {
+        if (auto composed = sprite.SlicedForDrawing(w, h, l, rt, t, bm, KeepsSize(c))) {
+            c.renderer.DrawTexture(*composed, nullptr, Rect(dx[0], dy[3], float(w), float(h)), color);
+        } else {
+            const Sprite* from = &sprite;
+            c.renderer.DrawPainted(ShapeKey(sprite, w, h, l, rt, t, bm), static_cast<int>(dx[0]), static_cast<int>(dy[3]), w,
+                                   h, tex->isOpaque(), color,
+                                   [from, l, rt, t, bm](SDL_Surface* s) { return from->PaintSliced(s, l, rt, t, bm); });
+        }
         return;
     }
     for (int row = 0; row < 3; ++row)

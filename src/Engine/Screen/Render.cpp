@@ -52,7 +52,7 @@ void DrawNode(RenderState& rs, SceneObject* o, float alpha, float units, float s
     Mask* mask = nullptr;
     size_t first = rs.graphics.size();
     for (int i = 0, n = o->componentCount(); i < n; ++i) {
-        auto* ui = dynamic_cast<UIBehaviour*>(o->GetComponentAt(i));
+        auto* ui = UIBehaviour::Of(o->GetComponentAt(i));
         if (!ui) continue;
         switch (ui->uiKind()) {
         case UIBehaviour::Kind::Graphic: rs.graphics.push_back(static_cast<Graphic*>(ui)); break;
@@ -91,7 +91,7 @@ bool HashNode(FrameHash& h, SceneObject* o) {
     h.Value(t.localScale());
     h.Value(t.drawOffset());
     for (int i = 0, n = o->componentCount(); i < n; ++i) {
-        auto* ui = dynamic_cast<UIBehaviour*>(o->GetComponentAt(i));
+        auto* ui = UIBehaviour::Of(o->GetComponentAt(i));
         if (!ui) continue;
         const bool on = ui->enabled();
         h.Value(on);
@@ -130,7 +130,7 @@ void HitNode(SceneObject* o, Vector2 p, bool interactable, Hit& hit) {
     bool blocks = false;
     bool masked = false;
     for (int i = 0, n = o->componentCount(); i < n; ++i) {
-        auto* ui = dynamic_cast<UIBehaviour*>(o->GetComponentAt(i));
+        auto* ui = UIBehaviour::Of(o->GetComponentAt(i));
         if (!ui || !ui->enabled()) continue;
         switch (ui->uiKind()) {
         case UIBehaviour::Kind::CanvasGroup: {

@@ -18,7 +18,7 @@ std::unordered_set<uint64_t>& LiveIds() {
 }
 SDL_Color ToSdl(Color c) { return SDL_Color{ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)}; }
 
-enum class Call : uint8_t { Fill, Texture, Triangles };
+enum class Call : uint8_t { Fill, Texture, Triangles, Painted };
 } // namespace
 
 Rect Intersect(const Rect& a, const Rect& o) {
@@ -69,6 +69,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options)
         // The software renderer draws straight into the window's surface, which nothing else
         // touches between frames; other renderers flip buffers whose content is undefined.
         r->_keepsPicture = std::string(info.name) == "software";
+        r->_software = r->_keepsPicture;
         Log::Info(std::string("Screen: window ") + std::to_string(r->_width) + "x" + std::to_string(r->_height) +
                   ", renderer " + info.name);
     }
@@ -83,7 +84,9 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
 }
 
 Renderer::~Renderer() {
+    Texture::TakeBackPixels(_id);
     LiveIds().erase(_id);
+    if (_painted) SDL_DestroyTexture(_painted);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_target) SDL_FreeSurface(_target);
     if (_window) SDL_DestroyWindow(_window);
@@ -105,7 +108,11 @@ void Renderer::Resize(int width, int height) {
         return;
     }
     if (_renderer) {
+        Texture::TakeBackPixels(_id);
         LiveIds().erase(_id);
+        if (_painted) SDL_DestroyTexture(_painted);
+        _painted = nullptr;
+        _paintedW = _paintedH = 0;
         SDL_DestroyRenderer(_renderer);
     }
     if (_target) SDL_FreeSurface(_target);
@@ -117,6 +124,7 @@ void Renderer::Resize(int width, int height) {
     _width = width;
     _height = height;
     _keepsPicture = true;
+    _software = true;
     _clips.clear();
 }
 
@@ -265,6 +273,52 @@ void Renderer::DrawTexture(Texture& texture, const RectInt* region, const Rect& 
     part(ct, SDL_Rect{0, 0, w - 2 * k, h - 2 * k}, k, k);
 }
 
+void Renderer::DrawPainted(unsigned long long key, int x, int y, int width, int height, bool opaque, Color tint,
+                           const std::function<bool(SDL_Surface*)>& paint) {
+    if (isClipEmpty() || tint.a <= 0 || width <= 0 || height <= 0 || width > 4096 || height > 4096) return;
+    const Rect dst(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height));
+    SDL_FRect n = ToNative(dst);
+    PixelBox box;
+    if (!Touches(n.x, n.y, n.x + n.w, n.y + n.h, box)) return;
+    if (_recording) {
+        FrameHash h;
+        h.Value(Call::Painted);
+        h.Value(key);
+        h.Value(dst);
+        h.Value(tint);
+        Record(h, box);
+        return;
+    }
+    if (!_painted || _paintedW < width || _paintedH < height) {
+        // Grown in steps, so a picture growing a pixel a frame does not make a texture each frame.
+        const int w = std::min(4096, std::max({width, _paintedW, (width + 63) / 64 * 64}));
+        const int h = std::min(4096, std::max({height, _paintedH, (height + 63) / 64 * 64}));
+        if (_painted) SDL_DestroyTexture(_painted);
+        _painted = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        _paintedW = _painted ? w : 0;
+        _paintedH = _painted ? h : 0;
+        if (!_painted) {
+            Log::Error(std::string("Screen: cannot make a scratch texture: ") + SDL_GetError());
+            return;
+        }
+    }
+    // Locking waits for queued copies that still read the scratch.
+    SDL_Rect area{0, 0, width, height};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(_painted, &area, &pixels, &pitch) != 0) return;
+    SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    const bool ok = into && paint(into);
+    if (into) SDL_FreeSurface(into);
+    SDL_UnlockTexture(_painted);
+    if (!ok) return;
+    SDL_SetTextureColorMod(_painted, ColorByte(tint.r), ColorByte(tint.g), ColorByte(tint.b));
+    const uint8_t a = ColorByte(tint.a);
+    SDL_SetTextureAlphaMod(_painted, a);
+    SDL_SetTextureBlendMode(_painted, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(_renderer, _painted, &area, &n);
+}
+
 void Renderer::DrawTriangles(const std::vector<Vertex>& vertices, Texture* texture) {
     if (isClipEmpty() || vertices.size() < 3) return;
     {
@@ -356,6 +410,8 @@ bool Renderer::SavePNG(const std::string& path) const {
 }
 
 void Renderer::Present() { SDL_RenderPresent(_renderer); }
+
+void Renderer::Flush() { SDL_RenderFlush(_renderer); }
 
 void Renderer::PresentBoxes(const std::vector<PixelBox>& boxes) {
     if (!_window || !_keepsPicture) {

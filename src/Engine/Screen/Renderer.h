@@ -2,6 +2,7 @@
 // The drawing surface: a real window with its SDL renderer, or an offscreen software target of the
 // same size. Drawing calls take world coordinates: screen pixels with the origin at the bottom-left.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_FRect;
 struct SDL_Vertex;
+struct SDL_Texture;
 
 namespace Engine {
 
@@ -64,6 +66,13 @@ public:
     void FillRect(const Rect& rect, Color color);
     // src in texture pixels (nullptr = whole), dst in world coordinates.
     void DrawTexture(Texture& texture, const RectInt* src, const Rect& dst, Color tint);
+    // A picture painted at exactly width x height (into a scratch the renderer keeps and reuses)
+    // and copied 1:1 to the whole-pixel position x, y: what a kept copy at that size would show,
+    // wherever the clip falls, without making and dropping a texture. `key` tells pictures apart
+    // when frames are compared (the source's serial and the shape); `opaque`: no pixel has any
+    // transparency. paint gets a 32-bit ARGB surface of that size and returns false on failure.
+    void DrawPainted(unsigned long long key, int x, int y, int width, int height, bool opaque, Color tint,
+                     const std::function<bool(SDL_Surface*)>& paint);
     // Triangles in world coordinates, textured when a texture is given.
     void DrawTriangles(const std::vector<Vertex>& vertices, Texture* texture = nullptr);
 
@@ -75,6 +84,9 @@ public:
     // The picture stays from one frame to the next (offscreen, or the software renderer drawing
     // into the window's own surface), so a frame may draw again only what changed.
     bool keepsPicture() const { return _keepsPicture; }
+    // SDL's software renderer (offscreen, or a window drawn without a GPU): its textures are
+    // plain surfaces that can be read back.
+    bool isSoftware() const { return _software; }
     // While recording, drawing calls leave records (what they draw, where) and touch no pixel.
     void BeginRecording(std::vector<DrawRecord>* records);
     void EndRecording() { _recording = nullptr; }
@@ -86,6 +98,8 @@ public:
     SurfacePtr ReadPixels() const;
     bool SavePNG(const std::string& path) const;
     void Present();
+    // Runs the drawing SDL has queued (it may batch calls until the picture is read or shown).
+    void Flush();
     // Shows only these boxes of the kept picture (all of it when the renderer keeps none).
     void PresentBoxes(const std::vector<PixelBox>& boxes);
 
@@ -108,7 +122,10 @@ private:
     std::vector<Rect> _clips;
     PixelBox _clipBox;  // the current clip in pixels, when _clips is not empty
     std::vector<SDL_Vertex> _scratch;
+    SDL_Texture* _painted = nullptr; // DrawPainted's scratch, grown as needed
+    int _paintedW = 0, _paintedH = 0;
     bool _keepsPicture = false;
+    bool _software = false;
     std::vector<DrawRecord>* _recording = nullptr;
 };
 

@@ -7,6 +7,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <unordered_set>
+#include <vector>
 
 #include "Engine/Base/Log.h"
 #include "Engine/Screen/Renderer.h"
@@ -48,9 +51,58 @@ float RoundedCoverage(float px, float py, float x, float y, float w, float h, fl
 
 void SurfaceDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 
-int Texture::width() const { return _surface->w; }
-int Texture::height() const { return _surface->h; }
-size_t Texture::byteSize() const { return static_cast<size_t>(_surface->pitch) * static_cast<size_t>(_surface->h); }
+namespace {
+// Textures whose pixels live only in a software renderer's copy.
+// Never destroyed: textures held in static caches may go after every static here.
+std::unordered_set<Texture*>& HeldByRenderer() {
+    static auto* set = new std::unordered_set<Texture*>;
+    return *set;
+}
+} // namespace
+
+size_t Texture::byteSize() const { return static_cast<size_t>(_w) * 4u * static_cast<size_t>(_h); }
+
+SDL_Surface* Texture::surface() const {
+    if (_surface) return _surface.get();
+    if (!_view && _texture) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        // The software renderer's lock hands out its own pixels, readable and lasting.
+        if (SDL_LockTexture(_texture, nullptr, &pixels, &pitch) == 0) {
+            SDL_UnlockTexture(_texture);
+            _view.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, _w, _h, 32, pitch, SDL_PIXELFORMAT_ARGB8888));
+        }
+    }
+    return _view.get();
+}
+
+void Texture::Restore() {
+    if (_surface) return;
+    SDL_Surface* from = surface();
+    SurfacePtr own(SDL_CreateRGBSurfaceWithFormat(0, _w, _h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (own && from) {
+        for (int y = 0; y < _h; ++y)
+            std::memcpy(static_cast<uint8_t*>(own->pixels) + y * own->pitch,
+                        static_cast<const uint8_t*>(from->pixels) + y * from->pitch, static_cast<size_t>(_w) * 4);
+    } else {
+        Log::Error("Screen: a picture could not be taken back from the renderer");
+    }
+    _view.reset();
+    _surface = std::move(own);
+    HeldByRenderer().erase(this);
+}
+
+void Texture::TakeBackPixels(uint64_t rendererId) {
+    std::vector<Texture*> leaving;
+    for (Texture* t : HeldByRenderer())
+        if (t->_rendererId == rendererId) leaving.push_back(t);
+    for (Texture* t : leaving) {
+        t->Restore();
+        SDL_DestroyTexture(t->_texture);
+        t->_texture = nullptr;
+        t->_rendererId = 0;
+    }
+}
 
 std::shared_ptr<Texture> Texture::LoadFromMemory(const void* data, std::size_t size) {
     if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return nullptr;
@@ -63,6 +115,10 @@ std::shared_ptr<Texture> Texture::LoadFromMemory(const void* data, std::size_t s
 Texture::Texture(SurfacePtr surface) : _surface(ToArgb(std::move(surface))) {
     static std::atomic<std::uint64_t> serials{0};
     _serial = ++serials;
+    if (_surface) {
+        _w = _surface->w;
+        _h = _surface->h;
+    }
     MeasureAlpha();
 }
 
@@ -93,6 +149,8 @@ void Texture::MeasureAlpha() {
 }
 
 Texture::~Texture() {
+    if (!_surface) HeldByRenderer().erase(this);
+    _view.reset();
     if (_texture && Renderer::IsAlive(_rendererId)) SDL_DestroyTexture(_texture);
 }
 
@@ -108,12 +166,13 @@ std::shared_ptr<Texture> Texture::LoadPNG(const std::string& path) {
 Texture* Texture::OpaqueCore() {
     if (_inset == 0) return nullptr;
     if (!_core) {
-        int w = _surface->w - 2 * _inset, h = _surface->h - 2 * _inset;
+        int w = _w - 2 * _inset, h = _h - 2 * _inset;
+        SDL_Surface* from = surface();
         SurfacePtr core(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!core) return nullptr;
+        if (!core || !from) return nullptr;
         SDL_Rect src{_inset, _inset, w, h};
-        SDL_SetSurfaceBlendMode(_surface.get(), SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(_surface.get(), &src, core.get(), nullptr);
+        SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(from, &src, core.get(), nullptr);
         _core = std::make_unique<Texture>(std::move(core));
     }
     return _core.get();
@@ -121,10 +180,27 @@ Texture* Texture::OpaqueCore() {
 
 SDL_Texture* Texture::Get(Renderer& renderer) {
     if (_texture && _rendererId == renderer.id()) return _texture;
-    // A texture of a destroyed renderer went with it.
+    // Another renderer's copy: ours comes back from it first. (A destroyed renderer gave its
+    // textures' pixels back and dropped them before it went.)
+    Restore();
     if (_texture && Renderer::IsAlive(_rendererId)) SDL_DestroyTexture(_texture);
-    _texture = SDL_CreateTextureFromSurface(renderer.native(), _surface.get());
+    _texture = nullptr;
     _rendererId = renderer.id();
+    if (!_surface) return nullptr;
+    if (renderer.isSoftware()) {
+        // The renderer's copy is a plain surface we can read back: ours goes, the picture is held once.
+        _texture = SDL_CreateTexture(renderer.native(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, _w, _h);
+        if (_texture && SDL_UpdateTexture(_texture, nullptr, _surface->pixels, _surface->pitch) != 0) {
+            SDL_DestroyTexture(_texture);
+            _texture = nullptr;
+        }
+        if (_texture) {
+            _surface.reset();
+            HeldByRenderer().insert(this);
+        }
+    } else {
+        _texture = SDL_CreateTextureFromSurface(renderer.native(), _surface.get());
+    }
     if (!_texture) {
         Log::Error(std::string("Screen: cannot upload a texture: ") + SDL_GetError());
         return nullptr;
@@ -268,9 +344,7 @@ std::shared_ptr<Texture> Sprite::Scaled(int width, int height, bool keep) const 
     copy.h = height;
     if (auto found = Find(copy)) return found;
     SurfacePtr dst(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!dst) return nullptr;
-    SDL_Rect src{_region.x, _region.y, _region.w, _region.h};
-    if (SDL_SoftStretchLinear(_texture->surface(), &src, dst.get(), nullptr) != 0) return nullptr;
+    if (!dst || !PaintScaled(dst.get())) return nullptr;
     copy.texture = std::make_shared<Texture>(std::move(dst));
     return Keep(std::move(copy), keep);
 }
@@ -312,7 +386,21 @@ std::shared_ptr<Texture> Sprite::Sliced(int width, int height, int left, int rig
     copy.bottom = bottom;
     if (auto found = Find(copy)) return found;
     SurfacePtr dst(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!dst) return nullptr;
+    if (!dst || !PaintSliced(dst.get(), left, right, top, bottom)) return nullptr;
+    copy.texture = std::make_shared<Texture>(std::move(dst));
+    return Keep(std::move(copy), keep);
+}
+
+bool Sprite::PaintScaled(SDL_Surface* into) const {
+    if (!into || _region.w <= 0 || _region.h <= 0) return false;
+    SDL_Rect src{_region.x, _region.y, _region.w, _region.h};
+    return SDL_SoftStretchLinear(_texture->surface(), &src, into, nullptr) == 0;
+}
+
+bool Sprite::PaintSliced(SDL_Surface* into, int left, int right, int top, int bottom) const {
+    if (!into || _region.w <= 0 || _region.h <= 0) return false;
+    const int width = into->w, height = into->h;
+    if (left < 0 || right < 0 || top < 0 || bottom < 0 || left + right > width || top + bottom > height) return false;
     const RectInt& r = _region;
     // Texture rows run downwards: the top edge comes first, in the source and in the copy.
     const int sx[4] = {r.x, r.x + _border.left, r.x + r.w - _border.right, r.x + r.w};
@@ -323,11 +411,57 @@ std::shared_ptr<Texture> Sprite::Sliced(int width, int height, int left, int rig
         for (int col = 0; col < 3; ++col) {
             SDL_Rect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
             SDL_Rect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-            if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
-            if (SDL_SoftStretchLinear(_texture->surface(), &s, dst.get(), &d) != 0) return nullptr;
+            if (d.w <= 0 || d.h <= 0) continue;
+            // A part the picture lacks stays clear (the surface may hold an older picture).
+            if (s.w <= 0 || s.h <= 0) {
+                SDL_FillRect(into, &d, 0);
+                continue;
+            }
+            if (SDL_SoftStretchLinear(_texture->surface(), &s, into, &d) != 0) return false;
         }
-    copy.texture = std::make_shared<Texture>(std::move(dst));
-    return Keep(std::move(copy), keep);
+    return true;
+}
+
+namespace {
+bool SameShape(int w, int h, int l, int r, int t, int b, int w2, int h2, int l2, int r2, int t2, int b2) {
+    return w == w2 && h == h2 && l == l2 && r == r2 && t == t2 && b == b2;
+}
+} // namespace
+
+bool Sprite::SeenBefore(const ScaledCopy& shape) const {
+    for (auto it = _seenOnce.begin(); it != _seenOnce.end(); ++it)
+        if (SameShape(it->w, it->h, it->left, it->right, it->top, it->bottom, shape.w, shape.h, shape.left, shape.right,
+                      shape.top, shape.bottom)) {
+            _seenOnce.erase(it);
+            return true;
+        }
+    constexpr size_t kSeen = 8;
+    if (_seenOnce.size() >= kSeen) _seenOnce.erase(_seenOnce.begin());
+    _seenOnce.push_back(shape);
+    return false;
+}
+
+std::shared_ptr<Texture> Sprite::ScaledForDrawing(int width, int height, bool keep) const {
+    ScaledCopy shape;
+    shape.w = width;
+    shape.h = height;
+    if (auto found = Find(shape)) return found;
+    if (!keep || !SeenBefore(shape)) return nullptr;
+    return Scaled(width, height, true);
+}
+
+std::shared_ptr<Texture> Sprite::SlicedForDrawing(int width, int height, int left, int right, int top, int bottom,
+                                                  bool keep) const {
+    ScaledCopy shape;
+    shape.w = width;
+    shape.h = height;
+    shape.left = left;
+    shape.right = right;
+    shape.top = top;
+    shape.bottom = bottom;
+    if (auto found = Find(shape)) return found;
+    if (!keep || !SeenBefore(shape)) return nullptr;
+    return Sliced(width, height, left, right, top, bottom, true);
 }
 
 std::shared_ptr<Sprite> Sprite::Region(RectInt region, std::string name) const {

@@ -37,9 +37,12 @@ public:
     // A PNG (or other picture format SDL_image reads) held in memory; nullptr when it is not one.
     static std::shared_ptr<Texture> LoadFromMemory(const void* data, std::size_t size);
 
-    int width() const;
-    int height() const;
-    SDL_Surface* surface() const { return _surface.get(); }
+    int width() const { return _w; }
+    int height() const { return _h; }
+    // The pixels, 32-bit ARGB, to read. With the software renderer the picture is held once:
+    // after upload our own copy goes and this is a view of the renderer's (valid while the
+    // texture lives); it comes back as our own before that renderer goes.
+    SDL_Surface* surface() const;
     // Unique to this texture for the whole run (an address may be reused; this never is).
     std::uint64_t serial() const { return _serial; }
     size_t byteSize() const;
@@ -54,11 +57,19 @@ public:
 
     // The GPU copy for this renderer, made on first use (and again after the renderer changes).
     SDL_Texture* Get(Renderer& renderer);
+    // Textures whose pixels only this renderer holds take them back (it is about to go).
+    static void TakeBackPixels(uint64_t rendererId);
+    // Whether our own copy of the pixels is still held (false once the software renderer holds them alone).
+    bool holdsOwnPixels() const { return _surface != nullptr; }
 
 private:
     void MeasureAlpha();
+    // Our own copy again, from the renderer's.
+    void Restore();
 
     SurfacePtr _surface;
+    mutable SurfacePtr _view; // the renderer's pixels, when ours went
+    int _w = 1, _h = 1;
     std::uint64_t _serial = 0;
     bool _opaque = false;
     int _inset = 0;
@@ -136,6 +147,19 @@ public:
     std::shared_ptr<Texture> Sliced(int width, int height, int left, int right, int top, int bottom,
                                     bool keep = true) const;
 
+    // The picture resampled into a surface (32-bit ARGB), whole or sliced with these edges
+    // (pixels) unscaled, at the surface's size; what Scaled and Sliced make copies of.
+    bool PaintScaled(SDL_Surface* into) const;
+    bool PaintSliced(SDL_Surface* into, int left, int right, int top, int bottom) const;
+
+    // For drawing: the kept copy of that shape, or one made and kept now when the same shape
+    // was asked for before (the picture rests at that size). nullptr the first time, and for any
+    // scale other than 1 (passing: keep false): the caller then draws the picture with a scaled
+    // destination, so a size an animation goes through costs no copy at all.
+    std::shared_ptr<Texture> ScaledForDrawing(int width, int height, bool keep) const;
+    std::shared_ptr<Texture> SlicedForDrawing(int width, int height, int left, int right, int top, int bottom,
+                                              bool keep) const;
+
 private:
     struct ScaledCopy {
         int w = 0, h = 0;
@@ -146,12 +170,15 @@ private:
     // The kept copy of that shape, if any, marked as used.
     std::shared_ptr<Texture> Find(const ScaledCopy& shape) const;
     std::shared_ptr<Texture> Keep(ScaledCopy copy, bool keep) const;
+    // True when the shape was asked for before (and is now taken off the list of shapes seen once).
+    bool SeenBefore(const ScaledCopy& shape) const;
 
     std::shared_ptr<Texture> _texture;
     RectInt _region;
     Border _border;
     std::string _name;
     mutable std::vector<ScaledCopy> _scaled;
+    mutable std::vector<ScaledCopy> _seenOnce; // shapes only, the last few
     mutable uint64_t _uses = 0;
 };
 

@@ -7,6 +7,10 @@ namespace Engine {
 
 class UIBehaviour : public Behaviour {
 public:
+    UIBehaviour() { MarkScreenPart(); }
+    // The component as one of ours, or nullptr: a flag test, no cast through the type tree.
+    static UIBehaviour* Of(Component* c) { return c && c->isScreenPart() ? static_cast<UIBehaviour*>(c) : nullptr; }
+
     enum class Kind { Graphic, Button, Mask, CanvasGroup, Overlay, Other };
     virtual Kind uiKind() const { return Kind::Other; }
 };

@@ -157,6 +157,36 @@ TEST_F(AudioClipTest, ALongSoundFromAFileIsInMemoryOnlyWhileASourceHoldsIt) {
     EXPECT_TRUE(log.Contains(LogType::Error, songFile.string()));
 }
 
+// A window opens the output only after its first frame: clips loaded before then (from a file
+// or from memory) know their length at once and are decoded once the output is open; asking one
+// for its sound (a source playing it) before that opens the output.
+TEST_F(AudioClipTest, ClipsLoadedBeforeTheOutputOpensAreDecodedWhenFirstUsed) {
+    ASSERT_EQ(AudioDevice::state(), AudioDeviceState::Closed);
+    Host host;
+    const std::string bytes = WavBytes(11025, 2);
+    AudioClipPtr fromFile = AudioClip::Load(Write("Early.wav", bytes).string());
+    AudioClipPtr fromMemory = AudioClip::LoadFromMemory("early", bytes.data(), bytes.size());
+    ASSERT_TRUE(fromFile && fromMemory);
+    EXPECT_EQ(AudioDevice::state(), AudioDeviceState::Closed) << "loading alone does not open the output";
+    EXPECT_NEAR(fromFile->length(), 0.5, 1e-3);
+    EXPECT_NEAR(fromMemory->length(), 0.5, 1e-3);
+    EXPECT_FALSE(fromFile->isDecodedOnDemand());
+
+    ASSERT_TRUE(AudioDevice::Init());
+    ASSERT_NE(fromFile->chunk(), nullptr);
+    EXPECT_EQ(fromFile->chunk(), fromFile->chunk()) << "decoded once and kept";
+    EXPECT_NEAR(fromFile->length(), 0.5, 1e-3);
+    EXPECT_NE(fromMemory->chunk(), nullptr);
+
+    AudioDevice::Shutdown();
+    AudioClipPtr beforePlay = AudioClip::LoadFromMemory("beforePlay", bytes.data(), bytes.size());
+    auto* source = SceneObject::Create("s")->AddComponent<AudioSource>();
+    source->SetClip(beforePlay);
+    source->Play();
+    EXPECT_TRUE(AudioDevice::isOpen());
+    EXPECT_TRUE(source->isPlaying());
+}
+
 // A long WAV's length comes from its header without decoding it, and matches what decoding
 // gives: extra chunks are stepped over, a header claiming more data than the file holds counts
 // what is there, and a file whose header cannot be read is decoded to find out (or refused).

@@ -136,6 +136,40 @@ TEST(Sprites, PngRoundTripAndRegionsSurviveARendererChange) {
     EXPECT_EQ(At(r->ReadPixels().get(), 5, 5).b, 255);
 }
 
+// With the software renderer a picture is held once: after upload only the renderer's copy is
+// left. It stays readable (scaled copies are made from it), and it comes back as our own before
+// its renderer goes (a resize, a closed window), so the next renderer shows the same picture.
+TEST(Sprites, ThePictureIsHeldOnceAndOutlivesItsRenderer) {
+    auto sprite = Sprite::Draw(8, 8, [](Pixmap& p) {
+        p.Fill(kRed);
+        p.FillRect(4, 0, 4, 8, Color(0, 0, 1, 1));
+    }, "halves");
+    Texture& tex = *sprite->GetTexture();
+    EXPECT_TRUE(tex.holdsOwnPixels());
+    auto first = Renderer::CreateOffscreen(16, 16);
+    first->Clear(kBg);
+    first->DrawTexture(tex, nullptr, Rect(0, 0, 8, 8), Color::white());
+    EXPECT_FALSE(tex.holdsOwnPixels());
+    EXPECT_EQ(Px(tex.surface(), 6, 3).b, 255);
+    auto half = sprite->Scaled(4, 4);
+    ASSERT_TRUE(half);
+    EXPECT_EQ(Px(half->surface(), 0, 0).r, 255);
+    EXPECT_EQ(Px(half->surface(), 3, 0).b, 255);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 0) first->Resize(12, 12);
+        else first.reset();
+        EXPECT_TRUE(tex.holdsOwnPixels());
+        auto& r = round == 0 ? first : (first = Renderer::CreateOffscreen(16, 16));
+        r->Clear(kBg);
+        r->DrawTexture(tex, nullptr, Rect(0, 0, 8, 8), Color::white());
+        auto shot = r->ReadPixels();
+        EXPECT_EQ(At(shot.get(), 1, 1).r, 255);
+        EXPECT_EQ(At(shot.get(), 6, 1).b, 255);
+    }
+}
+
 TEST(Sprites, ResourcesAreFoundByNameUnderTheAssetsFolder) {
     ScreenTest::TempDir dir;
     std::filesystem::create_directories(dir.path + "/themes");

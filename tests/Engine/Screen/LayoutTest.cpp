@@ -1,5 +1,7 @@
 // Layout of screen rectangles: anchors, pivot, offsets, canvas scale, object scale.
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "Engine/Base/Log.h"
 #include "ScreenFixture.h"
@@ -73,6 +75,39 @@ TEST_F(LayoutTest, ScaleShrinksAroundThePivotAndCarriesToChildren) {
     ExpectRect(child->rectTransform().worldRect(), 590, 335, 50, 50);
     // Unscaled local size is what the game lays out with.
     EXPECT_NEAR(Layout::LocalRect(child).w, 100, 0.01f);
+}
+
+// The layout pass lays out again only what changed; whatever changed, every rectangle it
+// leaves matches the one worked out from scratch: a value deep down, a parent's value, a move
+// to another parent, the screen's size and the canvas's scale.
+TEST_F(LayoutTest, APassAfterAnyChangeLeavesTheRectanglesWorkedOutFromScratch) {
+    auto* outer = Box("outer", canvas, {0, 0}, {400, 300});
+    auto* middle = Box("middle", outer, {20, 10}, {200, 100});
+    auto* inner = MakeRect("inner", middle, {0, 0}, {0.5f, 1}, {2, 2}, {-2, -2});
+    auto* other = Box("other", canvas, {-300, 0}, {100, 100});
+    const std::vector<SceneObject*> all{outer, middle, inner, other};
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"nothing", [] {}},
+        {"deep value", [&] { inner->rectTransform().SetOffsetMin({5, 6}); }},
+        {"parent value", [&] { outer->rectTransform().SetAnchoredPosition({30, -40}); }},
+        {"parent scale", [&] { middle->rectTransform().SetLocalScale({0.5f, 2}); }},
+        {"another parent", [&] { middle->SetParent(other); }},
+        {"screen size", [&] { window->Resize(1920, 1080); }},
+        {"canvas scale", [&] { canvas->GetComponent<Canvas>()->SetMatchWidthOrHeight(1); }},
+        {"back again", [&] { middle->SetParent(outer); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        host->Step();
+        for (SceneObject* o : all) {
+            const Rect e = Layout::WorldRect(o);
+            ExpectRect(o->rectTransform().worldRect(), e.x, e.y, e.w, e.h);
+        }
+    }
 }
 
 TEST_F(LayoutTest, SetWorldPositionPutsThePivotThere) {
