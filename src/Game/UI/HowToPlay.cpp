@@ -7,6 +7,7 @@
 #include "Engine/Runtime/Time.h"
 #include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/FocusNavigator.h"
+#include "Engine/Screen/Fonts.h"
 #include "Engine/Screen/Input.h"
 #include "Engine/Screen/Screen.h"
 #include "Engine/Screen/UIKit.h"
@@ -350,6 +351,25 @@ void HowToPlay::LateUpdate()
         Relayout();
 }
 
+namespace
+{
+
+// The body's size: the preferred one, smaller until its wrapped words fit their room (a short
+// window in landscape has little height for the longest panel).
+int FitBody(const std::string& text, int preferred, float width, float height)
+{
+    for (int size = preferred; size > 12; --size)
+    {
+        const auto drawn = Engine::Fonts::RenderText(Engine::FontKind::Text, text, size, Engine::Fonts::AlignLeft,
+                                                     static_cast<int>(width));
+        if (!drawn || static_cast<float>(drawn->height()) <= height)
+            return size;
+    }
+    return 12;
+}
+
+} // namespace
+
 void HowToPlay::Relayout()
 {
     const int w = Engine::Screen::width(), h = Engine::Screen::height();
@@ -358,10 +378,14 @@ void HowToPlay::Relayout()
     const float s = static_cast<float>(std::min(w, h));
     const bool across = w > h; // landscape: the panels side by side
     const float pad = std::round(0.03f * s), gap = std::round(0.02f * s);
-    const float cardW = std::floor(std::min(0.94f * w, across ? 1.9f * s : 0.94f * w));
-    const float cardH = std::floor(std::min(0.92f * h, across ? 0.92f * s : 1.6f * s));
+    // Below the banner's strip and clear of the edges, as the dialogs' cards are.
+    const float banner = DialogUI::BannerRoom();
+    const float margin = DialogUI::CardMargin * Engine::Screen::pixelDensity();
+    const float roomH = std::max(0.0f, static_cast<float>(h) - banner - 2 * margin);
+    const float cardW = std::floor(std::min({0.94f * w, w - 2 * margin, across ? 1.9f * s : 0.94f * w}));
+    const float cardH = std::floor(std::min(roomH, across ? 0.92f * s : 1.6f * s));
     SceneObject* card = _card.get();
-    UIKit::Place(card, UIKit::Anchor::Center, {cardW, cardH});
+    UIKit::Place(card, UIKit::Anchor::Center, {cardW, cardH}, {0, -std::round(banner / 2)});
     if (auto* img = card->GetComponent<Engine::Image>())
         img->SetSprite(UIKit::RoundedSprite(std::max(8, static_cast<int>(0.04f * s))));
     const float titleH = std::round(0.085f * s), buttonH = std::round(0.085f * s);
@@ -406,11 +430,12 @@ void HowToPlay::Relayout()
         if (across)
         {
             // Picture on top, then the heading and the text under it.
-            const float picH = std::round(std::min(0.38f * ph, (pw - 2 * inner) * 176.0f / 288.0f));
+            const float picH = std::round(std::min(0.3f * ph, (pw - 2 * inner) * 176.0f / 288.0f));
             UIKit::Place(p.picture.get(), UIKit::Anchor::Top, {pw - 2 * inner, picH}, {0, -inner});
             UIKit::Place(p.heading->gameObject(), UIKit::Anchor::Top, {pw - 2 * inner, headingSize * 1.5f}, {0, -inner - picH - inner / 2});
             const float used = inner + picH + inner / 2 + headingSize * 1.5f + inner / 2;
             UIKit::Place(p.body->gameObject(), UIKit::Anchor::Top, {pw - 2 * inner, ph - used - inner}, {0, -used});
+            p.body->SetFontSize(FitBody(p.body->text(), bodySize, pw - 2 * inner, ph - used - inner));
         }
         else
         {
@@ -421,6 +446,7 @@ void HowToPlay::Relayout()
             UIKit::Place(p.heading->gameObject(), UIKit::Anchor::TopRight, {textW, headingSize * 1.5f}, {-inner, -inner});
             const float used = inner + headingSize * 1.5f + inner / 2;
             UIKit::Place(p.body->gameObject(), UIKit::Anchor::TopRight, {textW, ph - used - inner}, {-inner, -used});
+            p.body->SetFontSize(FitBody(p.body->text(), bodySize, textW, ph - used - inner));
         }
     }
 }
