@@ -7,6 +7,7 @@
 #include "Engine/Runtime/FrameHooks.h"
 #include "Engine/Runtime/Internal/World.h"
 #include "Engine/Runtime/SceneManager.h"
+#include "Engine/Runtime/Time.h"
 #include "Engine/Services/KeyValueStore.h"
 #include "Engine/Services/Services.h"
 #include "Engine/Web/BrowserStore.h"
@@ -34,6 +35,7 @@ struct WebGame {
     std::unique_ptr<App::ScreenApp> app;
     bool ended = false;
     bool firstFrame = false;
+    int frameRate = 0; // the rate the loop is timed for
 };
 
 WebGame* g_game = nullptr;
@@ -64,7 +66,18 @@ void Frame(void* user) {
         // Milliseconds since the page began to load.
         EM_ASM({ console.log('velk: first frame after ' + Math.round(performance.now()) + ' ms'); });
     }
-    if (game->app->host().world().quitRequested()) End(*game);
+    if (game->app->host().world().quitRequested()) {
+        End(*game);
+        return;
+    }
+    // The game's frame rate (lower behind the main dialog) as a whole number of the display's
+    // animation frames, taken as 60 a second.
+    const int fps = Engine::Time::targetFrameRate();
+    if (fps != game->frameRate) {
+        game->frameRate = fps;
+        const int every = fps > 0 && fps < 60 ? (60 + fps / 2) / fps : 1;
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, every);
+    }
 }
 
 void BuildScene(const App::CommandLineOptions& options) {

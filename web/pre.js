@@ -1,5 +1,5 @@
 // Runs in the page before the game starts (emcc --pre-js).
-// - The query string is the command line: ?autoplay=1&levels=1&seed=1&fps=1&style=..&mode=..
+// - The query string is the command line: ?autoplay=1&levels=1&seed=1&fps=1&noads=1&style=..&mode=..
 // - One tab plays at a time: a Web Lock on the store; a second tab says the game is open elsewhere.
 // - The data folder /data is IndexedDB (IDBFS), loaded before main and copied back after writes.
 (function () {
@@ -7,6 +7,7 @@
   var args = [];
   if (query.get('autoplay') === '1') args.push('--autoplay');
   if (query.get('fps') === '1') args.push('--fps');
+  if (query.get('noads') === '1') args.push('--no-ads');
   ['levels', 'seed', 'style', 'mode'].forEach(function (name) {
     var value = query.get(name);
     if (value !== null && value !== '') args.push('--' + name, value);
