@@ -28,7 +28,8 @@
         // A file the store removed while the copy ran (its log, at a checkpoint): copy again.
         failures += 1;
         if (failures <= 3) again = true;
-        else console.error('velk: saving to IndexedDB failed: ' + err);
+        // Said once; later writes try again.
+        else if (failures === 4) console.error('velk: saving to IndexedDB failed: ' + err);
       } else {
         failures = 0;
         Module['velkSaves'] = (Module['velkSaves'] || 0) + 1;
@@ -49,6 +50,9 @@
   Module['preRun'] = Module['preRun'] || [];
   if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
   Module['preRun'].push(function () {
+    // ?renderer=opengles2 draws through WebGL instead of the 2D software renderer.
+    var renderer = query.get('renderer');
+    if (renderer && /^[a-z0-9_]+$/.test(renderer)) ENV['SDL_RENDER_DRIVER'] = renderer;
     addRunDependency('velk-store');
     FS.mkdir('/data');
     FS.mount(IDBFS, {}, '/data');
