@@ -119,6 +119,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velk_web_flush() {
 
 int main(int argc, char** argv) {
     velk_web_keep_sdl_audio();
+    EM_ASM({ console.log('velk: main after ' + Math.round(performance.now()) + ' ms'); });
     // The fonts and data travel in the data package, at fixed paths.
     setenv("VELK_TEXT_FONT", "/velk/fonts/DejaVuSans.ttf", 0);
     setenv("VELK_BOLD_FONT", "/velk/fonts/DejaVuSans-Bold.ttf", 0);

@@ -50,6 +50,7 @@
   Module['preRun'] = Module['preRun'] || [];
   if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
   Module['preRun'].push(function () {
+    console.log('velk: runtime ready after ' + Math.round(performance.now()) + ' ms');
     // ?renderer=opengles2 draws through WebGL instead of the 2D software renderer.
     var renderer = query.get('renderer');
     if (renderer && /^[a-z0-9_]+$/.test(renderer)) ENV['SDL_RENDER_DRIVER'] = renderer;
@@ -60,6 +61,7 @@
       FS.syncfs(true, function (err) {
         if (err) console.error('velk: reading the store from IndexedDB failed: ' + err);
         Module['velkStoreLoaded'] = true;
+        console.log('velk: store loaded after ' + Math.round(performance.now()) + ' ms');
         removeRunDependency('velk-store');
       });
     };
