@@ -74,9 +74,13 @@ function distinctColours(file) {
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const server = await serve();
+  // The server goes with this process, however it ends.
+  process.on('exit', () => server.child.kill());
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velk-chromium-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
+    // The configuration server of step 5 makes its certificate at each start.
+    '--ignore-certificate-errors'];
   // Chromium will not start as root with its sandbox; users are never root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {
@@ -142,6 +146,42 @@ async function main() {
     await second.waitForTimeout(3000);
     const title = await second.title();
     check(title === 'velk: open elsewhere', `a second tab says the game is open elsewhere (title "${title}")`);
+    await second.close();
+
+    // 5. The remote configuration through the browser's fetch, from velk-config serve on another
+    //    origin that allows the page's: the fetched one picks the other ad network.
+    const velkConfig = process.env.VELK_CONFIG;
+    if (!velkConfig) {
+      check(false, 'VELK_CONFIG names the velk-config program');
+    } else {
+      const envelope = path.join(profile, 'config.json');
+      fs.writeFileSync(envelope, '{}');
+      const origin = new URL(server.url).origin;
+      const vc = spawn(velkConfig, ['serve', '--envelope', envelope, '--port', '0', '--allow-origin', origin], { stdio: ['ignore', 'pipe', 'inherit'] });
+      try {
+        const address = await new Promise((resolve, reject) => {
+          let out = '';
+          vc.stdout.on('data', (d) => { out += d; const m = out.match(/address: (\S+)/); if (m) resolve(m[1]); });
+          vc.once('exit', (code) => reject(new Error(`velk-config serve ended (${code})`)));
+          vc.once('error', reject);
+        });
+        fs.writeFileSync(envelope, JSON.stringify({ AdNetWorkConfigs: { ActivedNetwork: 'Zelvo' }, RemotedConfigsUri: [address],
+          DelayFetchConfig: 3600, NewUpdateAppUri: '', AppVersion: 1 }));
+        const remote = { initialConfiguration: { AdNetWorkConfigs: { ActivedNetwork: 'Admob' }, RemotedConfigsUri: [address],
+          DelayFetchConfig: 3600, NewUpdateAppUri: '', AppVersion: 1 }, pinnedCertificate: '', cipherKeyFile: '',
+          requestTimeoutSeconds: 10, fetchDeadlineSeconds: 20 };
+        await page.evaluate((text) => { FS.writeFile('/data/remote.json', text); Module.velkSync(); }, JSON.stringify(remote));
+        await page.waitForFunction(() => !Module.velkSyncing(), null, { timeout: 30000 });
+        lines.length = 0;
+        await page.reload();
+        const network = await waitLine(/Start to Initialize \w+ Service/, 60000);
+        const failure = lines.find((l) => /Remote configuration: .* failed/.test(l));
+        check(!!network && /Zelvo/.test(network) && !failure,
+          `the configuration came through the browser's fetch (${failure || network || 'no ad network started'})`);
+      } finally {
+        vc.kill();
+      }
+    }
   } finally {
     await context.close();
     server.child.kill();
