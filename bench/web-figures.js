@@ -68,7 +68,6 @@ async function main() {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, { executablePath: chromiumPath(), headless: true, args,
     viewport: { width: 1280, height: 720 } });
-  const browserPid = context.browser() ? null : null;
   try {
     const page = context.pages()[0] || await context.newPage();
     const lines = [];
@@ -91,11 +90,23 @@ async function main() {
 
     // 4. Idle CPU on the main dialog: all of Chromium's processes.
     await page.waitForTimeout(5000);
-    const pids = tree(Number(execFileSync('sh', ['-c', `pgrep -f -o -- '--user-data-dir=${profile}'`]).toString().trim()));
+    const root = Number(execFileSync('sh', ['-c', `pgrep -f -o -- '--user-data-dir=${profile}'`]).toString().trim());
+    const pids = tree(root);
     const t0 = ticks(pids), w0 = Date.now();
     await page.waitForTimeout(IDLE_SECONDS * 1000);
     const cpu = (ticks(pids) - t0) / TICK / ((Date.now() - w0) / 1000) * 100;
     console.log(`idle main dialog: ${cpu.toFixed(1)} % of a core (Chromium, ${pids.length} processes, ${IDLE_SECONDS} s); goal <= 5 %`);
+    // What the same browser spends on any canvas that changes at the menu's 30 frames a second
+    // (a 100x100 square on a canvas of the same size): the floor under the figure above.
+    await page.goto('data:text/html,<body style="margin:0"><canvas id=c width=1280 height=720></canvas><script>' +
+      'var x=c.getContext("2d",{alpha:false});var i=0;function f(){if((i++&1)==0){x.fillStyle="rgb("+(i%255)+",0,0)";' +
+      'x.fillRect(0,0,100,100)}requestAnimationFrame(f)}f()</script>');
+    await page.waitForTimeout(2000);
+    const bare = tree(root); // the page may have moved to another renderer process
+    const f0 = ticks(bare), fw0 = Date.now();
+    await page.waitForTimeout(IDLE_SECONDS * 1000);
+    const floor = (ticks(bare) - f0) / TICK / ((Date.now() - fw0) / 1000) * 100;
+    console.log(`  the same browser animating a bare canvas at 30 frames a second: ${floor.toFixed(1)} % of a core`);
 
     // 3. Frames in play: the page's animation frames while the game plays itself.
     lines.length = 0;
