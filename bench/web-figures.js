@@ -62,6 +62,7 @@ async function main() {
 
   const server = spawn(process.execPath, [path.join(__dirname, '..', 'web', 'serve.js'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((resolve) => server.stdout.once('data', (d) => resolve(d.toString().trim())));
+  process.on('exit', () => server.kill());
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velk-bench-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
