@@ -178,6 +178,23 @@ async function main() {
         const failure = lines.find((l) => /Remote configuration: .* failed/.test(l));
         check(!!network && /Zelvo/.test(network) && !failure,
           `the configuration came through the browser's fetch (${failure || network || 'no ad network started'})`);
+        // Without the page's origin allowed, the browser keeps the answer from the page.
+        const closed = spawn(velkConfig, ['serve', '--envelope', envelope, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+        try {
+          const other = await new Promise((resolve, reject) => {
+            let out = '';
+            closed.stdout.on('data', (d) => { out += d; const m = out.match(/address: (\S+)/); if (m) resolve(m[1]); });
+            closed.once('error', reject);
+          });
+          const seen = await page.evaluate(async (urls) => {
+            const one = (u) => fetch(u).then((r) => 'answer ' + r.status, () => 'blocked');
+            return [await one(urls[0]), await one(urls[1])];
+          }, [address, other]);
+          check(seen[0] === 'answer 200' && seen[1] === 'blocked',
+            `the page may read the server that allows its origin and no other (${seen.join(', ')})`);
+        } finally {
+          closed.kill();
+        }
       } finally {
         vc.kill();
       }
