@@ -79,3 +79,25 @@ SOAK_GAME_KILLS ?= 1000
 soak: build-debug
 	VELK_STORE_KILLS=$(SOAK_KILLS) build/debug/velk_tests_engine_services --gtest_filter='StoreCrash.*'
 	VELK_GAME_KILLS=$(SOAK_GAME_KILLS) build/debug/velk_tests_app --gtest_filter='GameKill.*'
+
+# The browser build (WebAssembly): `make web` builds build/web/ (the page, velk.js, velk.wasm and the
+# data package), `make play-web` serves it on 127.0.0.1, `make test-web` plays it in Chromium.
+# The libraries are built once from Debian's source packages into ~/.cache/velk-web-sysroot.
+WEB_JOBS ?= $(shell n=$(JOBS); [ $$n -gt 6 ] && n=6; echo $$n)
+WEB_PORT ?= 8080
+.PHONY: web play-web test-web bench-web
+web:
+	@JOBS=$(WEB_JOBS) scripts/build-web
+
+play-web: web
+	@echo "velk: serving build/web; open the address below in a browser (Ctrl+C stops)"
+	@node web/serve.js build/web $(WEB_PORT)
+
+test-web: web
+	@scripts/test-web
+
+# The browser build's figures (download size, first frame, frames a second, idle CPU) and, with
+# WEB_SHOTS=docs/web, its screenshots.
+bench-web: web
+	@scripts/test-web --prepare
+	node bench/web-figures.js build/web $(if $(WEB_SHOTS),--shots $(WEB_SHOTS))

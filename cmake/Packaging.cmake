@@ -12,7 +12,7 @@ install(TARGETS velk RUNTIME DESTINATION ${VELK_INSTALL_GAMESDIR} COMPONENT game
 # The game finds its data at ../share/velk relative to bin/ (see Resources).
 install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/assets/ DESTINATION ${velk_data_dir} COMPONENT game)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/generated-assets/ DESTINATION ${velk_data_dir}/generated-assets
-  COMPONENT game)
+  COMPONENT game PATTERN "bg*.wav" EXCLUDE)
 
 # The menu entry names the installed executable by its full path: /usr/games is not on every PATH,
 # and the prefix is known only when installing (`cmake --install --prefix`).

@@ -3,7 +3,8 @@
 //                                                            game's key file), DIR/public-key.pem (the server's)
 //   velk-config seal --key public-key.pem [--mark] < config.json > envelope.txt
 //   velk-config open --key private-key.xml < envelope.txt > config.json
-//   velk-config serve --envelope envelope.txt [--port N]    a local HTTPS server for development
+//   velk-config serve --envelope envelope.txt [--port N] [--allow-origin ORIGIN]
+//                                                           a local HTTPS server for development
 // Errors are one line on standard error and a non-zero exit.
 #include "Engine/Base/Log.h"
 #include "Engine/Services/Resources.h"
@@ -28,6 +29,7 @@
 #include <iterator>
 #include <algorithm>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,7 @@ int Usage() {
     std::cerr << "usage: velk-config keygen DIR\n"
                  "       velk-config seal --key DIR/public-key.pem [--mark] < config.json > envelope.txt\n"
                  "       velk-config open --key DIR/private-key.xml < envelope.txt > config.json\n"
-                 "       velk-config serve --envelope envelope.txt [--port N]\n";
+                 "       velk-config serve --envelope envelope.txt [--port N] [--allow-origin ORIGIN]\n";
     return 2;
 }
 
@@ -159,8 +161,21 @@ int Open(const Options& o) {
     return 0;
 }
 
+// A page's origin as a browser sends it: scheme://host[:port], nothing more (it goes into a header).
+bool IsOrigin(const std::string& origin) {
+    static const std::regex form(R"(https?://[A-Za-z0-9.-]+(:[0-9]{1,5})?|https?://\[[0-9A-Fa-f:.]+\](:[0-9]{1,5})?)");
+    return std::regex_match(origin, form);
+}
+
 int Serve(const Options& o) {
     if (!o.positional.empty() || !o.values.count("envelope")) return Usage();
+    // The browser build reads the configuration from another origin than its page's: the answer
+    // must name the page's origin (CORS), and only that one.
+    std::string allowOrigin;
+    if (o.values.count("allow-origin")) {
+        allowOrigin = o.values.at("allow-origin");
+        if (!IsOrigin(allowOrigin)) return Fail("--allow-origin needs an origin like https://example.org or http://127.0.0.1:8080");
+    }
     const std::string envelopePath = o.values.at("envelope");
     std::string envelope;
     if (!ReadFile(envelopePath, envelope)) return Fail("cannot read " + envelopePath);
@@ -179,6 +194,21 @@ int Serve(const Options& o) {
     httplib::SSLServer server(cert.cert.get(), cert.key.get());
     if (!server.is_valid()) return Fail("could not set up TLS");
     // Read again at every request, so a newly sealed envelope is served without a restart.
+    if (!allowOrigin.empty()) {
+        server.set_post_routing_handler([allowOrigin](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Access-Control-Allow-Origin", allowOrigin);
+            res.set_header("Vary", "Origin");
+        });
+        // A request with headers of its own is asked about first.
+        server.Options("/", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = 204;
+            res.set_header("Access-Control-Allow-Methods", "GET");
+            const std::string asked = req.get_header_value("Access-Control-Request-Headers");
+            if (!asked.empty() && asked.find_first_of("\r\n") == std::string::npos)
+                res.set_header("Access-Control-Allow-Headers", asked);
+            res.set_header("Access-Control-Max-Age", "600");
+        });
+    }
     server.Get("/", [envelopePath](const httplib::Request&, httplib::Response& res) {
         std::string text;
         if (!ReadFile(envelopePath, text)) {
@@ -225,7 +255,7 @@ int main(int argc, char** argv) {
         return o.error.empty() ? Open(o) : Fail(o.error);
     }
     if (command == "serve") {
-        const Options o = Parse(argc, argv, 2, {"envelope", "port"}, {});
+        const Options o = Parse(argc, argv, 2, {"envelope", "port", "allow-origin"}, {});
         return o.error.empty() ? Serve(o) : Fail(o.error);
     }
     return Usage();

@@ -5,11 +5,40 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace Engine {
 
 using detail::World;
 using detail::WaitKind;
+
+#if VELK_ROUTINE_TRAMPOLINE
+namespace {
+// The routine to resume next, handed over by the one that just suspended.
+coro::coroutine_handle<> g_next{};
+} // namespace
+
+void detail::ResumeRoutine(coro::coroutine_handle<> h) {
+    while (h) {
+        h.resume();
+        h = std::exchange(g_next, {});
+    }
+}
+
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    promise_type& p = h.promise();
+    // A nested routine hands control back to the one awaiting it, unless the run failed.
+    if (p.parent && !(p.task && p.task->failed)) g_next = p.parent;
+}
+
+void Routine::await_suspend(Handle outer) noexcept {
+    promise_type& p = _h.promise();
+    p.parent = outer;
+    p.task = outer.promise().task;
+    g_next = _h;
+}
+#else
+void detail::ResumeRoutine(coro::coroutine_handle<> h) { h.resume(); }
 
 coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
@@ -17,6 +46,14 @@ coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept
     if (p.parent && !(p.task && p.task->failed)) return p.parent;
     return coro::noop_coroutine();
 }
+
+coro::coroutine_handle<> Routine::await_suspend(Handle outer) noexcept {
+    promise_type& p = _h.promise();
+    p.parent = outer;
+    p.task = outer.promise().task;
+    return _h;
+}
+#endif
 
 void Routine::promise_type::unhandled_exception() noexcept {
     std::string owner = "a routine";
@@ -30,13 +67,6 @@ void Routine::promise_type::unhandled_exception() noexcept {
         Log::Error(owner + " ended by an unknown exception");
     }
     if (task) task->failed = true;
-}
-
-coro::coroutine_handle<> Routine::await_suspend(Handle outer) noexcept {
-    promise_type& p = _h.promise();
-    p.parent = outer;
-    p.task = outer.promise().task;
-    return _h;
 }
 
 namespace {

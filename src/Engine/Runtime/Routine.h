@@ -14,6 +14,13 @@
 // predicates. WaitUntil refuses owning predicates at compile time.
 #include "Engine/Runtime/Coroutine.h"
 
+// Handing control straight from one coroutine to the next (symmetric transfer) needs WebAssembly
+// tail calls, which not every browser runs; there a nested routine and its awaiting one are
+// resumed in turn by the scheduler instead.
+#if defined(__EMSCRIPTEN__) && !defined(VELK_ROUTINE_TRAMPOLINE)
+#define VELK_ROUTINE_TRAMPOLINE 1
+#endif
+
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -24,6 +31,8 @@ namespace Engine {
 namespace detail {
 struct RoutineTask;
 class World;
+// Resumes h, then whatever routine it handed control to, until one waits or ends.
+void ResumeRoutine(coro::coroutine_handle<> h);
 } // namespace detail
 
 class Routine {
@@ -33,7 +42,11 @@ public:
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
+#if VELK_ROUTINE_TRAMPOLINE
+        void await_suspend(Handle h) noexcept;
+#else
         coro::coroutine_handle<> await_suspend(Handle h) noexcept;
+#endif
         void await_resume() const noexcept {}
     };
 
@@ -66,7 +79,11 @@ public:
 
     // Awaiting a routine runs it in place of the awaiting one until it ends.
     bool await_ready() const noexcept { return done(); }
+#if VELK_ROUTINE_TRAMPOLINE
+    void await_suspend(Handle outer) noexcept;
+#else
     coro::coroutine_handle<> await_suspend(Handle outer) noexcept;
+#endif
     void await_resume() const noexcept {}
 
 private:

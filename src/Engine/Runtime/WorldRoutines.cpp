@@ -62,8 +62,7 @@ void World::RunTask(RoutineTask* t) {
     t->running = true;
     t->wait = WaitKind::None;
     t->pred = nullptr;
-    coro::coroutine_handle<> h = t->current;
-    h.resume();
+    ResumeRoutine(t->current);
     t->running = false;
     if (t->finished) return;
     if (!t->root.done() && !t->failed && !t->stopRequested && t->wait == WaitKind::None)

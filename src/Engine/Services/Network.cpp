@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -32,6 +35,11 @@ NetworkReachability Network::reachability() {
         if (v == "lan") return NetworkReachability::ReachableViaLocalAreaNetwork;
         if (v == "carrier") return NetworkReachability::ReachableViaCarrierDataNetwork;
     }
+#ifdef __EMSCRIPTEN__
+    // A page sees no interfaces, only whether the browser believes it is online.
+    const int online = EM_ASM_INT({ return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0; });
+    return online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+#endif
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool lan = false, carrier = false;

@@ -85,10 +85,15 @@ std::optional<Container> ReadFile(const std::string& name) {
 } // namespace
 
 std::string Resources::executableFolder() {
+#ifdef __EMSCRIPTEN__
+    // A page has no executable file: its data package is mounted here.
+    return "/velk";
+#else
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) return fs::current_path(ec).string();
     return exe.parent_path().string();
+#endif
 }
 
 namespace {

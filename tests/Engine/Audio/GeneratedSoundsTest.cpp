@@ -108,3 +108,19 @@ TEST_F(GeneratedSoundsTest, EveryGeneratedSoundLoadsWithTheLengthAndHeadroomItSh
         }
     }
 }
+
+// The music ships as Ogg Vorbis made from the synthesised WAVs: each decodes to a clip of the
+// same length (the encoder pads nothing a loop would hear as a gap).
+TEST_F(GeneratedSoundsTest, TheShippedMusicDecodesFromOggWithItsLength) {
+    for (const char* name : {"bg1", "bg2", "bg3"}) {
+        SCOPED_TRACE(name);
+        AudioClipPtr wav = AudioClip::Load((SoundsFolder() / (std::string(name) + ".wav")).string());
+        AudioClipPtr ogg = AudioClip::Load((SoundsFolder() / (std::string(name) + ".ogg")).string());
+        ASSERT_TRUE(wav);
+        ASSERT_TRUE(ogg) << "SDL2_mixer without Ogg Vorbis?";
+        EXPECT_EQ(ogg->name(), name);
+        EXPECT_NEAR(ogg->length(), wav->length(), 0.01);
+        EXPECT_LT(std::filesystem::file_size(SoundsFolder() / (std::string(name) + ".ogg")),
+                  std::filesystem::file_size(SoundsFolder() / (std::string(name) + ".wav")) / 5);
+    }
+}

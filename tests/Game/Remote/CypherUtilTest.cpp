@@ -303,7 +303,11 @@ TEST_F(EnvelopeInteropTest, ToolArgumentsThatDoNotFitEndWithAMessage)
                           Case{"open --key " + Quote(publicPem), 1}, Case{"seal --key " + Quote(publicPem) + " --color", 1},
                           Case{"serve", 2}, Case{"serve --envelope " + Quote(tmp.File("missing.txt")), 1},
                           Case{"serve --envelope " + Quote(publicPem) + " --port 70000", 1},
-                          Case{"serve --envelope " + Quote(publicPem) + " --port many", 1}, Case{"keygen", 2}}) {
+                          Case{"serve --envelope " + Quote(publicPem) + " --port many", 1},
+                          Case{"serve --envelope " + Quote(publicPem) + " --allow-origin example.org", 1},
+                          Case{"serve --envelope " + Quote(publicPem) + " --allow-origin " + Quote("https://a.org\r\nX: 1"), 1},
+                          Case{"serve --envelope " + Quote(publicPem) + " --allow-origin https://a.org/path", 1},
+                          Case{"keygen", 2}}) {
         const auto r = RemoteTests::Run(tmp, RemoteTests::VelkConfig() + " " + c.args, "{}");
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args << ": " << r.err;
         EXPECT_EQ(r.out, "") << c.args;
