@@ -5,7 +5,7 @@
 #include "App/ScreenApp.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Runtime/FrameHooks.h"
-#include "Engine/Runtime/Internal/World.h"
+#include "Engine/Runtime/World.h"
 #include "Engine/Runtime/SceneManager.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Services/KeyValueStore.h"
