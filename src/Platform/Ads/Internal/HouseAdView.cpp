@@ -5,6 +5,7 @@
 #include "Engine/Runtime/Time.h"
 #include "Engine/Screen/Button.h"
 #include "Engine/Screen/Canvas.h"
+#include "Engine/Screen/FocusNavigator.h"
 #include "Engine/Screen/Graphic.h"
 #include "Engine/Screen/Input.h"
 #include "Engine/Screen/Screen.h"
@@ -206,7 +207,8 @@ void HouseAdOverlay::Build() {
     p.timerText->gameObject()->rectTransform().SetOffsetMax({0, 0});
 
     p.close = Node("Close", p.root);
-    MakeButton(p.close, [this] { if (_hands.close) _hands.close(); });
+    // Keys and pads land on the way out, never on the ad's own offer.
+    Engine::FocusNavigator::MarkMain(MakeButton(p.close, [this] { if (_hands.close) _hands.close(); }));
     p.closeFace = p.close->GetComponent<Engine::Image>();
 
     if (_format == AdFormat::Rewarded) {
