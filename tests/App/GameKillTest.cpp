@@ -193,7 +193,11 @@ TEST(GameKill, AKilledGameLeavesAStoredGameItHadBetweenTwoSteps) {
         const bool lost = output.find("level lost") != std::string::npos;
         if (!(lost && std::string(game.mode) == "Hardcore") && stored.backup.started) {
             EXPECT_GE(after.current.score, lost ? stored.backup.score : stored.current.score) << output;
-            EXPECT_GE(after.current.turn * 100 + after.current.level, stored.current.turn * 100 + stored.current.level) << output;
+            // A cleared last level of the last turn starts that turn over at its first level.
+            const bool wrapped = after.current.turn == stored.current.turn && after.current.level < stored.current.level &&
+                                 output.find("cleared") != std::string::npos;
+            if (!wrapped)
+                EXPECT_GE(after.current.turn * 100 + after.current.level, stored.current.turn * 100 + stored.current.level) << output;
         }
     }
     std::cout << "[ game kill ] " << kills << " kills up to " << 2.5 * level << " s after a start, " << halfWritten
