@@ -366,8 +366,8 @@ void HouseAdBanner::Setup(const HouseAd& ad, AdSize size, std::function<void()> 
 }
 
 AdSize HouseAdBanner::pixelSize() const {
-    const float d = HouseAdScreen::Density();
-    if (_size.IsFullWidth()) return {Engine::Screen::width(), Px(50 * d)};
+    const float d = HouseAdScreen::density();
+    if (_size.isFullWidth()) return {Engine::Screen::width(), Px(50 * d)};
     return {Px(_size.Width * d), Px(_size.Height * d)};
 }
 
