@@ -26,6 +26,7 @@ using Engine::Palette::Good;
 using Engine::Palette::Bad;
 using Engine::Palette::Backdrop;
 using Engine::Palette::Track;
+using Engine::Palette::WithAlpha;
 
 // Type sizes in pixels for a window whose shorter side is s; never below 12 px.
 int TitleSize(float s);
