@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-using namespace GamesServices;
+using namespace Platform::GamesServices;
 
 namespace {
 

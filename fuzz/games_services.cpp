@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;
-    const auto configuration = GamesServices::ParseConfiguration(FuzzSupport::Text(data, size), &error);
+    const auto configuration = Platform::GamesServices::ParseConfiguration(FuzzSupport::Text(data, size), &error);
     if (!configuration && error.empty()) __builtin_trap(); // a refusal always says why
     return 0;
 }

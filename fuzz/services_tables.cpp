@@ -128,7 +128,7 @@ sqlite3* Open(const std::string& file) {
 void Build(Reader& in) {
     const bool inStore = in.Byte() & 1;
     sqlite3* store = Open(folder + "/" + Engine::SqliteStore::FileName);
-    sqlite3* db = inStore ? store : Open(folder + "/" + GamesServices::ServicesTables::FileName);
+    sqlite3* db = inStore ? store : Open(folder + "/" + Platform::GamesServices::ServicesTables::FileName);
     int columns[3] = {};
     for (int t = 0; t < 3; ++t) {
         const Shape& shape = shapes[t][in.Byte() % shapes[t].size()];
@@ -154,7 +154,7 @@ void Build(Reader& in) {
     if (inStore) sqlite3_close(store);
 }
 
-void CheckBoard(GamesServices::ServicesTables& tables, const char* board) {
+void CheckBoard(Platform::GamesServices::ServicesTables& tables, const char* board) {
     const auto top = tables.TopScores(board, 8);
     for (std::size_t i = 0; i < top.size(); ++i) {
         if (top[i].rank != static_cast<int>(i) + 1) __builtin_trap();
@@ -181,12 +181,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     for (const char* side : {"", "-wal", "-shm"})
-        ::unlink((folder + "/" + GamesServices::ServicesTables::FileName + side).c_str());
+        ::unlink((folder + "/" + Platform::GamesServices::ServicesTables::FileName + side).c_str());
     Engine::KeyValueStore::Default().SetInt("LastStylePlayed", 1);
     Reader in{data, size};
     Build(in);
     {
-        GamesServices::ServicesTables tables;
+        Platform::GamesServices::ServicesTables tables;
         (void)tables.AllPlayers();
         (void)tables.FindPlayer("local:ada");
         CheckBoard(tables, "leaderboard_classic");
@@ -195,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (auto me = tables.EnsurePlayer("ada", 3)) {
             const auto report = tables.ReportScore("leaderboard_classic", me->id, 1000, 4);
             const auto after = tables.PlayerScore("leaderboard_classic", me->id);
-            if (report != GamesServices::ScoreReport::Failed && (!after || after->value < 1000)) __builtin_trap();
+            if (report != Platform::GamesServices::ScoreReport::Failed && (!after || after->value < 1000)) __builtin_trap();
             tables.WriteAchievement(me->id, {"achievement_good_job", 50, 1, false}, 5);
             tables.SetDisplayName(me->id, "Ada");
         }

@@ -59,7 +59,7 @@ protected:
     // Starts the SDK and waits for "finished".
     void StartSdk() {
         Platform::Ads::MobileAds::Start();
-        ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::MobileAds::IsInitialized(); }, 600));
+        ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::MobileAds::isInitialized(); }, 600));
     }
     bool RunUntil(const std::function<bool()>& pred, int frames = 600) { return host->RunUntil(pred, frames); }
     void Frames(int n) { host->Run(n); }

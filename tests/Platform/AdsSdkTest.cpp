@@ -48,16 +48,16 @@ protected:
 };
 
 TEST_F(AdsSdkTest, StartUpGoesThroughInProgressToFinished) {
-    EXPECT_EQ(MobileAds::Status(), InitializationStatus::NotStarted);
+    EXPECT_EQ(MobileAds::status(), InitializationStatus::NotStarted);
     std::optional<bool> done;
     MobileAds::Start([&](bool ok) { done = ok; });
-    EXPECT_EQ(MobileAds::Status(), InitializationStatus::InProgress);
+    EXPECT_EQ(MobileAds::status(), InitializationStatus::InProgress);
     MobileAds::Start(); // a second request waits for the same outcome
     host->Step();
-    EXPECT_EQ(MobileAds::Status(), InitializationStatus::InProgress);
+    EXPECT_EQ(MobileAds::status(), InitializationStatus::InProgress);
     ASSERT_TRUE(RunUntil([&] { return done.has_value(); }));
     EXPECT_TRUE(*done);
-    EXPECT_EQ(MobileAds::Status(), InitializationStatus::Finished);
+    EXPECT_EQ(MobileAds::status(), InitializationStatus::Finished);
 }
 
 TEST_F(AdsSdkTest, NoConsentOrAFailedStartUpGoesBackToNotStarted) {
@@ -71,7 +71,7 @@ TEST_F(AdsSdkTest, NoConsentOrAFailedStartUpGoesBackToNotStarted) {
         MobileAds::Start([&](bool ok) { done = ok; });
         ASSERT_TRUE(RunUntil([&] { return done.has_value(); }));
         EXPECT_FALSE(*done);
-        EXPECT_EQ(MobileAds::Status(), InitializationStatus::NotStarted);
+        EXPECT_EQ(MobileAds::status(), InitializationStatus::NotStarted);
         EXPECT_TRUE(log.Contains(c == 0 ? "consent was not given" : "failed to start"));
         // And nothing is served.
         std::optional<AdError> error;
@@ -83,17 +83,17 @@ TEST_F(AdsSdkTest, NoConsentOrAFailedStartUpGoesBackToNotStarted) {
 
 TEST_F(AdsSdkTest, AStartUpCutShortByItsHostStartsAgainInTheNext) {
     MobileAds::Start();
-    EXPECT_EQ(MobileAds::Status(), InitializationStatus::InProgress);
+    EXPECT_EQ(MobileAds::status(), InitializationStatus::InProgress);
     Open(1280, 720); // a new Host: the old one's timers are gone
-    EXPECT_EQ(MobileAds::Status(), InitializationStatus::NotStarted);
+    EXPECT_EQ(MobileAds::status(), InitializationStatus::NotStarted);
     MobileAds::Start();
-    EXPECT_TRUE(RunUntil([] { return MobileAds::IsInitialized(); }));
+    EXPECT_TRUE(RunUntil([] { return MobileAds::isInitialized(); }));
 }
 
 TEST_F(AdsSdkTest, TheStartUpComponentStartsTheSdkWhenItWakes) {
     Engine::SceneObject::Create("ads")->AddComponent<AdsStartup>();
-    EXPECT_EQ(MobileAds::Status(), InitializationStatus::InProgress);
-    EXPECT_TRUE(RunUntil([] { return MobileAds::IsInitialized(); }));
+    EXPECT_EQ(MobileAds::status(), InitializationStatus::InProgress);
+    EXPECT_TRUE(RunUntil([] { return MobileAds::isInitialized(); }));
 }
 
 TEST_F(AdsSdkTest, LoadsFillFailOrFindNothingAsTheSettingsSay) {
@@ -155,20 +155,20 @@ TEST_F(AdsSdkTest, AnInterstitialOpensCountsDownAndClosesOnce) {
     const float scale = Engine::Time::timeScale();
     ad->Show();
     EXPECT_FALSE(ad->CanShowAd());
-    EXPECT_TRUE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_TRUE(HouseAdScreen::isFullScreenAdShowing());
     EXPECT_TRUE(events.empty()) << "events come on a later frame";
     ASSERT_TRUE(RunUntil([&] { return Saw("paid"); }));
     EXPECT_LT(IndexOf("opened"), IndexOf("impression"));
     EXPECT_EQ(Engine::Time::timeScale(), 0.0f) << "the game's clock stands still behind the ad";
-    EXPECT_EQ(HouseAdScreen::ShowingFormat(), AdFormat::Interstitial);
-    EXPECT_FALSE(HouseAdScreen::ShowingHouseAd().empty());
-    EXPECT_FALSE(HouseAdScreen::CanClose());
+    EXPECT_EQ(HouseAdScreen::showingFormat(), AdFormat::Interstitial);
+    EXPECT_FALSE(HouseAdScreen::showingHouseAd().empty());
+    EXPECT_FALSE(HouseAdScreen::canClose());
     EXPECT_FALSE(HouseAdScreen::PressClose());
     EXPECT_FALSE(HouseAdScreen::PressSkip()) << "only a rewarded ad can be skipped";
-    ASSERT_TRUE(RunUntil([] { return HouseAdScreen::CanClose(); }));
+    ASSERT_TRUE(RunUntil([] { return HouseAdScreen::canClose(); }));
     // The ad's own button takes the player where it says: the ad closes.
     EXPECT_TRUE(HouseAdScreen::PressCallToAction());
-    EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_FALSE(HouseAdScreen::isFullScreenAdShowing());
     EXPECT_EQ(Engine::Time::timeScale(), scale);
     Frames(3);
     EXPECT_TRUE(Saw("clicked"));
@@ -191,7 +191,7 @@ TEST_F(AdsSdkTest, AFullScreenAdNeverShowsOverAnother) {
     Frames(3);
     EXPECT_TRUE(Saw("failed:" + std::to_string(static_cast<int>(AdErrorCode::AlreadyShowing))));
     EXPECT_FALSE(Saw("opened"));
-    EXPECT_EQ(HouseAdScreen::ShowingFormat(), AdFormat::Interstitial);
+    EXPECT_EQ(HouseAdScreen::showingFormat(), AdFormat::Interstitial);
     EXPECT_TRUE(second->CanShowAd()) << "a refused show leaves the ad for later";
 }
 
@@ -209,7 +209,7 @@ TEST_F(AdsSdkTest, TheRewardComesBeforeOrAfterTheCloseAsSet) {
             reward = r;
             events.push_back("reward");
         });
-        ASSERT_TRUE(RunUntil([] { return HouseAdScreen::CanClose(); }));
+        ASSERT_TRUE(RunUntil([] { return HouseAdScreen::canClose(); }));
         Frames(2);
         EXPECT_EQ(reward.has_value(), timing == RewardTiming::BeforeClose);
         EXPECT_TRUE(HouseAdScreen::PressClose());
@@ -230,7 +230,7 @@ TEST_F(AdsSdkTest, ASkippedRewardedAdClosesWithoutAReward) {
     bool rewarded = false;
     ad->Show([&](Reward) { rewarded = true; });
     ASSERT_TRUE(RunUntil([&] { return Saw("opened"); }));
-    EXPECT_GT(HouseAdScreen::SecondsLeft(), 0);
+    EXPECT_GT(HouseAdScreen::secondsLeft(), 0);
     EXPECT_TRUE(HouseAdScreen::PressSkip());
     Frames(120);
     EXPECT_TRUE(Saw("closed"));
@@ -246,7 +246,7 @@ TEST_F(AdsSdkTest, ADestroyedAdLeavesTheScreenAndSendsNothingMore) {
     ad->Show([&](Reward) { rewarded = true; });
     ASSERT_TRUE(RunUntil([&] { return Saw("opened"); }));
     ad->Destroy();
-    EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_FALSE(HouseAdScreen::isFullScreenAdShowing());
     EXPECT_NE(Engine::Time::timeScale(), 0.0f);
     const size_t seen = events.size();
     Frames(120);
@@ -257,9 +257,9 @@ TEST_F(AdsSdkTest, ADestroyedAdLeavesTheScreenAndSendsNothingMore) {
     auto other = LoadOne<InterstitialAd>();
     other->Show();
     Frames(2);
-    EXPECT_TRUE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_TRUE(HouseAdScreen::isFullScreenAdShowing());
     other.reset();
-    EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_FALSE(HouseAdScreen::isFullScreenAdShowing());
 }
 
 TEST_F(AdsSdkTest, TheOverlayIsOnItsOwnTopCanvasAndTakesTheTouches) {
@@ -271,7 +271,7 @@ TEST_F(AdsSdkTest, TheOverlayIsOnItsOwnTopCanvasAndTakesTheTouches) {
     ASSERT_TRUE(overlay);
     EXPECT_EQ(overlay->parent(), nullptr);
     EXPECT_TRUE(overlay->survivesSceneLoad());
-    ASSERT_TRUE(RunUntil([] { return HouseAdScreen::CanClose(); }));
+    ASSERT_TRUE(RunUntil([] { return HouseAdScreen::canClose(); }));
     // The close button is a real button: a click on it closes the ad.
     Engine::SceneObject* close = overlay->FindChild("Close");
     ASSERT_TRUE(close && close->activeInHierarchy());
@@ -279,7 +279,7 @@ TEST_F(AdsSdkTest, TheOverlayIsOnItsOwnTopCanvasAndTakesTheTouches) {
     const Engine::Rect r = close->rectTransform().worldRect();
     Engine::Input::InjectClick({r.x + r.w / 2, r.y + r.h / 2});
     Frames(2);
-    EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_FALSE(HouseAdScreen::isFullScreenAdShowing());
     EXPECT_FALSE(Engine::FindObject("HouseAdOverlay"));
 }
 
@@ -291,32 +291,32 @@ TEST_F(AdsSdkTest, TheBannerIsAStripAtTheTopWhileVisibleAndLoaded) {
     banner.OnBannerAdLoadFailed.Add([&](AdError) { ++failed; });
     banner.OnAdImpressionRecorded.Add([&] { ++impressions; });
     banner.OnAdClicked.Add([&] { ++clicks; });
-    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+    EXPECT_FALSE(HouseAdScreen::isBannerShowing());
     banner.LoadAd(AdRequest{});
     ASSERT_TRUE(RunUntil([&] { return loaded == 1; }));
     Frames(2);
-    EXPECT_TRUE(HouseAdScreen::IsBannerShowing());
+    EXPECT_TRUE(HouseAdScreen::isBannerShowing());
     EXPECT_EQ(impressions, 1);
     Engine::Layout::Run();
     Engine::SceneObject* strip = Engine::FindObject("HouseAdBanner")->FindChild("Strip");
     const Engine::Rect r = strip->rectTransform().worldRect();
-    const AdSize px = banner.PixelSize();
+    const AdSize px = banner.pixelSize();
     EXPECT_EQ(px.Width * 50, px.Height * 320);
     EXPECT_NEAR(r.w, px.Width, 1);
     EXPECT_NEAR(r.y + r.h, Engine::Screen::height(), 1) << "at the top";
     EXPECT_NEAR(r.x + r.w / 2, Engine::Screen::width() / 2.0f, 1);
     EXPECT_TRUE(HouseAdScreen::PressBanner());
     banner.Hide();
-    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+    EXPECT_FALSE(HouseAdScreen::isBannerShowing());
     banner.Show();
-    EXPECT_TRUE(HouseAdScreen::IsBannerShowing());
+    EXPECT_TRUE(HouseAdScreen::isBannerShowing());
     AdsSettings::Current().fill = 0;
     banner.LoadAd(AdRequest{});
     ASSERT_TRUE(RunUntil([&] { return failed == 1; }));
     EXPECT_EQ(clicks, 1);
     banner.Destroy();
-    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
-    EXPECT_EQ(banner.PixelSize(), (AdSize{0, 0}));
+    EXPECT_FALSE(HouseAdScreen::isBannerShowing());
+    EXPECT_EQ(banner.pixelSize(), (AdSize{0, 0}));
 }
 
 TEST_F(AdsSdkTest, ABannerLoadAnsweredAfterItsViewIsGoneSendsNothing) {
@@ -329,7 +329,7 @@ TEST_F(AdsSdkTest, ABannerLoadAnsweredAfterItsViewIsGoneSendsNothing) {
     }
     Frames(60);
     EXPECT_EQ(loaded, 0);
-    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+    EXPECT_FALSE(HouseAdScreen::isBannerShowing());
 }
 
 } // namespace
@@ -340,24 +340,24 @@ TEST_F(AdsSdkTest, TheBackKeyBelongsToAFullScreenAd) {
     StartSdk();
     auto ad = LoadOne<InterstitialAd>();
     ASSERT_TRUE(ad);
-    EXPECT_FALSE(HouseAdScreen::HasBackKey()) << "no ad up: the key is the game's";
+    EXPECT_FALSE(HouseAdScreen::hasBackKey()) << "no ad up: the key is the game's";
     ad->Show();
     Frames(2);
     auto pressBack = [&] {
         Engine::Input::InjectKey(Engine::KeyCode::Escape, true);
         Frames(1);
-        const bool taken = HouseAdScreen::HasBackKey();
+        const bool taken = HouseAdScreen::hasBackKey();
         Engine::Input::InjectKey(Engine::KeyCode::Escape, false);
         Frames(1);
         return taken;
     };
-    ASSERT_FALSE(HouseAdScreen::CanClose());
+    ASSERT_FALSE(HouseAdScreen::canClose());
     EXPECT_TRUE(pressBack());
-    EXPECT_TRUE(HouseAdScreen::IsFullScreenAdShowing()) << "the countdown is not over";
-    ASSERT_TRUE(RunUntil([] { return HouseAdScreen::CanClose(); }));
+    EXPECT_TRUE(HouseAdScreen::isFullScreenAdShowing()) << "the countdown is not over";
+    ASSERT_TRUE(RunUntil([] { return HouseAdScreen::canClose(); }));
     EXPECT_TRUE(pressBack()) << "the frame that closed the ad still owns the key";
-    EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
-    EXPECT_FALSE(HouseAdScreen::HasBackKey());
+    EXPECT_FALSE(HouseAdScreen::isFullScreenAdShowing());
+    EXPECT_FALSE(HouseAdScreen::hasBackKey());
 }
 
 // A house ad's button reports the click and hands the ad's action to the game; an interstitial
@@ -381,9 +381,9 @@ TEST_F(AdsSdkTest, AHouseAdsButtonHandsItsActionToTheGame) {
     Record(*ad);
     ad->Show();
     Frames(2);
-    const std::string shown = HouseAdScreen::ShowingHouseAd();
+    const std::string shown = HouseAdScreen::showingHouseAd();
     ASSERT_TRUE(HouseAdScreen::PressCallToAction()) << "before the countdown too";
-    EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_FALSE(HouseAdScreen::isFullScreenAdShowing());
     EXPECT_EQ(actions, std::vector<std::string>{actionOf(shown)});
     Frames(3);
     EXPECT_TRUE(Saw("clicked")) << "the click is reported to the ad layer";
@@ -394,13 +394,13 @@ TEST_F(AdsSdkTest, AHouseAdsButtonHandsItsActionToTheGame) {
     rewarded->Show([](Platform::Ads::Reward) {});
     Frames(2);
     ASSERT_TRUE(HouseAdScreen::PressCallToAction());
-    EXPECT_TRUE(HouseAdScreen::IsFullScreenAdShowing()) << "watched for its reward";
+    EXPECT_TRUE(HouseAdScreen::isFullScreenAdShowing()) << "watched for its reward";
     EXPECT_EQ(actions.size(), 1u);
     rewarded->Destroy();
 
     BannerView banner("banner", AdSize::Banner(), AdPosition::Top);
     banner.LoadAd(AdRequest{});
-    ASSERT_TRUE(RunUntil([] { return HouseAdScreen::IsBannerShowing(); }));
+    ASSERT_TRUE(RunUntil([] { return HouseAdScreen::isBannerShowing(); }));
     ASSERT_TRUE(HouseAdScreen::PressBanner());
     EXPECT_EQ(actions.size(), 2u);
     HouseAdScreen::SetActionHandler({});

@@ -76,10 +76,10 @@ TEST_P(HouseAdLookTest, TheBannerIsAStripOfTheGamesOwnAtTheTop) {
     StartSdk();
     BannerView banner("banner", AdSize::Banner(), AdPosition::Top);
     banner.LoadAd(AdRequest{});
-    ASSERT_TRUE(RunUntil([&] { return banner.IsLoaded(); }));
+    ASSERT_TRUE(RunUntil([&] { return banner.isLoaded(); }));
     auto shot = Shoot("banner");
     ASSERT_TRUE(shot);
-    const AdSize px = banner.PixelSize();
+    const AdSize px = banner.pixelSize();
     const int w = Engine::Screen::width();
     const int left = (w - px.Width) / 2;
     // The surface colour inside the strip between its text and its button, the game's background below it.
@@ -99,7 +99,7 @@ TEST_P(HouseAdLookTest, TheInterstitialCoversTheGameWithItsCountdownThenItsClose
     auto counting = Shoot("interstitial-countdown");
     ASSERT_TRUE(counting);
     EXPECT_TRUE(Near(At(counting, 2, 2), 0x16, 0x1A, 0x28, 10)) << "nothing of the game shows through";
-    ASSERT_TRUE(RunUntil([] { return HouseAdScreen::CanClose(); }));
+    ASSERT_TRUE(RunUntil([] { return HouseAdScreen::canClose(); }));
     auto shot = Shoot("interstitial");
     ASSERT_TRUE(shot);
     EXPECT_FALSE(Engine::FindObject("HouseAdOverlay")->FindChild("Countdown")->activeSelf());

@@ -14,6 +14,7 @@ struct State {
     float density = 1;
     int nextId = 1;
     std::map<int, Screen::SizeChanged> listeners;
+    std::function<float()> reservedTop;
 };
 State& S() {
     static State s;
@@ -24,6 +25,8 @@ State& S() {
 int Screen::width() { return S().w; }
 int Screen::height() { return S().h; }
 float Screen::pixelDensity() { return S().density; }
+float Screen::reservedTop() { return S().reservedTop ? S().reservedTop() : 0.0f; }
+void Screen::SetReservedTopSource(std::function<float()> source) { S().reservedTop = std::move(source); }
 void Screen::SetPixelDensity(float density) { S().density = density > 0 ? density : 1; }
 
 int Screen::AddSizeChanged(SizeChanged callback) {

@@ -23,7 +23,13 @@ public:
     static void SetSize(int width, int height);
     // The window layer reports the density before the size, so a listener sees both.
     static void SetPixelDensity(float density);
-    // Back to 1280x720 with no listeners (a new window or test).
+    // Screen pixels at the top that the platform's own strip holds (an ad banner), 0 when none:
+    // screens drawn over everything keep their title and close button clear of it. Asked of
+    // the source at each read.
+    static float reservedTop();
+    static void SetReservedTopSource(std::function<float()> source);
+
+    // Back to 1280x720 with no listeners (a new window or test); the reserved-top source stays.
     static void Reset();
 };
 

@@ -32,10 +32,31 @@ void Place(SceneObject* o, Anchor anchor, Vector2 size, Vector2 offset) {
     t.SetAnchoredPosition(offset);
 }
 
-void Fill(SceneObject* o, Insets in) {
+void PlaceTopLeft(SceneObject* o, float x, float y, float w, float h) {
     RectTransform& t = o->rectTransform();
-    t.SetAnchors({0, 0}, {1, 1});
+    t.SetAnchors({0, 1}, {0, 1});
+    t.SetPivot({0, 1});
+    const float left = std::round(x), top = std::round(y);
+    t.SetSizeDelta({std::round(x + w) - left, std::round(y + h) - top});
+    t.SetAnchoredPosition({left, -top});
+}
+
+void PlaceCentre(SceneObject* o, Vector2 centre, Vector2 size) {
+    RectTransform& t = o->rectTransform();
+    t.SetAnchors({0, 0}, {0, 0});
     t.SetPivot({0.5f, 0.5f});
+    t.SetSizeDelta(size);
+    t.SetAnchoredPosition(centre);
+}
+
+void Fill(SceneObject* o, Insets in) {
+    o->rectTransform().SetPivot({0.5f, 0.5f});
+    Stretch(o, {0, 0}, {1, 1}, in);
+}
+
+void Stretch(SceneObject* o, Vector2 from, Vector2 to, Insets in) {
+    RectTransform& t = o->rectTransform();
+    t.SetAnchors(from, to);
     t.SetOffsetMin({in.left, in.bottom});
     t.SetOffsetMax({-in.right, -in.top});
 }
@@ -136,6 +157,12 @@ SpritePtr GradientSprite(Color top, Color bottom) {
     return s;
 }
 
+SpritePtr RoundedPicture(int w, int h, float radius, Color fill, const std::string& name) {
+    w = std::max(w, 2);
+    h = std::max(h, 2);
+    return Sprite::Draw(w, h, [&](Pixmap& p) { p.FillRoundedRect(0, 0, w, h, radius, fill); }, name);
+}
+
 int FitFontSize(const std::string& text, int preferred, float width, int minimum, FontKind font) {
     int size = std::max(preferred, minimum);
     if (text.empty()) return size;
@@ -147,6 +174,52 @@ int FitFontSize(const std::string& text, int preferred, float width, int minimum
     return size;
 }
 
+int LargestFittingSize(const std::string& text, int preferred, float width, FontKind font, int minimum) {
+    int size = std::max(minimum, preferred);
+    while (size > minimum && Fonts::MeasureText(font, text, size).x > width) --size;
+    return size;
+}
+
+namespace {
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+size_t CodePoints(const std::string& text) {
+    size_t n = 0;
+    for (char c : text) n += !IsContinuation(c);
+    return n;
+}
+
+} // namespace
+
+std::string CutWithEllipsis(const std::string& text, size_t count) {
+    size_t end = 0;
+    for (size_t points = 0; end < text.size(); ++end) {
+        if (!IsContinuation(text[end]) && points++ == count) break;
+    }
+    return text.substr(0, end) + "\xE2\x80\xA6";
+}
+
+void FitLabel(Text* label, const std::string& full, int preferred, float width, int minimum) {
+    label->SetText(full);
+    if (full.empty() || width <= 0) {
+        label->SetFontSize(std::max(minimum, preferred));
+        return;
+    }
+    const int size = LargestFittingSize(full, preferred, width, label->font(), minimum);
+    label->SetFontSize(size);
+    if (Fonts::MeasureText(label->font(), full, size).x <= width) return;
+    for (size_t points = CodePoints(full); points > 1;) {
+        std::string shorter = CutWithEllipsis(full, --points);
+        if (Fonts::MeasureText(label->font(), shorter, size).x <= width) {
+            label->SetText(shorter);
+            return;
+        }
+    }
+}
+
+int WholePixels(float v, int minimum) { return std::max(minimum, static_cast<int>(std::lround(v))); }
+
 Image* AddRounded(SceneObject* o, Color color, int radius) {
     Image* img = o->AddComponent<Image>();
     img->SetSprite(RoundedSprite(radius));
@@ -155,8 +228,9 @@ Image* AddRounded(SceneObject* o, Color color, int radius) {
     return img;
 }
 
-Text* AddLabel(SceneObject* o, const std::string& text, int size, Color color, TextAnchor align) {
+Text* AddLabel(SceneObject* o, const std::string& text, int size, Color color, TextAnchor align, FontKind font) {
     Text* t = o->AddComponent<Text>();
+    t->SetFont(font);
     t->SetText(text);
     t->SetFontSize(size);
     t->SetColor(color);

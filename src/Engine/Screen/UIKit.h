@@ -4,12 +4,20 @@
 // ---- Anchoring and stretching ----
 //   UIKit::Node(name, parent)                 a new screen element under parent
 //   UIKit::Place(o, Anchor, size, offset)      a fixed-size box pinned to a point of its parent
+//   UIKit::PlaceTopLeft(o, x, y, w, h)         a box from the parent's top-left, y down, whole pixels
+//   UIKit::PlaceCentre(o, centre, size)        a box by its centre, from the parent's lower left
 //   UIKit::Fill(o, Insets)                     stretched over the parent, inset per edge
+//   UIKit::Stretch(o, from, to, Insets)        stretched over a part of the parent (anchor points)
 //   UIKit::TopStrip / BottomStrip(o, h, ...)   full width, pinned to the top / bottom edge
 // ---- Pictures ----
 //   UIKit::RoundedSprite(radius)              a white sliced rounded rectangle (tint it)
 //   UIKit::ShadowSprite(radius, blur)          a soft shadow to put behind a rounded surface
 //   UIKit::GradientSprite(top, bottom)         a vertical gradient to stretch over a background
+//   UIKit::RoundedPicture(w, h, radius, fill)  a rounded rectangle drawn at its size (any radius)
+// ---- Text ----
+//   UIKit::AddLabel(o, text, size, colour)     a Text on o
+//   UIKit::FitFontSize / FitLabel              a label made to fit its width: smaller, then cut
+//                                              short with an ellipsis
 // ---- Controls ----
 //   PushButton   a button with a rounded face, a label and/or icon, the "Pressed" animation,
 //                and colours for the normal, pressed and disabled looks
@@ -43,7 +51,15 @@ Vector2 AnchorPoint(Anchor a);
 SceneObject* Node(const std::string& name, SceneObject* parent);
 // Anchors and pivot at the anchor's point; offset moves it from there (layout units).
 void Place(SceneObject* o, Anchor anchor, Vector2 size, Vector2 offset = {});
+// x from the parent's left edge, y down from its top edge; the edges are rounded to whole pixels,
+// since sliced pictures at fractional positions show seams.
+void PlaceTopLeft(SceneObject* o, float x, float y, float w, float h);
+// Centred on a point given in pixels from the parent's lower-left corner.
+void PlaceCentre(SceneObject* o, Vector2 centre, Vector2 size);
 void Fill(SceneObject* o, Insets insets = {});
+// Anchored at the points from and to of the parent (0..1 each way, from the lower left) and
+// stretched between them, inset per edge; the pivot stays.
+void Stretch(SceneObject* o, Vector2 from, Vector2 to, Insets insets = {});
 void TopStrip(SceneObject* o, float height, Insets insets = {});
 void BottomStrip(SceneObject* o, float height, Insets insets = {});
 
@@ -54,13 +70,27 @@ SpritePtr RoundedSprite(int radius, Color fill);
 SpritePtr CircleSprite(int diameter);
 SpritePtr ShadowSprite(int radius, int blur);
 SpritePtr GradientSprite(Color top, Color bottom);
+// Not sliced and not cached: for a picture that takes a fractional radius at one size.
+SpritePtr RoundedPicture(int w, int h, float radius, Color fill, const std::string& name = "rounded");
 
 // The largest text size up to preferred (never below minimum) at which the text is at most
 // width pixels wide in that font, so that a label is never cut.
 int FitFontSize(const std::string& text, int preferred, float width, int minimum = 12, FontKind font = FontKind::Text);
+// The largest size from preferred down (never below minimum) at which the text fits, tried size
+// by size; for a row of labels that should share one size.
+int LargestFittingSize(const std::string& text, int preferred, float width, FontKind font, int minimum = 12);
+// Shows full on the label at the largest size up to preferred (never below minimum) at which it
+// fits width; when it does not fit even then, as many whole characters as fit and an ellipsis.
+void FitLabel(Text* label, const std::string& full, int preferred, float width, int minimum = 12);
+// The first count characters (code points) of UTF-8 text and an ellipsis.
+std::string CutWithEllipsis(const std::string& text, size_t count);
+
+// Whole pixels for a size, never below minimum.
+int WholePixels(float v, int minimum = 0);
 
 Image* AddRounded(SceneObject* o, Color color, int radius);
-Text* AddLabel(SceneObject* o, const std::string& text, int size, Color color, TextAnchor align = TextAnchor::MiddleCenter);
+Text* AddLabel(SceneObject* o, const std::string& text, int size, Color color, TextAnchor align = TextAnchor::MiddleCenter,
+               FontKind font = FontKind::Text);
 
 } // namespace UIKit
 

@@ -28,7 +28,7 @@ void AdmobAdNetwork::Start() { StartRoutine(SelfStart()); }
 
 Engine::Routine AdmobAdNetwork::SelfStart() {
     _isReady = false;
-    while (Platform::Ads::MobileAds::Status() == Platform::Ads::InitializationStatus::InProgress)
+    while (Platform::Ads::MobileAds::status() == Platform::Ads::InitializationStatus::InProgress)
         co_await Engine::WaitSecondsRealtime{0.1f}; // the routine ends with the object
     Init();
 }

@@ -19,9 +19,9 @@ void AdsInitializer::Init() {
 Engine::Routine AdsInitializer::StartNetwork() {
     co_await Engine::WaitSeconds{_delayInitialize};
     // No network is started, and so no ad requested, before consent and the SDK's start-up.
-    if (!Platform::Ads::MobileAds::IsInitialized()) {
+    if (!Platform::Ads::MobileAds::isInitialized()) {
         Engine::Log::Info("Ads: waiting for the ad SDK to finish starting before the network starts");
-        co_await Engine::WaitUntil{[] { return Platform::Ads::MobileAds::IsInitialized(); }};
+        co_await Engine::WaitUntil{[] { return Platform::Ads::MobileAds::isInitialized(); }};
     }
     IAdNetwork* network = nullptr;
     if (_adNetworkActivated == AdNetworks::Zelvo) {

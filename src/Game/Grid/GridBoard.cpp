@@ -3,6 +3,7 @@
 #include "Engine/Screen/Animation.h"
 #include "Engine/Screen/Button.h"
 #include "Engine/Screen/Graphic.h"
+#include "Engine/Screen/UIKit.h"
 #include "Game/Grid/Components/GridAd.h"
 #include "Game/Grid/Components/GridAdReward.h"
 #include "Game/Grid/Components/GridCell.h"
@@ -45,9 +46,7 @@ void BuildCell(Engine::SceneObject& root)
 
     // The picture sits on the tile's face, above its side.
     Engine::SceneObject* iconObject = Engine::SceneObject::Create("Icon", &root);
-    iconObject->rectTransform().SetAnchors(Engine::Vector2(0.17f, 0.2f), Engine::Vector2(0.83f, 0.86f));
-    iconObject->rectTransform().SetOffsetMin(Engine::Vector2());
-    iconObject->rectTransform().SetOffsetMax(Engine::Vector2());
+    Engine::UIKit::Stretch(iconObject, {0.17f, 0.2f}, {0.83f, 0.86f});
     auto* icon = iconObject->AddComponent<Engine::Image>();
     icon->SetPreserveAspect(true);
 
@@ -94,11 +93,8 @@ Engine::SceneObject* Rect(const char* name, Engine::SceneObject* parent, Engine:
                           Engine::Vector2 pivot)
 {
     Engine::SceneObject* object = Engine::SceneObject::Create(name, parent);
-    Engine::RectTransform& rect = object->rectTransform();
-    rect.SetAnchors(anchorMin, anchorMax);
-    rect.SetPivot(pivot);
-    rect.SetOffsetMin(Engine::Vector2());
-    rect.SetOffsetMax(Engine::Vector2());
+    object->rectTransform().SetPivot(pivot);
+    Engine::UIKit::Stretch(object, anchorMin, anchorMax);
     return object;
 }
 

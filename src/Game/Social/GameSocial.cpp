@@ -36,7 +36,7 @@ void GameSocial::Start()
 
 void GameSocial::Update()
 {
-    const bool shown = GamesServices::GamesPlatform::IsScreenShown();
+    const bool shown = Platform::GamesServices::GamesPlatform::isScreenShown();
     if (_screenWasShown && !shown && _leaderboard && _leaderboard->IsAuthenticated())
         LoadTopScores();
     _screenWasShown = shown;
@@ -155,9 +155,9 @@ void GameSocial::CheckChampion(const std::string& leaderboardId)
     if (!leaderboard)
         return;
     Engine::Ref<Leaderboard> board(leaderboard);
-    const std::string me = GamesServices::GamesPlatform::localUser().id;
+    const std::string me = Platform::GamesServices::GamesPlatform::localUser().id;
     leaderboard->LoadTopScore(leaderboardId, 1, [board, me](const Leaderboard::UserInfo& user) {
-        const GamesServices::Score& top = user.Score();
+        const Platform::GamesServices::Score& top = user.Score();
         if (Leaderboard* b = board.get())
             if (top.rank == 1 && !me.empty() && top.userID == me)
                 b->UnlockAchievement(LeaderboardIds::achievement_champion);
@@ -202,9 +202,9 @@ void GameSocial::LoadTopScores()
 
 void GameSocial::OnUserLoaded(const Leaderboard::UserInfo& user)
 {
-    const GamesServices::UserProfile* profile = user.Profile();
+    const Platform::GamesServices::UserProfile* profile = user.Profile();
     if (!profile)
         return;
     if (DialogUI* dialog = ZF::GC()->Find<DialogUI>())
-        dialog->UpdateHighScore(user.Score().rank, GamesServices::DisplayText(profile->userName), user.Score().value);
+        dialog->UpdateHighScore(user.Score().rank, Platform::GamesServices::DisplayText(profile->userName), user.Score().value);
 }

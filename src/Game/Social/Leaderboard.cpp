@@ -8,7 +8,7 @@
 #include <cmath>
 #include <sstream>
 
-using GamesServices::GamesPlatform;
+using Platform::GamesServices::GamesPlatform;
 
 void Leaderboard::Awake() { ZF::GC()->Attach<Leaderboard>(this, true); }
 
@@ -31,7 +31,7 @@ void Leaderboard::SignIn()
     const std::uint64_t attempt = ++_signInAttempt;
     Engine::Ref<Leaderboard> self(this);
     GamesPlatform::Activate();
-    GamesPlatform::Authenticate([self, attempt](GamesServices::SignInStatus status) {
+    GamesPlatform::Authenticate([self, attempt](Platform::GamesServices::SignInStatus status) {
         Leaderboard* me = self.get();
         if (!me)
             return;
@@ -51,16 +51,16 @@ void Leaderboard::SignIn()
             std::ostringstream s;
             s << "Leaderboard: the sign-in gave no answer within " << me->signInTimeout << " s; counted as failed";
             Engine::Log::Warning(s.str());
-            me->OnAuthenticateResult(GamesServices::SignInStatus::InternalError);
+            me->OnAuthenticateResult(Platform::GamesServices::SignInStatus::InternalError);
         });
 }
 
-void Leaderboard::OnAuthenticateResult(GamesServices::SignInStatus inStatus)
+void Leaderboard::OnAuthenticateResult(Platform::GamesServices::SignInStatus inStatus)
 {
     Engine::Timers::Cancel(_signInTimer);
     _signInTimer = 0;
     _isSigning = false;
-    _isAuthenticated = inStatus == GamesServices::SignInStatus::Success;
+    _isAuthenticated = inStatus == Platform::GamesServices::SignInStatus::Success;
     Engine::Log::Info(std::string("SignIn Result: ") + (_isAuthenticated ? "True" : "False"));
     if (!_isAuthenticated)
         return;
@@ -98,35 +98,35 @@ void Leaderboard::PostScore(std::int64_t score) { PostScore(_currentLeaderboardI
 void Leaderboard::LoadTopScore(const std::string& leaderboardId, int top, UserLoaded userLoadedCallback)
 {
     Engine::Ref<Leaderboard> self(this);
-    GamesPlatform::LoadScores(leaderboardId, GamesServices::LeaderboardStart::TopScores, top,
-                              GamesServices::LeaderboardCollection::Public, GamesServices::LeaderboardTimeSpan::AllTime,
-                              [self, userLoadedCallback](const GamesServices::LeaderboardScoreData& data) {
+    GamesPlatform::LoadScores(leaderboardId, Platform::GamesServices::LeaderboardStart::TopScores, top,
+                              Platform::GamesServices::LeaderboardCollection::Public, Platform::GamesServices::LeaderboardTimeSpan::AllTime,
+                              [self, userLoadedCallback](const Platform::GamesServices::LeaderboardScoreData& data) {
                                   if (Leaderboard* me = self.get())
-                                      if (data.Valid && data.Status == GamesServices::ResponseStatus::Success)
+                                      if (data.Valid && data.Status == Platform::GamesServices::ResponseStatus::Success)
                                           me->LoadUserAndDisplay(data.Scores, userLoadedCallback);
                               });
 }
 
-void Leaderboard::LoadUserAndDisplay(const std::vector<GamesServices::Score>& scores, UserLoaded userLoadedCallback)
+void Leaderboard::LoadUserAndDisplay(const std::vector<Platform::GamesServices::Score>& scores, UserLoaded userLoadedCallback)
 {
     std::vector<std::string> ids;
-    for (const GamesServices::Score& s : scores)
+    for (const Platform::GamesServices::Score& s : scores)
         ids.push_back(s.userID);
-    GamesPlatform::LoadUsers(ids, [scores, userLoadedCallback](const std::vector<GamesServices::UserProfile>& users) {
+    GamesPlatform::LoadUsers(ids, [scores, userLoadedCallback](const std::vector<Platform::GamesServices::UserProfile>& users) {
         if (!userLoadedCallback)
             return;
-        for (const GamesServices::Score& s : scores)
+        for (const Platform::GamesServices::Score& s : scores)
         {
-            const GamesServices::UserProfile* p = FindUser(users, s.userID);
-            userLoadedCallback(UserInfo(s, p ? std::optional<GamesServices::UserProfile>(*p) : std::nullopt));
+            const Platform::GamesServices::UserProfile* p = FindUser(users, s.userID);
+            userLoadedCallback(UserInfo(s, p ? std::optional<Platform::GamesServices::UserProfile>(*p) : std::nullopt));
         }
     });
 }
 
-const GamesServices::UserProfile* Leaderboard::FindUser(const std::vector<GamesServices::UserProfile>& users,
+const Platform::GamesServices::UserProfile* Leaderboard::FindUser(const std::vector<Platform::GamesServices::UserProfile>& users,
                                                         const std::string& userid)
 {
-    for (const GamesServices::UserProfile& u : users)
+    for (const Platform::GamesServices::UserProfile& u : users)
         if (u.id == userid)
             return &u;
     return nullptr;

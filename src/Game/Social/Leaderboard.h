@@ -21,14 +21,14 @@ public:
     class UserInfo
     {
     public:
-        UserInfo(GamesServices::Score score, std::optional<GamesServices::UserProfile> profile)
+        UserInfo(Platform::GamesServices::Score score, std::optional<Platform::GamesServices::UserProfile> profile)
             : _score(std::move(score)), _profile(std::move(profile)) {}
-        const GamesServices::Score& Score() const { return _score; }
-        const GamesServices::UserProfile* Profile() const { return _profile ? &*_profile : nullptr; }
+        const Platform::GamesServices::Score& Score() const { return _score; }
+        const Platform::GamesServices::UserProfile* Profile() const { return _profile ? &*_profile : nullptr; }
 
     private:
-        GamesServices::Score _score;
-        std::optional<GamesServices::UserProfile> _profile;
+        Platform::GamesServices::Score _score;
+        std::optional<Platform::GamesServices::UserProfile> _profile;
     };
     using UserLoaded = std::function<void(const UserInfo&)>;
 
@@ -42,7 +42,7 @@ public:
     void SetCurrentLeaderboardID(std::string id) { _currentLeaderboardID = std::move(id); }
 
     void SignIn();
-    void OnAuthenticateResult(GamesServices::SignInStatus inStatus);
+    void OnAuthenticateResult(Platform::GamesServices::SignInStatus inStatus);
     void SignOut() {}
 
     void ShowLeaderboard();
@@ -53,8 +53,8 @@ public:
     void PostScore(std::int64_t score);
 
     void LoadTopScore(const std::string& leaderboardId, int top, UserLoaded userLoadedCallback);
-    void LoadUserAndDisplay(const std::vector<GamesServices::Score>& scores, UserLoaded userLoadedCallback);
-    static const GamesServices::UserProfile* FindUser(const std::vector<GamesServices::UserProfile>& users,
+    void LoadUserAndDisplay(const std::vector<Platform::GamesServices::Score>& scores, UserLoaded userLoadedCallback);
+    static const Platform::GamesServices::UserProfile* FindUser(const std::vector<Platform::GamesServices::UserProfile>& users,
                                                       const std::string& userid);
 
     void UnlockAchievement(const std::string& id);

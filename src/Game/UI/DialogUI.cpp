@@ -191,7 +191,7 @@ void DialogUI::Arrange()
 float DialogUI::BannerRoom()
 {
     // The strip is 50 layout units of the ads' density tall.
-    return std::ceil(50.0f * Platform::Ads::HouseAdScreen::Density());
+    return std::ceil(50.0f * Platform::Ads::HouseAdScreen::density());
 }
 
 // ---- What the dialog shows ----

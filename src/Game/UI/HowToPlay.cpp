@@ -104,7 +104,7 @@ Engine::SpritePtr StylesPicture()
 Engine::SpritePtr KeysPicture()
 {
     static Engine::SpritePtr s = Engine::Sprite::Draw(288, 176, [](Engine::Pixmap& p) {
-        const Engine::Color cap = Look::Hex(0xDDE2EF), mark = Look::Hex(0x262D45);
+        const Engine::Color cap = Look::Hex(0xDDE2EF), mark = Look::WithAlpha(Look::Surface, 1);
         const float k = 38;
         auto key = [&](float x, float y, float w, float h) {
             p.FillRoundedRect(x, y + 3, w, h, 7, Look::Hex(0x8A91A8));

@@ -1,33 +1,32 @@
 #pragma once
-// The look of every screen in one place: palette, type sizes (from the shorter window side) and
-// the drawn icons, so that screens built by different hands look like one game.
+// The look of the game's screens in one place: palette, type sizes (from the shorter window side)
+// and the drawn icons, so that screens built by different hands look like one game.
 #include <string>
 
 #include "Engine/Runtime/Math.h"
+#include "Engine/Screen/Palette.h"
 #include "Engine/Screen/Texture.h"
 #include "Engine/Screen/UIKit.h"
 
 namespace Look
 {
-constexpr Engine::Color Hex(unsigned rgb, float alpha = 1.0f)
-{
-    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
-}
-
-constexpr Engine::Color BackgroundTop = Hex(0x161A28);
-constexpr Engine::Color BackgroundBottom = Hex(0x1E2438);
-constexpr Engine::Color Surface = Hex(0x262D45, 0.96f);
-constexpr Engine::Color SurfaceRaised = Hex(0x323A57);
-constexpr Engine::Color Text = Hex(0xF2F4FA);
-constexpr Engine::Color TextSecondary = Hex(0xA9B1C9);
-constexpr Engine::Color Accent = Hex(0xFF9F1C);
-constexpr Engine::Color AccentPressed = Hex(0xE58600);
-constexpr Engine::Color Disabled = Hex(0x5B6178);
-constexpr Engine::Color DisabledText = Hex(0x8A91A8);
-constexpr Engine::Color Good = Hex(0x3DDC97);
-constexpr Engine::Color Bad = Hex(0xFF5A5F);
-constexpr Engine::Color Backdrop{0, 0, 0, 0.55f};
-constexpr Engine::Color Track = Hex(0x141827, 0.9f);
+// The palette is the engine's, shared with the SDK stand-ins' screens.
+using Engine::Palette::Hex;
+using Engine::Palette::BackgroundTop;
+using Engine::Palette::BackgroundBottom;
+using Engine::Palette::Surface;
+using Engine::Palette::SurfaceRaised;
+using Engine::Palette::Text;
+using Engine::Palette::TextSecondary;
+using Engine::Palette::Accent;
+using Engine::Palette::AccentPressed;
+using Engine::Palette::Disabled;
+using Engine::Palette::DisabledText;
+using Engine::Palette::Good;
+using Engine::Palette::Bad;
+using Engine::Palette::Backdrop;
+using Engine::Palette::Track;
+using Engine::Palette::WithAlpha;
 
 // Type sizes in pixels for a window whose shorter side is s; never below 12 px.
 int TitleSize(float s);

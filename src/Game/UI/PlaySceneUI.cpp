@@ -333,8 +333,8 @@ void PlaySceneUI::Update()
         Engine::Time::SetTargetFrameRate(rate);
     // The press, not the hold: a long press must not pause, quit and close in turn. While the
     // games services' own screen or a full-screen ad is up, the back key is theirs.
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && !GamesServices::GamesPlatform::HasBackKey() &&
-        !Platform::Ads::HouseAdScreen::HasBackKey() && !HowToPlay::HasBackKey())
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && !Platform::GamesServices::GamesPlatform::hasBackKey() &&
+        !Platform::Ads::HouseAdScreen::hasBackKey() && !HowToPlay::HasBackKey())
         OnBackKey();
 }
 

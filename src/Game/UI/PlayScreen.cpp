@@ -66,11 +66,8 @@ bool ReadNumber(const std::string& text, long long& value)
 
 void Span(SceneObject* o, float x0, float x1, float y0, float y1)
 {
-    Engine::RectTransform& t = o->rectTransform();
-    t.SetAnchors({x0, y0}, {x1, y1});
-    t.SetPivot({0.5f, 0.5f});
-    t.SetOffsetMin({0, 0});
-    t.SetOffsetMax({0, 0});
+    o->rectTransform().SetPivot({0.5f, 0.5f});
+    UIKit::Stretch(o, {x0, y0}, {x1, y1});
 }
 } // namespace
 

@@ -58,7 +58,7 @@ struct AdSize {
     static AdSize Leaderboard() { return {728, 90}; }
     // The full width of the screen; Height 0 means "as high as the width calls for".
     static AdSize SmartBanner() { return {-1, 0}; }
-    bool IsFullWidth() const { return Width < 0; }
+    bool isFullWidth() const { return Width < 0; }
     bool operator==(const AdSize&) const = default;
 };
 

@@ -53,7 +53,7 @@ AdError MakeError(AdErrorCode code, std::string message) {
 
 // The answer to a load, decided when the latency has passed.
 std::optional<AdError> LoadOutcome(const std::string& adUnitId) {
-    if (!MobileAds::IsInitialized())
+    if (!MobileAds::isInitialized())
         return MakeError(AdErrorCode::NotInitialized, "The ad SDK has not finished starting (consent or start-up pending).");
     if (adUnitId.empty()) return MakeError(AdErrorCode::InvalidRequest, "Invalid request: empty ad unit id.");
     const AdsSettings& s = AdsSettings::Current();
@@ -268,8 +268,8 @@ void FullScreenAd::Destroy() {
 }
 
 ResponseInfo FullScreenAd::GetResponseInfo() const { return _state->info; }
-AdFormat FullScreenAd::Format() const { return _state->format; }
-bool FullScreenAd::IsShowing() const { return _state->onScreen; }
+AdFormat FullScreenAd::format() const { return _state->format; }
+bool FullScreenAd::isShowing() const { return _state->onScreen; }
 
 void FullScreenAd::ShowWithReward(std::function<void(Reward)> onReward) {
     FullScreenState& s = *_state;
@@ -333,6 +333,8 @@ BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition)
     _state->size = size;
     _state->owner = this;
     detail::TheScreen().banners.push_back(_state);
+    // The strip is drawn over everything at the top; screens laid over the game ask the engine.
+    Engine::Screen::SetReservedTopSource(&HouseAdScreen::bannerHeight);
 }
 
 BannerView::~BannerView() {
@@ -391,21 +393,21 @@ void BannerView::Destroy() {
 }
 
 ResponseInfo BannerView::GetResponseInfo() const { return _state->info; }
-bool BannerView::IsVisible() const { return _state->visible && !_state->destroyed; }
-bool BannerView::IsLoaded() const { return _state->loaded && !_state->destroyed; }
+bool BannerView::isVisible() const { return _state->visible && !_state->destroyed; }
+bool BannerView::isLoaded() const { return _state->loaded && !_state->destroyed; }
 
-AdSize BannerView::PixelSize() const {
+AdSize BannerView::pixelSize() const {
     if (_state->destroyed) return {0, 0};
-    const float d = HouseAdScreen::Density();
-    if (_state->size.IsFullWidth()) return {Engine::Screen::width(), static_cast<int>(50 * d + 0.5f)};
+    const float d = HouseAdScreen::density();
+    if (_state->size.isFullWidth()) return {Engine::Screen::width(), static_cast<int>(50 * d + 0.5f)};
     return {static_cast<int>(_state->size.Width * d + 0.5f), static_cast<int>(_state->size.Height * d + 0.5f)};
 }
 
 // ---- The player's hands ----
 
-bool HouseAdScreen::IsFullScreenAdShowing() { return static_cast<bool>(detail::TheScreen().current); }
+bool HouseAdScreen::isFullScreenAdShowing() { return static_cast<bool>(detail::TheScreen().current); }
 
-bool HouseAdScreen::HasBackKey() {
+bool HouseAdScreen::hasBackKey() {
     detail::ScreenState& sc = detail::TheScreen();
     return sc.current || sc.backKeyFrame == Engine::Time::frameCount();
 }
@@ -417,7 +419,7 @@ bool HouseAdScreen::PressBack() {
     return PressClose();
 }
 
-std::optional<AdFormat> HouseAdScreen::ShowingFormat() {
+std::optional<AdFormat> HouseAdScreen::showingFormat() {
     auto& c = detail::TheScreen().current;
     if (!c) return std::nullopt;
     return c->format;
@@ -431,19 +433,19 @@ detail::HouseAdOverlay* OverlayView() {
 }
 } // namespace
 
-double HouseAdScreen::SecondsLeft() {
+double HouseAdScreen::secondsLeft() {
     auto* v = OverlayView();
     return v ? std::max(0.0, v->secondsLeft()) : 0.0;
 }
 
-bool HouseAdScreen::CanClose() {
+bool HouseAdScreen::canClose() {
     auto* v = OverlayView();
     return v && v->countdownDone();
 }
 
 bool HouseAdScreen::PressClose() {
     auto c = detail::TheScreen().current;
-    if (!c || !CanClose()) return false;
+    if (!c || !canClose()) return false;
     c->Close(true);
     return true;
 }
@@ -486,7 +488,7 @@ bool HouseAdScreen::PressCallToAction() {
     return true;
 }
 
-bool HouseAdScreen::IsBannerShowing() {
+bool HouseAdScreen::isBannerShowing() {
     for (auto& w : detail::TheScreen().banners)
         if (auto b = w.lock())
             if (b->strip) return true;
@@ -512,14 +514,14 @@ bool HouseAdScreen::PressBanner() {
     return false;
 }
 
-float HouseAdScreen::BannerHeight() { return IsBannerShowing() ? std::ceil(50.0f * Density()) : 0.0f; }
+float HouseAdScreen::bannerHeight() { return isBannerShowing() ? std::ceil(50.0f * density()) : 0.0f; }
 
-float HouseAdScreen::Density() {
+float HouseAdScreen::density() {
     const int side = std::min(Engine::Screen::width(), Engine::Screen::height());
     return std::max(1.0f, side / 360.0f);
 }
 
-std::string HouseAdScreen::ShowingHouseAd() {
+std::string HouseAdScreen::showingHouseAd() {
     auto& c = detail::TheScreen().current;
     if (!c) return {};
     const auto& ads = detail::HouseAds();

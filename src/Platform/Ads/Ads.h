@@ -34,8 +34,8 @@ public:
     // Releases the ad; on screen, its overlay is taken down at once and no further event comes.
     void Destroy();
     ResponseInfo GetResponseInfo() const;
-    AdFormat Format() const;
-    bool IsShowing() const;
+    AdFormat format() const;
+    bool isShowing() const;
 
 protected:
     FullScreenAd(AdFormat format, std::string adUnitId, int houseAd);
@@ -86,10 +86,10 @@ public:
     void Hide();
     void Destroy();
     ResponseInfo GetResponseInfo() const;
-    bool IsVisible() const;
-    bool IsLoaded() const;
+    bool isVisible() const;
+    bool isLoaded() const;
     // The strip's size in screen pixels (density applied), 0x0 once destroyed.
-    AdSize PixelSize() const;
+    AdSize pixelSize() const;
 
     AdEvent<> OnBannerAdLoaded;
     AdEvent<AdError> OnBannerAdLoadFailed;
@@ -107,17 +107,17 @@ private:
 // automated play use them directly).
 class HouseAdScreen {
 public:
-    static bool IsFullScreenAdShowing();
+    static bool isFullScreenAdShowing();
     // While a full-screen ad is up the back key is the ad's, as on a phone: it closes the ad once
     // the close button is up and does nothing before. True also in the frame the ad used it, so a
     // behaviour that reads the key after the ad has closed leaves it alone.
-    static bool HasBackKey();
+    static bool hasBackKey();
     // The back key on the overlay: false when no full-screen ad is up or it cannot close yet.
     static bool PressBack();
-    static std::optional<AdFormat> ShowingFormat();
+    static std::optional<AdFormat> showingFormat();
     // Seconds until the close button appears (rewarded: until the reward), 0 when it is up.
-    static double SecondsLeft();
-    static bool CanClose();
+    static double secondsLeft();
+    static bool canClose();
     // The close button: false when it is not up yet.
     static bool PressClose();
     // The rewarded ad's skip button: closes at once, without the reward.
@@ -129,14 +129,14 @@ public:
     // "style:Timing", ...). One at a time; an empty function removes it.
     static void SetActionHandler(std::function<void(const std::string& action)> handler);
     // The banner strip showing now, if any (visible and loaded).
-    static bool IsBannerShowing();
+    static bool isBannerShowing();
     // Screen pixels the banner strip takes at the top of the screen; 0 when none shows.
-    static float BannerHeight();
+    static float bannerHeight();
     static bool PressBanner();
     // Screen pixels per layout unit of the ads (a phone's density): the shorter screen side / 360.
-    static float Density();
+    static float density();
     // Name of the house ad on screen ("more-levels", ...), empty when none.
-    static std::string ShowingHouseAd();
+    static std::string showingHouseAd();
     // Forgets everything on screen (tests; a new Host).
     static void ResetForTesting();
 };

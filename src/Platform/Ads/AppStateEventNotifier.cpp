@@ -69,6 +69,6 @@ void AppStateEventNotifier::Unsubscribe(int id) {
     if (n.handlers.empty()) StopListening();
 }
 
-int AppStateEventNotifier::SubscriberCount() { return static_cast<int>(TheNotifier().handlers.size()); }
+int AppStateEventNotifier::subscriberCount() { return static_cast<int>(TheNotifier().handlers.size()); }
 
 } // namespace Platform::Ads

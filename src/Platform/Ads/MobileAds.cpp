@@ -53,7 +53,7 @@ const char* ToString(InitializationStatus status) {
     return "NotStarted";
 }
 
-InitializationStatus MobileAds::Status() { return State().status; }
+InitializationStatus MobileAds::status() { return State().status; }
 
 void MobileAds::Start(std::function<void(bool)> onDone) {
     StartupState& s = State();

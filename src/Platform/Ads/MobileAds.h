@@ -16,8 +16,8 @@ const char* ToString(InitializationStatus status);
 
 class MobileAds {
 public:
-    static InitializationStatus Status();
-    static bool IsInitialized() { return Status() == InitializationStatus::Finished; }
+    static InitializationStatus status();
+    static bool isInitialized() { return status() == InitializationStatus::Finished; }
 
     // Gathers consent, then initialises; the status reads InProgress at once, Finished (or
     // NotStarted after a failure) a few moments later. onDone(true when finished) follows on the

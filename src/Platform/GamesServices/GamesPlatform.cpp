@@ -18,7 +18,7 @@
 #include <memory>
 #include <set>
 
-namespace GamesServices {
+namespace Platform::GamesServices {
 
 const LeaderboardInfo* Catalog::FindLeaderboard(const std::string& id) const {
     for (const LeaderboardInfo& l : leaderboards)
@@ -209,7 +209,7 @@ void GamesPlatform::SetSettings(Settings settings) { Config().settings = std::mo
 const Catalog& GamesPlatform::catalog() { return Config().catalog; }
 
 void GamesPlatform::Activate() { S().activated = true; }
-bool GamesPlatform::IsActivated() { return S().activated; }
+bool GamesPlatform::isActivated() { return S().activated; }
 
 void GamesPlatform::Authenticate(std::function<void(SignInStatus)> callback) {
     if (!callback) callback = [](SignInStatus) {};
@@ -243,7 +243,7 @@ void GamesPlatform::Authenticate(std::function<void(SignInStatus)> callback) {
     });
 }
 
-bool GamesPlatform::IsAuthenticated() { return S().authenticated; }
+bool GamesPlatform::isAuthenticated() { return S().authenticated; }
 UserProfile GamesPlatform::localUser() { return S().authenticated ? S().local : UserProfile{}; }
 
 bool GamesPlatform::SetDisplayName(const std::string& name) {
@@ -395,11 +395,11 @@ void ShowScreen(detail::ScreenKind kind) {
 
 void GamesPlatform::ShowLeaderboardUI() { ShowScreen(detail::ScreenKind::Leaderboards); }
 void GamesPlatform::ShowAchievementsUI() { ShowScreen(detail::ScreenKind::Achievements); }
-bool GamesPlatform::IsScreenShown() { return S().screen && !S().screen->isDestroyQueued(); }
+bool GamesPlatform::isScreenShown() { return S().screen && !S().screen->isDestroyQueued(); }
 
-Engine::SceneObject* GamesPlatform::screen() { return IsScreenShown() ? S().screen.get() : nullptr; }
+Engine::SceneObject* GamesPlatform::screen() { return isScreenShown() ? S().screen.get() : nullptr; }
 
-bool GamesPlatform::HasBackKey() { return IsScreenShown() || S().screenClosedFrame == Engine::Time::frameCount(); }
+bool GamesPlatform::hasBackKey() { return isScreenShown() || S().screenClosedFrame == Engine::Time::frameCount(); }
 
 void GamesPlatform::CloseScreen() {
     if (S().screen) {
@@ -421,4 +421,4 @@ int GamesPlatform::pendingAnswers() {
     return n;
 }
 
-} // namespace GamesServices
+} // namespace Platform::GamesServices

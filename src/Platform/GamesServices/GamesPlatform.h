@@ -17,7 +17,7 @@ namespace Engine {
 class SceneObject;
 }
 
-namespace GamesServices {
+namespace Platform::GamesServices {
 
 // ---- What the SDK answers ----
 enum class SignInStatus { Success, Canceled, InternalError };
@@ -103,13 +103,13 @@ public:
     static const Catalog& catalog();
     // Makes these services the active social platform; sign-in needs it.
     static void Activate();
-    static bool IsActivated();
+    static bool isActivated();
 
     // ---- Sign-in ----
     // Answers once, as the sign-in setting says. Success signs in the profile of the login name,
     // made on first use with the login name as display name.
     static void Authenticate(std::function<void(SignInStatus)> callback);
-    static bool IsAuthenticated();
+    static bool isAuthenticated();
     // The signed-in player (empty id while signed out).
     static UserProfile localUser();
     // Changes the signed-in player's display name (trimmed; an empty name is refused). At once.
@@ -139,11 +139,11 @@ public:
     // Only while signed in; otherwise logged and nothing is shown.
     static void ShowLeaderboardUI();
     static void ShowAchievementsUI();
-    static bool IsScreenShown();
+    static bool isScreenShown();
     static void CloseScreen();
     // True while a screen is up and in the frame it closed: the back key of that frame was the
     // screen's, not the game's.
-    static bool HasBackKey();
+    static bool hasBackKey();
     // The root of the screen shown (nullptr when none).
     static Engine::SceneObject* screen();
 
@@ -154,4 +154,4 @@ public:
     static int pendingAnswers();
 };
 
-} // namespace GamesServices
+} // namespace Platform::GamesServices

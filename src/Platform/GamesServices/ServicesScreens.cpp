@@ -1,84 +1,56 @@
 #include "Platform/GamesServices/ServicesScreens.h"
 
-#include "Platform/Ads/Ads.h"
-
 #include "Engine/Screen/Button.h"
 #include "Engine/Screen/Canvas.h"
-#include "Engine/Screen/Fonts.h"
 #include "Engine/Screen/Graphic.h"
 #include "Engine/Screen/Input.h"
+#include "Engine/Screen/Palette.h"
 #include "Engine/Screen/Screen.h"
+#include "Engine/Screen/UIKit.h"
 #include "Platform/GamesServices/GamesPlatform.h"
+#include "Platform/GamesServices/NameEditor.h"
 #include "Platform/GamesServices/ServicesTables.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-namespace GamesServices::detail {
+namespace Platform::GamesServices::detail {
 namespace {
 
+namespace Palette = Engine::Palette;
+namespace UIKit = Engine::UIKit;
 using Engine::Color;
 using Engine::SceneObject;
-using Engine::Vector2;
+using Engine::TextAnchor;
 
-constexpr Color Hex(unsigned rgb, float a = 1) {
-    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, a};
-}
-
-// The game's palette.
 // Opaque, unlike the game's 96 % surfaces: this card lies over the game's own dialog.
-constexpr Color kSurface = Hex(0x262D45);
-constexpr Color kSunken = Hex(0x1E2438);
-constexpr Color kText = Hex(0xF2F4FA);
-constexpr Color kSecondary = Hex(0xA9B1C9);
-constexpr Color kAccent = Hex(0xFF9F1C);
-constexpr Color kOnAccent = Hex(0x161A28);
-constexpr Color kMint = Hex(0x3DDC97);
-constexpr Color kBackdrop{0, 0, 0, 0.55f};
+constexpr Color kCard = Palette::WithAlpha(Palette::Surface, 1);
+// Wells sunk into the card: the tab bar, the close and rename buttons.
+constexpr Color kSunken = Palette::BackgroundBottom;
+constexpr Color kOnAccent = Palette::BackgroundTop;
+constexpr int kRadius = 16;
 
 constexpr int kTopRows = 8;
 
-Engine::SpritePtr RoundedSprite() {
-    static Engine::SpritePtr sprite = [] {
-        auto s = Engine::Sprite::Draw(
-            64, 64, [](Engine::Pixmap& p) { p.FillRoundedRect(0, 0, 64, 64, 16, Color::white()); }, "services-rounded");
-        s->SetBorder({18, 18, 18, 18});
-        return s;
-    }();
-    return sprite;
+// A label on a new node, its text and size set later.
+Engine::Text* AddLabel(SceneObject* o, Color c, TextAnchor align, Engine::FontKind font = Engine::FontKind::Text) {
+    return UIKit::AddLabel(o, "", 14, c, align, font);
 }
 
-SceneObject* Make(const char* name, SceneObject* parent) { return SceneObject::Create(name, parent); }
-
-Engine::Image* Rounded(SceneObject* o, Color c) {
-    auto* img = o->AddComponent<Engine::Image>();
-    img->SetSprite(RoundedSprite());
-    img->SetType(Engine::Image::Type::Sliced);
-    img->SetColor(c);
-    return img;
+// A sunken button with a centred label.
+SceneObject* AddButton(const char* name, const char* labelName, SceneObject* parent, std::function<void()> onClick,
+                       Engine::Text** label) {
+    SceneObject* o = UIKit::Node(name, parent);
+    UIKit::AddRounded(o, kSunken, kRadius);
+    auto* b = o->AddComponent<Engine::Button>();
+    b->SetTransition(Engine::Button::Transition::ColorTint);
+    b->onClick().AddListener(std::move(onClick));
+    SceneObject* t = UIKit::Node(labelName, o);
+    UIKit::Fill(t);
+    *label = AddLabel(t, Palette::Text, TextAnchor::MiddleCenter);
+    return o;
 }
-
-Engine::Text* Label(SceneObject* o, Color c, Engine::TextAnchor align, Engine::FontKind font = Engine::FontKind::Text) {
-    auto* t = o->AddComponent<Engine::Text>();
-    t->SetColor(c);
-    t->SetAlignment(align);
-    t->SetFont(font);
-    return t;
-}
-
-// Places o inside its parent: x from the left edge and y down from the top edge, in whole
-// pixels (sliced pictures at fractional positions show seams).
-void Place(SceneObject* o, float x, float y, float w, float h) {
-    auto& t = o->rectTransform();
-    t.SetAnchors({0, 1}, {0, 1});
-    t.SetPivot({0, 1});
-    const float left = std::round(x), top = std::round(y);
-    t.SetSizeDelta({std::round(x + w) - left, std::round(y + h) - top});
-    t.SetAnchoredPosition({left, -top});
-}
-
-int Px(float v) { return std::max(12, static_cast<int>(std::lround(v))); }
 
 struct RowView {
     SceneObject* object = nullptr;
@@ -92,107 +64,11 @@ struct RowView {
     bool own = false;
 };
 
-// Shrinks the label's font (not below 12 px) until the text fits its width, then, if it still
-// does not, shortens the text with an ellipsis.
-void FitLabel(Engine::Text* t, const std::string& full, int preferred, float width) {
-    int size = std::max(12, preferred);
-    t->SetText(full);
-    if (full.empty() || width <= 0) {
-        t->SetFontSize(size);
-        return;
-    }
-    while (size > 12 && Engine::Fonts::MeasureText(t->font(), full, size).x > width) --size;
-    t->SetFontSize(size);
-    if (Engine::Fonts::MeasureText(t->font(), full, size).x <= width) return;
-    size_t points = 0;
-    for (char c : full) points += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    while (points > 1) {
-        std::string shorter = GamesServices::DisplayText(full, --points);
-        if (Engine::Fonts::MeasureText(t->font(), shorter, size).x <= width) {
-            t->SetText(shorter);
-            return;
-        }
-    }
-}
-
-struct KeyView {
-    SceneObject* object = nullptr;
-    Engine::Text* text = nullptr;
-    std::string key; // a character, or "shift", "back", "space"
-};
-
 struct TabView {
     SceneObject* object = nullptr;
     Engine::Image* fill = nullptr;
     Engine::Text* text = nullptr;
 };
-
-size_t Utf8Length(unsigned char c) {
-    if (c < 0x80) return 1;
-    if ((c >> 5) == 0x6) return 2;
-    if ((c >> 4) == 0xE) return 3;
-    if ((c >> 3) == 0x1E) return 4;
-    return 0;
-}
-
-} // namespace
-} // namespace GamesServices::detail
-
-namespace GamesServices {
-
-std::string DisplayText(const std::string& name, size_t maxCodePoints) {
-    std::string out;
-    size_t points = 0;
-    const std::string replacement = "\xEF\xBF\xBD";
-    for (size_t i = 0; i < name.size();) {
-        unsigned char c = static_cast<unsigned char>(name[i]);
-        size_t n = detail::Utf8Length(c);
-        bool valid = n > 0 && i + n <= name.size();
-        std::uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (size_t k = 1; valid && k < n; ++k) {
-            unsigned char cc = static_cast<unsigned char>(name[i + k]);
-            if ((cc >> 6) != 0x2) valid = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        // Overlong forms, surrogates and values past Unicode are not text either.
-        if (valid && ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) ||
-                      (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
-            valid = false;
-        if (points == maxCodePoints) {
-            out += "\xE2\x80\xA6";
-            return out;
-        }
-        if (!valid) {
-            out += replacement;
-            i += 1;
-        } else if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) || cp == 0x2028 || cp == 0x2029) {
-            out += ' ';
-            i += n;
-        } else {
-            out.append(name, i, n);
-            i += n;
-        }
-        ++points;
-    }
-    return out;
-}
-
-std::string GroupDigits(long long value) {
-    bool negative = value < 0;
-    unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    std::string digits = std::to_string(v);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return negative ? "-" + out : out;
-}
-
-} // namespace GamesServices
-
-namespace GamesServices::detail {
-namespace {
 
 // The screen's root behaviour: keeps the views, fills them from the records, lays them out for
 // the window size, and closes on its button or the back key.
@@ -219,26 +95,10 @@ public:
     SceneObject* renameButton = nullptr;
     Engine::Text* renameText = nullptr;
 
-    // The name editor: a field, an on-screen keyboard, save and cancel.
-    SceneObject* editor = nullptr;
-    SceneObject* field = nullptr;
-    Engine::Text* fieldText = nullptr;
-    Engine::Text* hint = nullptr;
-    std::vector<KeyView> keys;
-    SceneObject* save = nullptr;
-    SceneObject* cancel = nullptr;
-    std::string draft;
-    bool editing = false;
-    bool shift = false;
+    NameEditor editor;
 
     void Build();
-    void BuildEditor();
-    void StartEditing();
-    void StopEditing();
-    void Type(const std::string& key);
-    void SaveName();
-    void ShowEditor();
-    void LayoutEditor(float cw, float top, float bottom, float pad, float textSize);
+    void ShowEditing(bool editing);
     void Fill();
     void Relayout();
     void Select(int index) {
@@ -246,30 +106,25 @@ public:
         Fill();
     }
 
-    // Text typed on the keyboard: characters go into the name, Backspace takes one back, Enter
-    // saves.
-    void TypeText(const std::string& typed);
-
 protected:
     void Update() override {
-        if (editing && !Engine::Input::inputString().empty()) TypeText(Engine::Input::inputString());
+        editor.TakeTypedText();
         if (!Engine::Input::GetKeyDown(Engine::KeyCode::Escape)) return;
-        if (editing) StopEditing();
+        if (editor.editing()) editor.Stop();
         else GamesPlatform::CloseScreen();
     }
     void OnDestroy() override {
-        if (editing) Engine::Input::StopTextInput();
+        if (editor.editing()) Engine::Input::StopTextInput();
     }
     void LateUpdate() override {
-        if (Engine::Screen::width() != _w || Engine::Screen::height() != _h ||
-            Platform::Ads::HouseAdScreen::IsBannerShowing() != _banner)
+        if (Engine::Screen::width() != _w || Engine::Screen::height() != _h || Engine::Screen::reservedTop() != _top)
             Relayout();
     }
 
 private:
     RowView MakeRow(SceneObject* parent, int index);
     void ShowRow(RowView& r, const std::string& rank, const std::string& name, const std::string& value, bool own,
-                 Color valueColor = kText);
+                 Color valueColor = Palette::Text);
     int _w = 0, _h = 0;
     int _rowFont = 0;
     int _smallFont = 0;
@@ -278,13 +133,13 @@ private:
     float _nameWidth = 0, _footerWidth = 0;
     int _titleFont = 0, _emptyFont = 0;
     float _titleWidth = 0, _emptyWidth = 0;
-    bool _banner = false; // the ad strip at the top was showing at the last layout
+    float _top = 0; // the strip the platform holds at the top, at the last layout
     void SetTitle(const std::string& text) {
-        if (_titleFont > 0) FitLabel(title, text, _titleFont, _titleWidth);
+        if (_titleFont > 0) UIKit::FitLabel(title, text, _titleFont, _titleWidth);
         else title->SetText(text);
     }
     void SetEmpty(const std::string& text) {
-        if (_emptyFont > 0) FitLabel(empty, text, _emptyFont, _emptyWidth);
+        if (_emptyFont > 0) UIKit::FitLabel(empty, text, _emptyFont, _emptyWidth);
         else empty->SetText(text);
     }
     std::string _footerText;
@@ -292,14 +147,14 @@ private:
 
 RowView ServicesScreen::MakeRow(SceneObject* parent, int index) {
     RowView r;
-    r.object = Make(("Row" + std::to_string(index)).c_str(), parent);
-    r.background = Rounded(r.object, Color::clear());
-    r.rank = Label(Make("Rank", r.object), kSecondary, Engine::TextAnchor::MiddleLeft,
+    r.object = UIKit::Node(("Row" + std::to_string(index)).c_str(), parent);
+    r.background = UIKit::AddRounded(r.object, Color::clear(), kRadius);
+    r.rank = AddLabel(UIKit::Node("Rank", r.object), Palette::TextSecondary, TextAnchor::MiddleLeft,
                    kind == ScreenKind::Achievements ? Engine::FontKind::Emoji : Engine::FontKind::Text);
-    r.name = Label(Make("Name", r.object), kText, Engine::TextAnchor::MiddleLeft);
-    r.value = Label(Make("Score", r.object), kText, Engine::TextAnchor::MiddleRight);
+    r.name = AddLabel(UIKit::Node("Name", r.object), Palette::Text, TextAnchor::MiddleLeft);
+    r.value = AddLabel(UIKit::Node("Score", r.object), Palette::Text, TextAnchor::MiddleRight);
     if (kind == ScreenKind::Achievements)
-        r.detail = Label(Make("Asks", r.object), kSecondary, Engine::TextAnchor::MiddleLeft);
+        r.detail = AddLabel(UIKit::Node("Asks", r.object), Palette::TextSecondary, TextAnchor::MiddleLeft);
     r.object->SetActive(false);
     return r;
 }
@@ -308,13 +163,13 @@ void ServicesScreen::ShowRow(RowView& r, const std::string& rank, const std::str
                              bool own, Color valueColor) {
     r.rank->SetText(rank);
     r.fullName = name;
-    if (_rowFont > 0) FitLabel(r.name, name, _rowFont, _nameWidth);
+    if (_rowFont > 0) UIKit::FitLabel(r.name, name, _rowFont, _nameWidth);
     else r.name->SetText(name);
     r.value->SetText(value);
     r.value->SetColor(valueColor);
     r.own = own;
-    r.background->SetColor(own ? Hex(0xFF9F1C, 0.22f) : Color::clear());
-    r.name->SetColor(own ? kAccent : kText);
+    r.background->SetColor(own ? Palette::WithAlpha(Palette::Accent, 0.22f) : Color::clear());
+    r.name->SetColor(own ? Palette::Accent : Palette::Text);
     r.object->SetActive(true);
 }
 
@@ -325,57 +180,51 @@ void ServicesScreen::Build() {
     canvas->SetConstantScaleFactor(1);
     canvas->SetSortingOrder(kScreenSortingOrder);
 
-    SceneObject* backdrop = Make("Backdrop", root);
-    backdrop->rectTransform().Stretch();
+    SceneObject* backdrop = UIKit::Node("Backdrop", root);
+    UIKit::Fill(backdrop);
     auto* dim = backdrop->AddComponent<Engine::Image>();
-    dim->SetColor(kBackdrop);
+    dim->SetColor(Palette::Backdrop);
     dim->SetRaycastTarget(true); // the game below takes no touches while the screen is up
 
-    shadow = Make("Shadow", root);
-    Rounded(shadow, Color{0, 0, 0, 0.35f});
-    card = Make("Card", root);
-    Rounded(card, kSurface)->SetRaycastTarget(true);
+    shadow = UIKit::Node("Shadow", root);
+    UIKit::AddRounded(shadow, Color{0, 0, 0, 0.35f}, kRadius);
+    card = UIKit::Node("Card", root);
+    UIKit::AddRounded(card, kCard, kRadius)->SetRaycastTarget(true);
 
-    icon = Make("Icon", card);
-    Label(icon, kText, Engine::TextAnchor::MiddleCenter, Engine::FontKind::Emoji)
+    icon = UIKit::Node("Icon", card);
+    AddLabel(icon, Palette::Text, TextAnchor::MiddleCenter, Engine::FontKind::Emoji)
         ->SetText(kind == ScreenKind::Leaderboards ? "\xF0\x9F\x8F\x86" : "\xF0\x9F\x8F\x85");
-    title = Label(Make("Title", card), kText, Engine::TextAnchor::MiddleLeft, Engine::FontKind::Bold);
+    title = AddLabel(UIKit::Node("Title", card), Palette::Text, TextAnchor::MiddleLeft, Engine::FontKind::Bold);
     title->SetText(kind == ScreenKind::Leaderboards ? "Leaderboards" : "Achievements");
 
-    close = Make("Close", card);
-    Rounded(close, kSunken);
-    auto* closeButton = close->AddComponent<Engine::Button>();
-    closeButton->SetTransition(Engine::Button::Transition::ColorTint);
-    closeButton->onClick().AddListener([] { GamesPlatform::CloseScreen(); });
-    closeText = Label(Make("X", close), kText, Engine::TextAnchor::MiddleCenter);
-    closeText->gameObject()->rectTransform().Stretch();
+    close = AddButton("Close", "X", card, [] { GamesPlatform::CloseScreen(); }, &closeText);
     closeText->SetText("\xC3\x97");
 
     if (kind == ScreenKind::Leaderboards) {
-        tabBar = Make("Tabs", card);
-        Rounded(tabBar, kSunken);
+        tabBar = UIKit::Node("Tabs", card);
+        UIKit::AddRounded(tabBar, kSunken, kRadius);
         const auto& boards = source.catalog->leaderboards;
         for (int i = 0; i < static_cast<int>(boards.size()); ++i) {
             TabView t;
-            t.object = Make(("Tab" + std::to_string(i)).c_str(), tabBar);
-            t.fill = Rounded(t.object, Color::clear());
+            t.object = UIKit::Node(("Tab" + std::to_string(i)).c_str(), tabBar);
+            t.fill = UIKit::AddRounded(t.object, Color::clear(), kRadius);
             auto* b = t.object->AddComponent<Engine::Button>();
             b->SetTransition(Engine::Button::Transition::None);
             b->onClick().AddListener([this, i] { Select(i); });
-            t.text = Label(Make("Text", t.object), kSecondary, Engine::TextAnchor::MiddleCenter);
-            t.text->gameObject()->rectTransform().Stretch();
+            t.text = AddLabel(UIKit::Node("Text", t.object), Palette::TextSecondary, TextAnchor::MiddleCenter);
+            UIKit::Fill(t.text->gameObject());
             t.text->SetText(DisplayText(boards[static_cast<size_t>(i)].title, 16));
             tabs.push_back(t);
             if (boards[static_cast<size_t>(i)].id == source.openOn) tab = i;
         }
     }
 
-    listHead = Make("Head", card);
+    listHead = UIKit::Node("Head", card);
     const char* heads[] = {kind == ScreenKind::Leaderboards ? "Rank" : "", kind == ScreenKind::Leaderboards ? "Player" : "Achievement",
                            kind == ScreenKind::Leaderboards ? "Score" : "State"};
-    Engine::TextAnchor aligns[] = {Engine::TextAnchor::MiddleLeft, Engine::TextAnchor::MiddleLeft, Engine::TextAnchor::MiddleRight};
+    Engine::TextAnchor aligns[] = {TextAnchor::MiddleLeft, TextAnchor::MiddleLeft, TextAnchor::MiddleRight};
     for (int i = 0; i < 3; ++i) {
-        auto* t = Label(Make(heads[i], listHead), kSecondary, aligns[i]);
+        auto* t = AddLabel(UIKit::Node(heads[i], listHead), Palette::TextSecondary, aligns[i]);
         t->SetText(heads[i]);
         headTexts.push_back(t);
     }
@@ -383,168 +232,36 @@ void ServicesScreen::Build() {
     int rowCount = kind == ScreenKind::Leaderboards ? kTopRows + 1
                                                     : static_cast<int>(source.catalog->achievements.size());
     for (int i = 0; i < rowCount; ++i) rows.push_back(MakeRow(card, i));
-    gap = Make("Gap", card);
-    Label(gap, kSecondary, Engine::TextAnchor::MiddleCenter)->SetText("\xE2\x8B\xAF");
+    gap = UIKit::Node("Gap", card);
+    AddLabel(gap, Palette::TextSecondary, TextAnchor::MiddleCenter)->SetText("\xE2\x8B\xAF");
     gap->SetActive(false);
-    empty = Label(Make("Empty", card), kSecondary, Engine::TextAnchor::MiddleCenter);
-    footer = Label(Make("Footer", card), kSecondary, Engine::TextAnchor::MiddleLeft);
-    renameButton = Make("Rename", card);
-    Rounded(renameButton, kSunken);
-    auto* rb = renameButton->AddComponent<Engine::Button>();
-    rb->SetTransition(Engine::Button::Transition::ColorTint);
-    rb->onClick().AddListener([this] { StartEditing(); });
-    renameText = Label(Make("Text", renameButton), kText, Engine::TextAnchor::MiddleCenter);
-    renameText->gameObject()->rectTransform().Stretch();
+    empty = AddLabel(UIKit::Node("Empty", card), Palette::TextSecondary, TextAnchor::MiddleCenter);
+    footer = AddLabel(UIKit::Node("Footer", card), Palette::TextSecondary, TextAnchor::MiddleLeft);
+    renameButton = AddButton("Rename", "Text", card, [this] { if (source.rename) editor.Start(); }, &renameText);
     renameText->SetText("Change name");
     renameButton->SetActive(static_cast<bool>(source.rename));
-    BuildEditor();
+    editor.Build(card, {source.localName, source.rename, [this](bool editing) { ShowEditing(editing); }});
     Fill();
     Relayout();
 }
 
-void ServicesScreen::BuildEditor() {
-    editor = Make("Editor", card);
-    editor->rectTransform().Stretch();
-    field = Make("Field", editor);
-    Rounded(field, kSunken);
-    fieldText = Label(Make("Text", field), kText, Engine::TextAnchor::MiddleLeft);
-    hint = Label(Make("Hint", editor), kSecondary, Engine::TextAnchor::MiddleLeft);
-    auto addKey = [this](const std::string& key, const std::string& label) {
-        KeyView k;
-        k.key = key;
-        k.object = Make(("Key " + key).c_str(), editor);
-        Rounded(k.object, Hex(0x343D5C));
-        auto* b = k.object->AddComponent<Engine::Button>();
-        b->SetTransition(Engine::Button::Transition::ColorTint);
-        b->onClick().AddListener([this, key] { Type(key); });
-        k.text = Label(Make("Text", k.object), kText, Engine::TextAnchor::MiddleCenter);
-        k.text->gameObject()->rectTransform().Stretch();
-        k.text->SetText(label);
-        keys.push_back(k);
-    };
-    for (const char* row : {"1234567890", "qwertyuiop", "asdfghjkl-", "zxcvbnm._"})
-        for (const char* c = row; *c; ++c) addKey(std::string(1, *c), std::string(1, *c));
-    addKey("shift", "Aa");
-    addKey("space", "space");
-    addKey("back", "\xE2\x86\x90");
-    auto addAction = [this](const char* name, const char* label, bool primary, std::function<void()> fn) {
-        SceneObject* o = Make(name, editor);
-        Rounded(o, primary ? kAccent : kSunken);
-        auto* b = o->AddComponent<Engine::Button>();
-        b->SetTransition(Engine::Button::Transition::ColorTint);
-        b->onClick().AddListener(std::move(fn));
-        auto* t = Label(Make("Text", o), primary ? kOnAccent : kText, Engine::TextAnchor::MiddleCenter);
-        t->gameObject()->rectTransform().Stretch();
-        t->SetText(label);
-        return o;
-    };
-    save = addAction("Save", "Save", true, [this] { SaveName(); });
-    cancel = addAction("Cancel", "Cancel", false, [this] { StopEditing(); });
-    editor->SetActive(false);
-}
-
-constexpr size_t kMaxNameLength = 20;
-
-void ServicesScreen::StartEditing() {
-    if (!source.rename) return;
-    editing = true;
-    shift = false;
-    draft = source.localName ? source.localName() : "";
-    hint->SetText("");
-    Engine::Input::StartTextInput();
-    ShowEditor();
-}
-
-void ServicesScreen::StopEditing() {
-    if (editing) Engine::Input::StopTextInput();
-    editing = false;
-    ShowEditor();
-    Fill();
-}
-
-void ServicesScreen::Type(const std::string& key) {
-    if (key == "shift") {
-        shift = !shift;
-    } else if (key == "back") {
-        // One whole character, however many bytes it takes.
-        size_t n = draft.size();
-        while (n > 0 && (static_cast<unsigned char>(draft[n - 1]) & 0xC0) == 0x80) --n;
-        draft.erase(n > 0 ? n - 1 : 0);
-    } else {
-        std::string c = key == "space" ? " " : key;
-        if (shift && c.size() == 1 && c[0] >= 'a' && c[0] <= 'z') c[0] = static_cast<char>(c[0] - 'a' + 'A');
-        size_t points = 0;
-        for (char ch : draft) points += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-        if (points < kMaxNameLength) draft += c;
-        shift = false;
-    }
-    hint->SetText("");
-    ShowEditor();
-}
-
-void ServicesScreen::TypeText(const std::string& typed) {
-    size_t points = 0;
-    for (char ch : draft) points += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-    for (size_t i = 0; i < typed.size() && editing;) {
-        const unsigned char c = static_cast<unsigned char>(typed[i]);
-        if (c == '\b') {
-            Type("back");
-            points = 0;
-            for (char ch : draft) points += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-            ++i;
-            continue;
-        }
-        if (c == '\n') {
-            SaveName();
-            return;
-        }
-        const size_t n = std::max<size_t>(1, Utf8Length(c));
-        const std::string one = typed.substr(i, n);
-        i += n;
-        if (c < 0x20 || c == 0x7F) continue; // no control characters in a name
-        if (points < kMaxNameLength) {
-            draft += one;
-            ++points;
-        }
-    }
-    if (!editing) return;
-    shift = false;
-    hint->SetText("");
-    ShowEditor();
-}
-
-void ServicesScreen::SaveName() {
-    if (source.rename && source.rename(draft)) {
-        StopEditing();
-        return;
-    }
-    hint->SetText("A name needs at least one letter or digit.");
-}
-
-void ServicesScreen::ShowEditor() {
-    editor->SetActive(editing);
-    fieldText->SetText(DisplayText(draft, 40) + "|");
-    for (KeyView& k : keys)
-        if (k.key == "shift") {
-            k.object->GetComponent<Engine::Image>()->SetColor(shift ? kAccent : Hex(0x343D5C));
-            k.text->SetColor(shift ? kOnAccent : kText);
-        } else if (k.key.size() == 1 && k.key[0] >= 'a' && k.key[0] <= 'z')
-            k.text->SetText(std::string(1, shift ? static_cast<char>(k.key[0] - 'a' + 'A') : k.key[0]));
+void ServicesScreen::ShowEditing(bool editing) {
     for (SceneObject* o : {listHead, gap, empty->gameObject(), footer->gameObject(), renameButton})
         if (o) o->SetActive(!editing && (o != gap || gap->activeSelf()) && (o != renameButton || source.rename));
     if (tabBar) tabBar->SetActive(!editing);
     for (RowView& r : rows)
         if (editing) r.object->SetActive(false);
     SetTitle(editing ? "Your name" : kind == ScreenKind::Leaderboards ? "Leaderboards" : "Achievements");
+    if (!editing) Fill();
 }
 
 void ServicesScreen::Fill() {
-    if (editing) return;
+    if (editor.editing()) return;
     for (RowView& r : rows) r.object->SetActive(false);
     gap->SetActive(false);
     SetEmpty("");
     _footerText = "Signed in as " + DisplayText(source.localName ? source.localName() : "", 28);
-    if (_smallFont > 0) FitLabel(footer, _footerText, _smallFont, _footerWidth);
+    if (_smallFont > 0) UIKit::FitLabel(footer, _footerText, _smallFont, _footerWidth);
     else footer->SetText(_footerText);
 
     if (kind == ScreenKind::Achievements) {
@@ -554,22 +271,22 @@ void ServicesScreen::Fill() {
             const AchievementInfo& a = list[i];
             AchievementRecord r = source.tables->Achievement(source.localPlayerId, a.id).value_or(AchievementRecord{a.id});
             std::string state = "Locked";
-            Color stateColor = kSecondary;
+            Color stateColor = Palette::TextSecondary;
             if (r.unlocked) {
                 state = "Unlocked";
-                stateColor = kMint;
+                stateColor = Palette::Good;
             } else if (a.totalSteps > 0 && r.steps > 0) {
                 state = std::to_string(r.steps) + " / " + std::to_string(a.totalSteps);
-                stateColor = kAccent;
+                stateColor = Palette::Accent;
             } else if (r.percent > 0) {
                 state = std::to_string(static_cast<int>(r.percent)) + " %";
-                stateColor = kAccent;
+                stateColor = Palette::Accent;
             }
             ShowRow(rows[i], r.unlocked ? "\xF0\x9F\x8F\x85" : "\xF0\x9F\x94\x92", DisplayText(a.name, 34), state, false,
                     stateColor);
             if (Engine::Text* d = rows[i].detail) {
                 rows[i].fullDetail = DisplayText(a.description, 60);
-                if (_detailFont > 0) FitLabel(d, rows[i].fullDetail, _detailFont, _detailWidth);
+                if (_detailFont > 0) UIKit::FitLabel(d, rows[i].fullDetail, _detailFont, _detailWidth);
                 else d->SetText(rows[i].fullDetail);
             }
         }
@@ -579,8 +296,8 @@ void ServicesScreen::Fill() {
     const auto& boards = source.catalog->leaderboards;
     for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
         bool on = i == tab;
-        tabs[static_cast<size_t>(i)].fill->SetColor(on ? kAccent : Color::clear());
-        tabs[static_cast<size_t>(i)].text->SetColor(on ? kOnAccent : kSecondary);
+        tabs[static_cast<size_t>(i)].fill->SetColor(on ? Palette::Accent : Color::clear());
+        tabs[static_cast<size_t>(i)].text->SetColor(on ? kOnAccent : Palette::TextSecondary);
     }
     if (boards.empty()) {
         SetEmpty("No leaderboards");
@@ -610,53 +327,47 @@ void ServicesScreen::Relayout() {
     _h = Engine::Screen::height();
     const float W = static_cast<float>(_w), H = static_cast<float>(_h);
     const float s = std::min(W, H);
-    // The banner strip at the top takes its height from the card's room, so the title and the
-    // close button stay in sight.
-    _banner = Platform::Ads::HouseAdScreen::IsBannerShowing();
-    const float banner = Platform::Ads::HouseAdScreen::BannerHeight();
+    // The strip the platform holds at the top (an ad banner) takes its height from the card's
+    // room, so the title and the close button stay in sight.
+    _top = Engine::Screen::reservedTop();
     // Even sizes keep the centred card on whole pixels.
     const float cw = 2 * std::floor(std::min(560.0f, 0.9f * W) / 2);
-    const float ch = 2 * std::floor(std::min(0.92f * (H - banner), 680.0f) / 2);
-    const float down = 2 * std::floor(banner / 4);
+    const float ch = 2 * std::floor(std::min(0.92f * (H - _top), 680.0f) / 2);
+    const float down = 2 * std::floor(_top / 4);
     const float pad = std::max(12.0f, 0.035f * s);
-    const float titleSize = Px(0.06f * s), textSize = Px(0.035f * s), smallSize = Px(0.025f * s);
+    const float titleSize = UIKit::WholePixels(0.06f * s, 12), textSize = UIKit::WholePixels(0.035f * s, 12),
+                smallSize = UIKit::WholePixels(0.025f * s, 12);
 
-    auto& ct = card->rectTransform();
-    ct.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    ct.SetPivot({0.5f, 0.5f});
-    ct.SetSizeDelta({cw, ch});
-    ct.SetAnchoredPosition({0, -down});
-    auto& st = shadow->rectTransform();
-    st.SetSizeDelta({cw + 8, ch + 8});
-    st.SetAnchoredPosition({0, -6 - down});
+    UIKit::Place(card, UIKit::Anchor::Center, {cw, ch}, {0, -down});
+    UIKit::Place(shadow, UIKit::Anchor::Center, {cw + 8, ch + 8}, {0, -6 - down});
 
     float y = pad;
     const float headH = titleSize * 1.5f;
-    Place(icon, pad, y, headH, headH);
+    UIKit::PlaceTopLeft(icon, pad, y, headH, headH);
     icon->GetComponent<Engine::Text>()->SetFontSize(static_cast<int>(titleSize));
-    Place(title->gameObject(), pad + headH + pad * 0.5f, y, cw - 3 * pad - 2 * headH, headH);
+    UIKit::PlaceTopLeft(title->gameObject(), pad + headH + pad * 0.5f, y, cw - 3 * pad - 2 * headH, headH);
     _titleFont = static_cast<int>(titleSize);
     _titleWidth = cw - 3 * pad - 2 * headH;
     SetTitle(title->text());
-    Place(close, cw - pad - headH, y, headH, headH);
+    UIKit::PlaceTopLeft(close, cw - pad - headH, y, headH, headH);
     closeText->SetFontSize(static_cast<int>(titleSize));
     y += headH + pad * 0.75f;
     const float editorTop = y;
 
     if (tabBar && !tabs.empty()) {
         const float tabH = textSize * 2.0f;
-        Place(tabBar, pad, y, cw - 2 * pad, tabH);
+        UIKit::PlaceTopLeft(tabBar, pad, y, cw - 2 * pad, tabH);
         const float inset = 3;
         const float tw = (cw - 2 * pad - 2 * inset) / static_cast<float>(tabs.size());
         // One size for every tab: the size at which the widest title fits.
         int tabFont = static_cast<int>(textSize);
         for (size_t i = 0; i < tabs.size(); ++i) {
-            Place(tabs[i].object, inset + tw * static_cast<float>(i), inset, tw, tabH - 2 * inset);
-            FitLabel(tabs[i].text, DisplayText(source.catalog->leaderboards[i].title, 16), static_cast<int>(textSize), tw - 12);
+            UIKit::PlaceTopLeft(tabs[i].object, inset + tw * static_cast<float>(i), inset, tw, tabH - 2 * inset);
+            UIKit::FitLabel(tabs[i].text, DisplayText(source.catalog->leaderboards[i].title, 16), static_cast<int>(textSize), tw - 12);
             tabFont = std::min(tabFont, tabs[i].text->fontSize());
         }
         for (size_t i = 0; i < tabs.size(); ++i)
-            FitLabel(tabs[i].text, DisplayText(source.catalog->leaderboards[i].title, 16), tabFont, tw - 12);
+            UIKit::FitLabel(tabs[i].text, DisplayText(source.catalog->leaderboards[i].title, 16), tabFont, tw - 12);
         y += tabH + pad * 0.6f;
     }
 
@@ -667,11 +378,11 @@ void ServicesScreen::Relayout() {
     const float valueW = (cw - 2 * pad) * 0.32f;
     const float inner = cw - 2 * pad;
     const float headRowH = smallSize * 1.8f;
-    Place(listHead, pad, y, inner, headRowH);
+    UIKit::PlaceTopLeft(listHead, pad, y, inner, headRowH);
     float hx[] = {pad * 0.5f, pad * 0.5f + rankW, inner - valueW - pad * 0.5f};
     float hw[] = {rankW, inner - rankW - valueW - pad, valueW};
     for (int i = 0; i < 3; ++i) {
-        Place(headTexts[static_cast<size_t>(i)]->gameObject(), hx[i], 0, hw[i], headRowH);
+        UIKit::PlaceTopLeft(headTexts[static_cast<size_t>(i)]->gameObject(), hx[i], 0, hw[i], headRowH);
         headTexts[static_cast<size_t>(i)]->SetFontSize(static_cast<int>(smallSize));
     }
     y += headRowH;
@@ -683,19 +394,19 @@ void ServicesScreen::Relayout() {
     for (size_t i = 0; i < rows.size(); ++i) {
         float ry = y + rowH * static_cast<float>(i);
         if (kind == ScreenKind::Leaderboards && static_cast<int>(i) == kTopRows) {
-            Place(gap, pad, ry, inner, rowH);
+            UIKit::PlaceTopLeft(gap, pad, ry, inner, rowH);
             gap->GetComponent<Engine::Text>()->SetFontSize(static_cast<int>(textSize));
             ry += rowH;
         }
         RowView& r = rows[i];
-        Place(r.object, pad, ry + 1, inner, rowH - 2);
-        Place(r.rank->gameObject(), pad * 0.5f, 0, rankW, rowH - 2);
+        UIKit::PlaceTopLeft(r.object, pad, ry + 1, inner, rowH - 2);
+        UIKit::PlaceTopLeft(r.rank->gameObject(), pad * 0.5f, 0, rankW, rowH - 2);
         // An achievement's name and state share the upper line; what it asks for runs below both.
         const float lineH = r.detail ? (rowH - 2) * 0.56f : rowH - 2;
-        Place(r.name->gameObject(), pad * 0.5f + rankW, 0, inner - rankW - valueW - pad, lineH);
+        UIKit::PlaceTopLeft(r.name->gameObject(), pad * 0.5f + rankW, 0, inner - rankW - valueW - pad, lineH);
         if (r.detail)
-            Place(r.detail->gameObject(), pad * 0.5f + rankW, (rowH - 2) * 0.52f, inner - rankW - pad, (rowH - 2) * 0.44f);
-        Place(r.value->gameObject(), inner - valueW - pad * 0.5f, 0, valueW, lineH);
+            UIKit::PlaceTopLeft(r.detail->gameObject(), pad * 0.5f + rankW, (rowH - 2) * 0.52f, inner - rankW - pad, (rowH - 2) * 0.44f);
+        UIKit::PlaceTopLeft(r.value->gameObject(), inner - valueW - pad * 0.5f, 0, valueW, lineH);
         const int fs = static_cast<int>(std::min(textSize, (r.detail ? 0.8f : 0.55f) * lineH));
         for (Engine::Text* t : {r.rank, r.value}) t->SetFontSize(std::max(12, fs));
         _rowFont = std::max(12, fs);
@@ -705,70 +416,27 @@ void ServicesScreen::Relayout() {
     }
     // One size for every row's name (and every line under it), the size the longest one fits.
     for (RowView& r : rows) {
-        int size = _rowFont;
-        while (size > 12 && Engine::Fonts::MeasureText(r.name->font(), r.fullName, size).x > _nameWidth) --size;
+        const int size = UIKit::LargestFittingSize(r.fullName, _rowFont, _nameWidth, r.name->font());
         if (kind == ScreenKind::Achievements) _rowFont = std::min(_rowFont, size);
-        if (r.detail)
-            while (_detailFont > 12 && Engine::Fonts::MeasureText(r.detail->font(), r.fullDetail, _detailFont).x > _detailWidth)
-                --_detailFont;
+        if (r.detail) _detailFont = UIKit::LargestFittingSize(r.fullDetail, _detailFont, _detailWidth, r.detail->font());
     }
     for (RowView& r : rows) {
         if (r.detail) r.value->SetFontSize(_rowFont);
-        FitLabel(r.name, r.fullName, _rowFont, _nameWidth);
-        if (r.detail) FitLabel(r.detail, r.fullDetail, _detailFont, _detailWidth);
+        UIKit::FitLabel(r.name, r.fullName, _rowFont, _nameWidth);
+        if (r.detail) UIKit::FitLabel(r.detail, r.fullDetail, _detailFont, _detailWidth);
     }
-    Place(empty->gameObject(), pad, listTop + (listBottom - listTop) * 0.4f, inner, textSize * 2);
+    UIKit::PlaceTopLeft(empty->gameObject(), pad, listTop + (listBottom - listTop) * 0.4f, inner, textSize * 2);
     _emptyFont = static_cast<int>(textSize);
     _emptyWidth = inner;
     SetEmpty(empty->text());
     const float renameW = std::min(inner * 0.42f, smallSize * 11.0f);
-    Place(footer->gameObject(), pad, ch - pad - footH, inner - renameW - pad * 0.5f, footH);
+    UIKit::PlaceTopLeft(footer->gameObject(), pad, ch - pad - footH, inner - renameW - pad * 0.5f, footH);
     _smallFont = static_cast<int>(smallSize);
     _footerWidth = inner - renameW - pad * 0.5f;
-    FitLabel(footer, _footerText, _smallFont, _footerWidth);
-    Place(renameButton, cw - pad - renameW, ch - pad - footH, renameW, footH);
+    UIKit::FitLabel(footer, _footerText, _smallFont, _footerWidth);
+    UIKit::PlaceTopLeft(renameButton, cw - pad - renameW, ch - pad - footH, renameW, footH);
     renameText->SetFontSize(static_cast<int>(smallSize));
-    LayoutEditor(cw, editorTop, ch - pad, pad, textSize);
-}
-
-void ServicesScreen::LayoutEditor(float cw, float top, float bottom, float pad, float textSize) {
-    const float inner = cw - 2 * pad;
-    const float fieldH = textSize * 2.0f;
-    Place(field, pad, top, inner, fieldH);
-    Place(fieldText->gameObject(), pad * 0.5f, 0, inner - pad, fieldH);
-    fieldText->SetFontSize(static_cast<int>(textSize));
-    float y = top + fieldH + pad * 0.3f;
-    const float hintH = textSize * 1.3f;
-    Place(hint->gameObject(), pad, y, inner, hintH);
-    hint->SetFontSize(Px(textSize * 0.7f));
-    y += hintH + pad * 0.3f;
-    // Ten keys to a row; the last row holds shift, space and backspace.
-    const float gapX = std::max(3.0f, inner * 0.012f);
-    const float keyW = (inner - 9 * gapX) / 10;
-    const float actionH = textSize * 1.9f;
-    const float keyH = std::min(keyW * 1.1f, (bottom - y - actionH - pad * 0.6f - 4 * gapX) / 5);
-    const int keyFont = static_cast<int>(std::max(12.0f, std::min(textSize, keyH * 0.5f)));
-    size_t i = 0;
-    int row = 0;
-    for (; i < keys.size() && keys[i].key.size() == 1; ++i) {
-        row = static_cast<int>(i / 10);
-        int col = static_cast<int>(i % 10);
-        Place(keys[i].object, pad + col * (keyW + gapX), y + row * (keyH + gapX), keyW, keyH);
-        keys[i].text->SetFontSize(keyFont);
-    }
-    const float lastY = y + (row + 1) * (keyH + gapX);
-    const float wide = keyW * 2 + gapX;
-    for (; i < keys.size(); ++i) {
-        float x = keys[i].key == "shift" ? pad : keys[i].key == "back" ? pad + inner - wide : pad + wide + gapX;
-        float w = keys[i].key == "space" ? inner - 2 * (wide + gapX) : wide;
-        Place(keys[i].object, x, lastY, w, keyH);
-        keys[i].text->SetFontSize(keyFont);
-    }
-    const float actionsY = std::max(lastY + keyH + pad * 0.6f, bottom - actionH);
-    const float actionW = (inner - pad) / 2;
-    Place(cancel, pad, actionsY, actionW, actionH);
-    Place(save, pad + actionW + pad, actionsY, actionW, actionH);
-    for (SceneObject* o : {cancel, save}) o->FindChild("Text")->GetComponent<Engine::Text>()->SetFontSize(static_cast<int>(textSize));
+    editor.Layout(cw, editorTop, ch - pad, pad, textSize);
 }
 
 ServicesScreen* ScreenOf(SceneObject* screen) { return screen ? screen->GetComponent<ServicesScreen>() : nullptr; }
@@ -799,9 +467,9 @@ ScreenContents ReadScreen(SceneObject* screen) {
     ServicesScreen* s = ScreenOf(screen);
     if (!s) return c;
     c.title = s->title->text();
-    c.editing = s->editing;
-    c.draft = s->draft;
-    c.hint = s->hint->text();
+    c.editing = s->editor.editing();
+    c.draft = s->editor.draft();
+    c.hint = s->editor.hint();
     if (!s->tabs.empty()) c.tab = s->tabs[static_cast<size_t>(s->tab)].text->text();
     for (const RowView& r : s->rows)
         if (r.object->activeSelf())
@@ -809,4 +477,4 @@ ScreenContents ReadScreen(SceneObject* screen) {
     return c;
 }
 
-} // namespace GamesServices::detail
+} // namespace Platform::GamesServices::detail

@@ -7,17 +7,12 @@
 #include <string>
 
 #include "Engine/Runtime/SceneObject.h"
+#include "Platform/GamesServices/ServicesText.h"
 
-namespace GamesServices {
+namespace Platform::GamesServices {
 
 struct Catalog;
 class ServicesTables;
-
-// A name as one line of plain text: bad UTF-8 becomes U+FFFD, control characters spaces, and a
-// name longer than maxCodePoints ends in an ellipsis.
-std::string DisplayText(const std::string& name, size_t maxCodePoints = 24);
-// 1234567 -> "1,234,567".
-std::string GroupDigits(long long value);
 
 namespace detail {
 
@@ -59,4 +54,4 @@ ScreenContents ReadScreen(Engine::SceneObject* screen);
 void SelectTab(Engine::SceneObject* screen, int index);
 
 } // namespace detail
-} // namespace GamesServices
+} // namespace Platform::GamesServices

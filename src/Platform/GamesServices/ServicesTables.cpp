@@ -9,7 +9,7 @@
 #include <functional>
 #include <utility>
 
-namespace GamesServices {
+namespace Platform::GamesServices {
 namespace {
 
 // A column as the layer needs it. Key columns must be there from the start; every other column
@@ -389,7 +389,7 @@ ServicesTables::~ServicesTables() = default;
 
 Engine::Database* ServicesTables::Database() { return _impl->Db(); }
 
-bool ServicesTables::IsPersistent() {
+bool ServicesTables::isPersistent() {
     Engine::Database* d = _impl->Db();
     return d && d->isPersistent();
 }
@@ -515,4 +515,4 @@ bool ServicesTables::WriteAchievement(const std::string& playerId, const Achieve
     });
 }
 
-} // namespace GamesServices
+} // namespace Platform::GamesServices

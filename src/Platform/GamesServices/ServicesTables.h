@@ -17,7 +17,7 @@ namespace Engine {
 class Database;
 }
 
-namespace GamesServices {
+namespace Platform::GamesServices {
 
 struct PlayerRecord {
     std::string id;
@@ -72,11 +72,11 @@ public:
     // file); the tables are checked on it first. nullptr when nothing could be opened.
     Engine::Database* Database();
     // True while the records live in a database file.
-    bool IsPersistent();
+    bool isPersistent();
 
 private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
 };
 
-} // namespace GamesServices
+} // namespace Platform::GamesServices

@@ -1,4 +1,4 @@
-// The screen-building kit: anchoring, the vertical list, the push button's looks and press
+// The screen-building kit: anchoring and placing, labels that fit, the vertical list, the push button's looks and press
 // animation, text that shrinks to fit, and tweens on game and real time.
 #include "Engine/Runtime/Time.h"
 #include "Engine/Screen/Fonts.h"
@@ -120,6 +120,54 @@ TEST_F(UIKitTest, FilledBarClampsItsValue) {
         EXPECT_FLOAT_EQ(bar->value(), shown);
         EXPECT_FLOAT_EQ(bar->fill()->fillAmount(), shown);
     }
+}
+
+// Boxes placed from the top-left land on whole pixels; stretched boxes cover the part of the
+// parent between their anchor points.
+TEST_F(UIKitTest, TopLeftCentreAndStretchPlaceBoxesInTheirParent) {
+    SceneObject* parent = UIKit::Node("parent", canvas);
+    UIKit::Place(parent, UIKit::Anchor::BottomLeft, {400, 200}, {100, 50});
+    SceneObject* topLeft = UIKit::Node("topLeft", parent);
+    UIKit::PlaceTopLeft(topLeft, 10.4f, 20.6f, 30.2f, 40.3f);
+    SceneObject* centre = UIKit::Node("centre", parent);
+    UIKit::PlaceCentre(centre, {200, 100}, {50, 20});
+    SceneObject* part = UIKit::Node("part", parent);
+    UIKit::Stretch(part, {0.25f, 0}, {0.75f, 0.5f}, {4, 2, 6, 8});
+    host->Step();
+    // Left 10, top 21 (down from the parent's top at 250), right round(40.6) = 41, bottom round(60.9) = 61.
+    EXPECT_EQ(topLeft->rectTransform().worldRect(), Rect(110, 250 - 61, 31, 40));
+    EXPECT_EQ(centre->rectTransform().worldRect(), Rect(275, 140, 50, 20));
+    EXPECT_EQ(part->rectTransform().worldRect(), Rect(100 + 100 + 4, 50 + 2, 200 - 10, 100 - 10));
+}
+
+// A label too long for its room shrinks to the floor size, then keeps as many whole characters
+// as fit and ends in an ellipsis; one that fits is shown whole.
+TEST_F(UIKitTest, FitLabelShrinksThenCutsWithAnEllipsisOnACharacterBoundary) {
+    Text* label = UIKit::AddLabel(UIKit::Node("label", canvas), "", 14, Color::white());
+    const struct {
+        std::string text;
+        float width;
+    } cases[] = {{"Ann", 400}, {"Bartholomew Wolfeschlegelsteinhausen", 120}, {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 40}};
+    for (const auto& c : cases) {
+        UIKit::FitLabel(label, c.text, 30, c.width);
+        const std::string shown = label->text();
+        EXPECT_LE(Fonts::MeasureText(label->font(), shown, label->fontSize()).x, c.width) << c.text;
+        EXPECT_GE(label->fontSize(), 12);
+        if (shown == c.text) {
+            EXPECT_TRUE(label->fontSize() == 30 ||
+                        Fonts::MeasureText(label->font(), c.text, label->fontSize() + 1).x > c.width)
+                << "the largest size that fits";
+            continue;
+        }
+        EXPECT_EQ(label->fontSize(), 12) << "shrinks to the floor before it cuts";
+        ASSERT_GE(shown.size(), 3u);
+        EXPECT_EQ(shown.substr(shown.size() - 3), "\xE2\x80\xA6");
+        const std::string kept = shown.substr(0, shown.size() - 3);
+        EXPECT_EQ(c.text.compare(0, kept.size(), kept), 0) << "a beginning of the text";
+        EXPECT_TRUE(kept.size() == c.text.size() || (static_cast<unsigned char>(c.text[kept.size()]) & 0xC0) != 0x80)
+            << "cut between characters";
+    }
+    EXPECT_EQ(UIKit::CutWithEllipsis("\xC3\xA9t\xC3\xA9", 2), "\xC3\xA9t\xE2\x80\xA6");
 }
 
 TEST_F(UIKitTest, FitFontSizeShrinksALabelToItsRoomButNotBelowTheFloor) {

@@ -31,7 +31,7 @@ TEST_F(AdServicesTest, TheControllerIsTheCurrentAdServiceUnderItsClassName) {
 
 TEST_F(AdServicesTest, AdmobStartsOnceTheSdkHasFinishedAndTheUnitsLoad) {
     StartAdmob();
-    EXPECT_EQ(Platform::Ads::MobileAds::Status(), Platform::Ads::InitializationStatus::Finished);
+    EXPECT_EQ(Platform::Ads::MobileAds::status(), Platform::Ads::InitializationStatus::Finished);
     EXPECT_EQ(Count("Start to Initialize Admob Service"), 1);
     EXPECT_EQ(Count("InitAdService: ZAdService.AdmobAdNetwork"), 1);
     EXPECT_LT(IndexOf("Ads start-up: the ad SDK is ready"), IndexOf("Start to Initialize Admob Service"));
@@ -119,7 +119,7 @@ TEST_F(AdServicesTest, WithoutConsentNoNetworkStartsAndNoAdIsServed) {
     Seconds(5);
     EXPECT_EQ(Count("Start to Initialize"), 0);
     EXPECT_FALSE(ZF::AD()->IsLoadedRewardedVideo());
-    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+    EXPECT_FALSE(HouseAdScreen::isBannerShowing());
     // The AdMob network still starts itself after the start-up ended, and its app-open load is refused.
     EXPECT_EQ(Count("App open ad failed to load an ad with error : "), 1);
 }
@@ -189,15 +189,15 @@ TEST_F(AdServicesTest, LoadRewardedVideoLoadsOnlyWhenNothingIsLoaded) {
 TEST_F(AdServicesTest, ShowIntestitialHidesTheBannerEvenWithoutAnInterstitial) {
     StartAdmob();
     ZF::AD()->ShowBanner();
-    ASSERT_TRUE(HouseAdScreen::IsBannerShowing());
+    ASSERT_TRUE(HouseAdScreen::isBannerShowing());
     Platform::Ads::AdsSettings::Current().fill = 0;
     // No interstitial held: the unit only says so.
     Unit<AdmobInterstitialUnit>()->DestroyAd();
     ZF::AD()->ShowIntestitial();
-    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+    EXPECT_FALSE(HouseAdScreen::isBannerShowing());
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "Interstitial ad is not ready yet."));
     ZF::AD()->ShowBanner();
-    EXPECT_TRUE(HouseAdScreen::IsBannerShowing());
+    EXPECT_TRUE(HouseAdScreen::isBannerShowing());
 }
 
 TEST_F(AdServicesTest, RealBannerSizeMapsEverySize) {

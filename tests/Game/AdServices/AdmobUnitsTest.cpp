@@ -59,7 +59,7 @@ TEST_F(AdmobUnitsTest, ASkippedAdEndsWithoutAReward) {
     StartAdmob();
     std::vector<bool> calls;
     ZF::AD()->ShowRewardedVideo([&](bool ok) { calls.push_back(ok); });
-    ASSERT_TRUE(RunUntil([] { return HouseAdScreen::IsFullScreenAdShowing() && HouseAdScreen::SecondsLeft() > 0; }));
+    ASSERT_TRUE(RunUntil([] { return HouseAdScreen::isFullScreenAdShowing() && HouseAdScreen::secondsLeft() > 0; }));
     ASSERT_TRUE(HouseAdScreen::PressSkip());
     ASSERT_TRUE(RunUntil([&] { return !calls.empty(); }));
     Seconds(2);
@@ -93,11 +93,11 @@ TEST_F(AdmobUnitsTest, AnInterstitialOnScreenIsNeverDestroyedByALoad) {
     ASSERT_TRUE(RunUntil([this] { return Count("Interstitial ad loaded with response : ") == 1; }));
     EXPECT_FALSE(unit->IsLoaded());
     ZF::AD()->ShowIntestitial();
-    ASSERT_TRUE(RunUntil([] { return HouseAdScreen::IsFullScreenAdShowing(); }));
+    ASSERT_TRUE(RunUntil([] { return HouseAdScreen::isFullScreenAdShowing(); }));
     log.Clear();
     ZF::AD()->LoadInstitial(); // "StartGame" right after "DidTouchNewGame"
     Seconds(0.2);
-    EXPECT_TRUE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_TRUE(HouseAdScreen::isFullScreenAdShowing());
     EXPECT_EQ(Count("Destroying interstitial ad."), 0);
     ASSERT_TRUE(WatchToTheEndAndClose());
     ASSERT_TRUE(RunUntil([this] { return Count("Interstitial ad loaded with response : ") == 1; }));
@@ -113,7 +113,7 @@ TEST_F(AdmobUnitsTest, TheBannerViewIsMadeOnceAndShowAndHideNeedIt) {
     EXPECT_EQ(Count("banner"), 0);
     EXPECT_EQ(Count("Banner"), 0);
     Platform::Ads::MobileAds::Start();
-    ASSERT_TRUE(RunUntil([] { return Platform::Ads::MobileAds::IsInitialized(); }));
+    ASSERT_TRUE(RunUntil([] { return Platform::Ads::MobileAds::isInitialized(); }));
     unit->LoadAd();
     unit->LoadAd();
     EXPECT_EQ(Count("Creating banner view."), 1);
@@ -122,11 +122,11 @@ TEST_F(AdmobUnitsTest, TheBannerViewIsMadeOnceAndShowAndHideNeedIt) {
     ASSERT_TRUE(RunUntil([&] { return unit->IsLoaded(); }));
     EXPECT_FALSE(unit->IsLoading());
     // A new view waits hidden until the game shows banners (never over play or loading).
-    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+    EXPECT_FALSE(HouseAdScreen::isBannerShowing());
     unit->ShowAd();
-    EXPECT_TRUE(HouseAdScreen::IsBannerShowing());
+    EXPECT_TRUE(HouseAdScreen::isBannerShowing());
     unit->HideAd();
-    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+    EXPECT_FALSE(HouseAdScreen::isBannerShowing());
     EXPECT_EQ(Count("Hiding banner view."), 1);
     unit->DestroyAd();
     EXPECT_EQ(Count("Destroying banner view."), 1);
@@ -140,7 +140,7 @@ TEST_F(AdmobUnitsTest, TheAppOpenAdShowsOnAReturnAndAFreshOneFollows) {
     EXPECT_EQ(Count("App State changed to : Background"), 1);
     EXPECT_EQ(Count("App State changed to : Foreground"), 1);
     EXPECT_EQ(Count("Showing app open ad."), 1);
-    ASSERT_TRUE(RunUntil([] { return HouseAdScreen::ShowingFormat() == Platform::Ads::AdFormat::AppOpen; }));
+    ASSERT_TRUE(RunUntil([] { return HouseAdScreen::showingFormat() == Platform::Ads::AdFormat::AppOpen; }));
     ASSERT_TRUE(WatchToTheEndAndClose());
     ASSERT_TRUE(RunUntil([this] { return Count("Loading app open ad.") == 2; }));
 }
@@ -163,7 +163,7 @@ TEST_F(AdmobUnitsTest, TheAppOpenAdNeverCoversAGameInPlayOrAnotherAd) {
     Seconds(0.1);
     ToBackgroundAndBack();
     EXPECT_EQ(Count("Showing app open ad."), 1);
-    EXPECT_EQ(HouseAdScreen::ShowingFormat(), Platform::Ads::AdFormat::Interstitial);
+    EXPECT_EQ(HouseAdScreen::showingFormat(), Platform::Ads::AdFormat::Interstitial);
 }
 
 TEST_F(AdmobUnitsTest, AnExpiredAppOpenAdIsNotShownButReplaced) {

@@ -120,7 +120,7 @@ protected:
     }
     // Waits for the full-screen ad and closes it (a rewarded one after its countdown).
     bool WatchToTheEndAndClose() {
-        if (!RunUntil([] { return Platform::Ads::HouseAdScreen::CanClose(); })) return false;
+        if (!RunUntil([] { return Platform::Ads::HouseAdScreen::canClose(); })) return false;
         return Platform::Ads::HouseAdScreen::PressClose();
     }
 

@@ -41,13 +41,13 @@ TEST_P(AdLookInGameTest, TheBannerOverTheMainDialogAndTheOfferOnIt) {
     StartAds();
     ZF::GE()->RaiseEvent(EventDefines::QuitGame);
     dialog->ShowNotInPlaying(false);
-    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::IsBannerShowing(); }, 60));
+    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::isBannerShowing(); }, 60));
     host->Run(30);
     EXPECT_TRUE(Shoot("banner"));
     Lose(Loss::TimeOut);
     host->Run(30);
     ASSERT_TRUE(dialog->IsShowingReward());
-    EXPECT_FALSE(HouseAdScreen::IsBannerShowing()) << "the banner stays off the offer";
+    EXPECT_FALSE(HouseAdScreen::isBannerShowing()) << "the banner stays off the offer";
     EXPECT_TRUE(Shoot("offer"));
 }
 

@@ -116,7 +116,7 @@ protected:
         EXPECT_EQ(Count(ContinueEvent(l)), continued ? 1 : 0);
         EXPECT_EQ(Count(LossEvent(l)), continued ? 0 : 1);
         EXPECT_FALSE(reward()->IsOfferOpen());
-        EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
+        EXPECT_FALSE(HouseAdScreen::isFullScreenAdShowing());
         EXPECT_FALSE(dialog->IsShowingReward());
         EXPECT_NE(Engine::Time::timeScale(), 0.0f);
         if (continued && l == Loss::OutOfSwap) {

@@ -12,7 +12,7 @@ class GridAdTest : public AdsBoardFixture {
 protected:
     void ToMainDialog() {
         ZF::GE()->RaiseEvent(EventDefines::QuitGame);
-        ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::IsBannerShowing(); }, 60));
+        ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::isBannerShowing(); }, 60));
     }
     // The window minimised and restored, as leaving the app and coming back.
     void Away() {
@@ -22,7 +22,7 @@ protected:
         host->Run(5);
     }
     void CloseTheAd() {
-        ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::CanClose(); }, 300));
+        ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::canClose(); }, 300));
         ASSERT_TRUE(HouseAdScreen::PressClose());
         host->Run(3);
     }
@@ -32,17 +32,17 @@ TEST_F(GridAdTest, TheBannerIsUpOnTheMainAndPauseDialogsAndDownInPlay) {
     StartAds();
     raised.clear();
     ZF::GE()->RaiseEvent(EventDefines::QuitGame);
-    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+    EXPECT_FALSE(HouseAdScreen::isBannerShowing());
     host->Run(17); // 0.28 s
     EXPECT_EQ(Count(EventDefines::ShowBannerAd), 0);
-    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::IsBannerShowing(); }, 10));
+    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::isBannerShowing(); }, 10));
     EXPECT_EQ(Count(EventDefines::ShowBannerAd), 1);
     ZF::GE()->RaiseEvent(EventDefines::StartGame);
-    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+    EXPECT_FALSE(HouseAdScreen::isBannerShowing());
     ZF::GE()->RaiseEvent(EventDefines::PauseGame);
-    EXPECT_TRUE(HouseAdScreen::IsBannerShowing());
+    EXPECT_TRUE(HouseAdScreen::isBannerShowing());
     ZF::GE()->RaiseEvent(EventDefines::ResumeGame);
-    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+    EXPECT_FALSE(HouseAdScreen::isBannerShowing());
 }
 
 TEST_F(GridAdTest, AGameStartedRightAfterAQuitGetsNoBanner) {
@@ -53,7 +53,7 @@ TEST_F(GridAdTest, AGameStartedRightAfterAQuitGetsNoBanner) {
     host->Run(6);
     ZF::GE()->RaiseEvent(EventDefines::StartGame);
     host->Run(60);
-    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+    EXPECT_FALSE(HouseAdScreen::isBannerShowing());
     EXPECT_EQ(Count(EventDefines::ShowBannerAd), 0);
     EXPECT_FALSE(board->GetComponent<GridAd>()->IsBannerPending());
 }
@@ -67,10 +67,10 @@ TEST_F(GridAdTest, ANewGameShowsAnInterstitialThatTheStartLeavesOnScreen) {
     log.Clear();
     // The touch on "new game", then the start of the game it asks for.
     ZF::GE()->RaiseEvent(EventDefines::DidTouchNewGame, EventArgPtr{});
-    EXPECT_FALSE(HouseAdScreen::IsBannerShowing()) << "the interstitial hides the banner";
+    EXPECT_FALSE(HouseAdScreen::isBannerShowing()) << "the interstitial hides the banner";
     ZF::GE()->RaiseEvent(EventDefines::StartGame);
     host->Run(5);
-    EXPECT_EQ(HouseAdScreen::ShowingFormat(), Platform::Ads::AdFormat::Interstitial);
+    EXPECT_EQ(HouseAdScreen::showingFormat(), Platform::Ads::AdFormat::Interstitial);
     EXPECT_FALSE(log.Contains("Destroying interstitial ad."));
     EXPECT_EQ(Engine::Time::timeScale(), 0.0f) << "the game waits behind the ad";
     CloseTheAd();
@@ -85,9 +85,9 @@ TEST_F(GridAdTest, AWinShowsAnInterstitial) {
     host->Run(30);
     ZF::GE()->RaiseEvent(EventDefines::GameOverVictory);
     host->Run(2);
-    EXPECT_EQ(HouseAdScreen::ShowingFormat(), Platform::Ads::AdFormat::Interstitial);
+    EXPECT_EQ(HouseAdScreen::showingFormat(), Platform::Ads::AdFormat::Interstitial);
     CloseTheAd();
-    EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_FALSE(HouseAdScreen::isFullScreenAdShowing());
 }
 
 TEST_F(GridAdTest, NoAdsMeansNothingShowsAndNothingWaits) {
@@ -99,8 +99,8 @@ TEST_F(GridAdTest, NoAdsMeansNothingShowsAndNothingWaits) {
     ZF::GE()->RaiseEvent(EventDefines::StartGame);
     ZF::GE()->RaiseEvent(EventDefines::GameOverVictory);
     host->Run(30);
-    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
-    EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_FALSE(HouseAdScreen::isBannerShowing());
+    EXPECT_FALSE(HouseAdScreen::isFullScreenAdShowing());
     EXPECT_NE(Engine::Time::timeScale(), 0.0f);
 }
 
@@ -114,13 +114,13 @@ TEST_F(GridAdTest, TheAppOpenAdComesBackOnAReturnButNotOverPlay) {
         host->Run(5);
     };
     away();
-    EXPECT_EQ(HouseAdScreen::ShowingFormat(), Platform::Ads::AdFormat::AppOpen);
+    EXPECT_EQ(HouseAdScreen::showingFormat(), Platform::Ads::AdFormat::AppOpen);
     CloseTheAd();
     ASSERT_TRUE(host->RunUntil([this] { return log.Contains("App open ad loaded with response : "); }, 300));
     UseLevels({PlainLevel(4, 4)});
     StartGame();
     away();
-    EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_FALSE(HouseAdScreen::isFullScreenAdShowing());
     EXPECT_TRUE(log.Contains("App open ad: not shown over a game in play"));
 }
 
@@ -134,11 +134,11 @@ TEST_F(GridAdTest, ABannerLoadedDuringPlayWaitsForTheGameToShowBanners) {
     StartAds();
     host->Run(120);
     ASSERT_TRUE(ZF::AD()->IsBannerLoaded());
-    EXPECT_FALSE(HouseAdScreen::IsBannerShowing()) << "no banner over the top bar";
+    EXPECT_FALSE(HouseAdScreen::isBannerShowing()) << "no banner over the top bar";
     ZF::GE()->RaiseEvent(EventDefines::PauseGame);
-    EXPECT_TRUE(HouseAdScreen::IsBannerShowing());
+    EXPECT_TRUE(HouseAdScreen::isBannerShowing());
     ZF::GE()->RaiseEvent(EventDefines::ResumeGame);
-    EXPECT_FALSE(HouseAdScreen::IsBannerShowing());
+    EXPECT_FALSE(HouseAdScreen::isBannerShowing());
 }
 
 // The same late start on the main dialog: the banner comes once it has loaded.
@@ -146,7 +146,7 @@ TEST_F(GridAdTest, ABannerLoadedLateOnTheMainDialogShowsThere) {
     host->Run(30); // the banner's moment passed without an ad layer
     EXPECT_TRUE(board->GetComponent<GridAd>()->IsBannerWanted());
     StartAds();
-    EXPECT_TRUE(host->RunUntil([] { return HouseAdScreen::IsBannerShowing(); }, 120));
+    EXPECT_TRUE(host->RunUntil([] { return HouseAdScreen::isBannerShowing(); }, 120));
 }
 
 class AppOpenOverOffer : public GridAdTest, public ::testing::WithParamInterface<Loss> {};
@@ -158,14 +158,14 @@ TEST_P(AppOpenOverOffer, NoAppOpenAdCoversAnOffer) {
     Lose(GetParam());
     ASSERT_TRUE(reward()->IsOfferOpen());
     Away();
-    EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_FALSE(HouseAdScreen::isFullScreenAdShowing());
     EXPECT_TRUE(log.Contains("App open ad: not shown over a game in play, an offer or another full-screen ad."));
     EXPECT_TRUE(dialog->IsShowingReward());
     // Once the offer is answered (a loss here) the next return may show one again.
     Press(dialog->buttons.declineReward);
     host->Run(30);
     Away();
-    EXPECT_EQ(HouseAdScreen::ShowingFormat(), Platform::Ads::AdFormat::AppOpen);
+    EXPECT_EQ(HouseAdScreen::showingFormat(), Platform::Ads::AdFormat::AppOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Losses, AppOpenOverOffer, ::testing::Values(Loss::TimeOut, Loss::OutOfSwap),

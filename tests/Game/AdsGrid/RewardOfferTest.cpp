@@ -20,10 +20,10 @@ TEST_P(EveryLoss, RewardEarnedThenClosedContinuesOnce) {
     EXPECT_EQ(Count(LossEvent(l)), 0);
     EXPECT_EQ(Count(EventDefines::PauseGame), l == Loss::OutOfSwap ? 1 : 0) << "the clock stops for the offer";
     Watch();
-    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::ShowingFormat() == Platform::Ads::AdFormat::Rewarded; }, 120));
+    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::showingFormat() == Platform::Ads::AdFormat::Rewarded; }, 120));
     ASSERT_TRUE(host->RunUntil([this, l] { return Count(ContinueEvent(l)) == 1; }, 300)) << "granted on the reward";
-    EXPECT_TRUE(HouseAdScreen::IsFullScreenAdShowing()) << "play resumes when the ad closes";
-    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::CanClose(); }, 300));
+    EXPECT_TRUE(HouseAdScreen::isFullScreenAdShowing()) << "play resumes when the ad closes";
+    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::canClose(); }, 300));
     ASSERT_TRUE(HouseAdScreen::PressClose());
     ExpectEnded(l, true);
     EXPECT_TRUE(log.Contains("StartPlayOnRewarded"));
@@ -37,7 +37,7 @@ TEST_P(EveryLoss, ARewardSentAfterTheCloseStillContinues) {
     StartAds();
     Lose(l);
     Watch();
-    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::CanClose(); }, 300));
+    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::canClose(); }, 300));
     EXPECT_EQ(Count(ContinueEvent(l)), 0);
     ASSERT_TRUE(HouseAdScreen::PressClose());
     ExpectEnded(l, true);
@@ -50,7 +50,7 @@ TEST_P(EveryLoss, AnAdClosedEarlyLeavesTheOfferWaitingForThePlayer) {
     StartAds();
     Lose(l);
     Watch();
-    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::IsFullScreenAdShowing() && HouseAdScreen::SecondsLeft() > 0; }, 120));
+    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::isFullScreenAdShowing() && HouseAdScreen::secondsLeft() > 0; }, 120));
     ASSERT_TRUE(HouseAdScreen::PressSkip());
     // Longer than the wait for a late reward and the next ad's load together.
     host->Run(240);
@@ -62,7 +62,7 @@ TEST_P(EveryLoss, AnAdClosedEarlyLeavesTheOfferWaitingForThePlayer) {
     EXPECT_TRUE(dialog->buttons.watchReward->interactable()) << "another ad can show";
     // The second ad is watched to the end: play goes on, once.
     Watch();
-    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::CanClose(); }, 300));
+    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::canClose(); }, 300));
     ASSERT_TRUE(HouseAdScreen::PressClose());
     ExpectEnded(l, true);
 }
@@ -73,7 +73,7 @@ TEST_P(EveryLoss, WhileNoAdCanShowWatchWaitsAndDecliningLoses) {
     StartAds();
     Lose(l);
     Watch();
-    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::IsFullScreenAdShowing() && HouseAdScreen::SecondsLeft() > 0; }, 120));
+    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::isFullScreenAdShowing() && HouseAdScreen::secondsLeft() > 0; }, 120));
     AdsSettings::Current().fill = 0; // the next load finds nothing
     ASSERT_TRUE(HouseAdScreen::PressSkip());
     host->Run(240);
@@ -81,7 +81,7 @@ TEST_P(EveryLoss, WhileNoAdCanShowWatchWaitsAndDecliningLoses) {
     EXPECT_TRUE(dialog->IsShowingReward());
     EXPECT_FALSE(dialog->buttons.watchReward->interactable());
     Press(dialog->buttons.watchReward);
-    EXPECT_FALSE(HouseAdScreen::IsFullScreenAdShowing());
+    EXPECT_FALSE(HouseAdScreen::isFullScreenAdShowing());
     EXPECT_TRUE(reward()->IsOfferOpen()) << "a press on the waiting button changes nothing";
     Press(dialog->buttons.declineReward);
     ExpectEnded(l, false);
@@ -114,11 +114,11 @@ TEST_P(EveryLoss, ALateRewardAfterTheOfferWasDeclinedGrantsNothing) {
     StartAds();
     Lose(l);
     Watch();
-    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::IsFullScreenAdShowing(); }, 120));
+    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::isFullScreenAdShowing(); }, 120));
     // The back key declines the offer while the ad still runs; its reward comes afterwards.
     ZF::GE()->RaiseEvent(EventDefines::CloseRewardVideo, EventArgPtr{});
     EXPECT_EQ(Count(LossEvent(l)), 1);
-    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::CanClose(); }, 300));
+    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::canClose(); }, 300));
     ASSERT_TRUE(HouseAdScreen::PressClose());
     ExpectEnded(l, false);
     EXPECT_TRUE(log.Contains("Rewarded ad granted a reward"));
@@ -157,11 +157,11 @@ TEST_F(RewardOfferTest, QuittingDuringTheOfferClearsThePendingLoss) {
     Lose(Loss::TimeOut);
     ASSERT_TRUE(reward()->IsOfferOpen());
     Watch();
-    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::IsFullScreenAdShowing(); }, 120));
+    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::isFullScreenAdShowing(); }, 120));
     ZF::GE()->RaiseEvent(EventDefines::QuitGame);
     EXPECT_FALSE(reward()->IsOfferOpen());
     EXPECT_FALSE(dialog->IsShowingReward());
-    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::CanClose(); }, 300));
+    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::canClose(); }, 300));
     ASSERT_TRUE(HouseAdScreen::PressClose());
     host->Run(90);
     EXPECT_EQ(Count(EventDefines::OnRewardedTimeOut), 0) << "the reward came after the quit";

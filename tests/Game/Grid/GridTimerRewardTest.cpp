@@ -47,9 +47,9 @@ TEST_F(GridTimerRewardTest, ATimeOutPaidByARewardGivesSixtySecondsAndTheLevelIsS
     ASSERT_TRUE(host->RunUntil([&] { return Count(EventDefines::OnRewardedTimeOut) > 0; }, 600));
     EXPECT_EQ(Count(EventDefines::GameOverTimeOut), 0);
     EXPECT_NEAR(setting->LevelData()->TimePlayed().Value(), 2.0f + overshoot - 60.0f, 1e-3);
-    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::CanClose(); }, 300));
+    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::canClose(); }, 300));
     ASSERT_TRUE(HouseAdScreen::PressClose());
-    ASSERT_TRUE(host->RunUntil([] { return !HouseAdScreen::IsFullScreenAdShowing(); }, 600));
+    ASSERT_TRUE(host->RunUntil([] { return !HouseAdScreen::isFullScreenAdShowing(); }, 600));
     host->Run(60);
     EXPECT_EQ(Count(EventDefines::PreGameOverTimeOut), 1) << "the clock runs on the sixty seconds";
 

@@ -164,20 +164,20 @@ TEST_F(SceneFlowTest, OneAdLayerAndNoBannerDuringPlay)
     ASSERT_TRUE(host->RunUntil([] { return Engine::SceneManager::activeSceneIndex() == GameScenes::PlayIndex; }, 600));
     EXPECT_EQ(Engine::FindObjectsOfType<ZAdService::AdsInitializer>().size(), 1u);
     // The main dialog has the banner.
-    ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::HouseAdScreen::IsBannerShowing(); }, 600));
+    ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::HouseAdScreen::isBannerShowing(); }, 600));
     for (int i = 0; i < 120; ++i)
         host->Step();
     ZF::GC()->Find<PlayScene>()->PlayGame(true);
     // Play, after the interstitial of a new game if one comes, has no banner.
-    if (host->RunUntil([] { return Platform::Ads::HouseAdScreen::IsFullScreenAdShowing(); }, 120))
+    if (host->RunUntil([] { return Platform::Ads::HouseAdScreen::isFullScreenAdShowing(); }, 120))
     {
-        ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::HouseAdScreen::CanClose(); }, 60 * 60));
+        ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::HouseAdScreen::canClose(); }, 60 * 60));
         EXPECT_TRUE(Platform::Ads::HouseAdScreen::PressClose());
-        ASSERT_TRUE(host->RunUntil([] { return !Platform::Ads::HouseAdScreen::IsFullScreenAdShowing(); }, 120));
+        ASSERT_TRUE(host->RunUntil([] { return !Platform::Ads::HouseAdScreen::isFullScreenAdShowing(); }, 120));
     }
     for (int i = 0; i < 120; ++i)
         host->Step();
-    EXPECT_FALSE(Platform::Ads::HouseAdScreen::IsBannerShowing());
+    EXPECT_FALSE(Platform::Ads::HouseAdScreen::isBannerShowing());
 }
 
 } // namespace
@@ -201,13 +201,13 @@ TEST_F(SceneFlowTest, TheBannerLeavesTheDialogTitleClear)
         GameScenes::Register({});
         Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
         ASSERT_TRUE(host->RunUntil([] { return Engine::SceneManager::activeSceneIndex() == GameScenes::PlayIndex; }, 600));
-        ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::HouseAdScreen::IsBannerShowing(); }, 600));
+        ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::HouseAdScreen::isBannerShowing(); }, 600));
         for (int i = 0; i < 30; ++i)
             host->Step();
         DialogUI* dialog = ZF::GC()->Find<DialogUI>();
         ASSERT_TRUE(dialog->IsOpen());
         const Engine::Rect r = dialog->views.title->gameObject()->rectTransform().worldRect();
-        const float bannerBottom = static_cast<float>(h) - 50.0f * Platform::Ads::HouseAdScreen::Density();
+        const float bannerBottom = static_cast<float>(h) - 50.0f * Platform::Ads::HouseAdScreen::density();
         EXPECT_LE(r.y + r.h, bannerBottom);
         EXPECT_GE(r.y, 0.0f);
     }
@@ -229,11 +229,11 @@ TEST_F(SceneFlowTest, TheBackgroundStopsTheCountdownAndTheReturnBringsNoAdOverPl
     for (int i = 0; i < 180; ++i)
         host->Step();
     ZF::GC()->Find<PlayScene>()->PlayGame(true);
-    if (host->RunUntil([] { return Platform::Ads::HouseAdScreen::IsFullScreenAdShowing(); }, 120))
+    if (host->RunUntil([] { return Platform::Ads::HouseAdScreen::isFullScreenAdShowing(); }, 120))
     {
-        ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::HouseAdScreen::CanClose(); }, 60 * 60));
+        ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::HouseAdScreen::canClose(); }, 60 * 60));
         EXPECT_TRUE(Platform::Ads::HouseAdScreen::PressClose());
-        ASSERT_TRUE(host->RunUntil([] { return !Platform::Ads::HouseAdScreen::IsFullScreenAdShowing(); }, 120));
+        ASSERT_TRUE(host->RunUntil([] { return !Platform::Ads::HouseAdScreen::isFullScreenAdShowing(); }, 120));
     }
     for (int i = 0; i < 120; ++i)
         host->Step();
@@ -252,8 +252,8 @@ TEST_F(SceneFlowTest, TheBackgroundStopsTheCountdownAndTheReturnBringsNoAdOverPl
     for (int i = 0; i < 600; ++i)
     {
         host->Step();
-        EXPECT_FALSE(Platform::Ads::HouseAdScreen::IsFullScreenAdShowing()) << "frame " << i;
-        if (Platform::Ads::HouseAdScreen::IsFullScreenAdShowing())
+        EXPECT_FALSE(Platform::Ads::HouseAdScreen::isFullScreenAdShowing()) << "frame " << i;
+        if (Platform::Ads::HouseAdScreen::isFullScreenAdShowing())
             break;
     }
     EXPECT_LT(bar->fillAmount(), before);

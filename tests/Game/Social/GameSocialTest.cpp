@@ -10,7 +10,7 @@
 #include "Game/Social/GameSocial.h"
 #include "Game/UI/DialogUI.h"
 
-using GamesServices::SignInAnswer;
+using Platform::GamesServices::SignInAnswer;
 using SocialTest::SocialFixture;
 
 namespace {
@@ -71,7 +71,7 @@ TEST_F(GameSocialTest, SignsInByItselfOneSecondAfterStartOnTheCurrentStylesBoard
     host->Step(); // first frame
     Seconds(0.95);
     EXPECT_FALSE(leaderboard->IsSigning());
-    EXPECT_FALSE(GamesServices::GamesPlatform::IsActivated());
+    EXPECT_FALSE(Platform::GamesServices::GamesPlatform::isActivated());
     Seconds(0.1);
     EXPECT_TRUE(leaderboard->IsSigning());
     EXPECT_EQ(leaderboard->CurrentLeaderboardID(), LeaderboardIds::leaderboard_timing);
@@ -192,19 +192,19 @@ TEST_F(SignedInGameSocialTest, TheBestScoreGoesToTheStylesBoardOnceAndOnlyWhenBe
     SignInThrough(GameStyle::Timing, GameMode::Hard);
 
     Raise(EventDefines::GameOverVictory); // a best score of 0: nothing new (0 >= 0)
-    EXPECT_EQ(GamesServices::GamesPlatform::pendingAnswers(), 0);
+    EXPECT_EQ(Platform::GamesServices::GamesPlatform::pendingAnswers(), 0);
 
     SetBest(GameStyle::Timing, GameMode::Hard, 1200);
     Raise(EventDefines::GameOverVictory);
     Settle();
     // The achievements the victory earned have their own answers.
-    StepUntil([] { return GamesServices::GamesPlatform::pendingAnswers() == 0; });
+    StepUntil([] { return Platform::GamesServices::GamesPlatform::pendingAnswers() == 0; });
     EXPECT_EQ(StoredBest(LeaderboardIds::leaderboard_timing), 1200);
     EXPECT_EQ(StoredBest(LeaderboardIds::leaderboard_classic), -1);
     EXPECT_EQ(social->SubmitScore(), 1200);
 
     Raise(EventDefines::QuitGame); // still 1200: nothing sent
-    EXPECT_EQ(GamesServices::GamesPlatform::pendingAnswers(), 0);
+    EXPECT_EQ(Platform::GamesServices::GamesPlatform::pendingAnswers(), 0);
 
     SetBest(GameStyle::Timing, GameMode::Hard, 1900);
     Raise(EventDefines::QuitGame);
@@ -215,7 +215,7 @@ TEST_F(SignedInGameSocialTest, TheBestScoreGoesToTheStylesBoardOnceAndOnlyWhenBe
 
 TEST_F(SignedInGameSocialTest, AScoreBelowTheBoardsBestIsNotTakenAndIsTriedAgain) {
     {
-        GamesServices::ServicesTables tables; // an earlier run already set 1500 on the board
+        Platform::GamesServices::ServicesTables tables; // an earlier run already set 1500 on the board
         tables.ReportScore(LeaderboardIds::leaderboard_classic, "local:ada", 1500, 0);
     }
     SignInThrough(GameStyle::PCClassic, GameMode::Normal);
@@ -225,7 +225,7 @@ TEST_F(SignedInGameSocialTest, AScoreBelowTheBoardsBestIsNotTakenAndIsTriedAgain
     EXPECT_EQ(StoredBest(LeaderboardIds::leaderboard_classic), 1500);
     EXPECT_EQ(social->SubmitScore(), 0);
     Raise(EventDefines::QuitGame); // not taken, so the next event reports again
-    EXPECT_EQ(GamesServices::GamesPlatform::pendingAnswers(), 1);
+    EXPECT_EQ(Platform::GamesServices::GamesPlatform::pendingAnswers(), 1);
     Settle();
     SetBest(GameStyle::PCClassic, GameMode::Normal, 1600);
     Raise(EventDefines::QuitGame);
@@ -260,7 +260,7 @@ TEST_F(GameSocialTest, NothingIsReportedWhileSignedOut) {
     Settle();
     SetBest(GameStyle::PCClassic, GameMode::Easy, 800);
     Raise(EventDefines::GameOverVictory);
-    EXPECT_EQ(GamesServices::GamesPlatform::pendingAnswers(), 0);
+    EXPECT_EQ(Platform::GamesServices::GamesPlatform::pendingAnswers(), 0);
     Settle();
     EXPECT_EQ(StoredBest(LeaderboardIds::leaderboard_classic), -1);
     EXPECT_EQ(social->SubmitScore(), 0);
@@ -309,7 +309,7 @@ TEST_F(SignedInGameSocialTest, AnEntryWithoutAProfileIsSkipped) {
     OtherPlayerScores("cy", LeaderboardIds::leaderboard_classic, 500);
     OtherPlayerScores("dee", LeaderboardIds::leaderboard_classic, 900);
     {
-        GamesServices::ServicesTables tables;
+        Platform::GamesServices::ServicesTables tables;
         tables.Database()->Exec("DELETE FROM gs_players WHERE login='bob'");
     }
     SignInThrough(GameStyle::PCClassic, GameMode::Easy);
@@ -319,24 +319,24 @@ TEST_F(SignedInGameSocialTest, AnEntryWithoutAProfileIsSkipped) {
 TEST_F(SignedInGameSocialTest, TheButtonsOpenTheServicesScreens) {
     SignInThrough(GameStyle::PCClassic, GameMode::Easy);
     Raise(EventDefines::DidTouchShowLeaderboard);
-    EXPECT_TRUE(GamesServices::GamesPlatform::IsScreenShown());
-    GamesServices::GamesPlatform::CloseScreen();
+    EXPECT_TRUE(Platform::GamesServices::GamesPlatform::isScreenShown());
+    Platform::GamesServices::GamesPlatform::CloseScreen();
     Raise(EventDefines::DidTouchShowAchievements);
-    EXPECT_TRUE(GamesServices::GamesPlatform::IsScreenShown());
-    GamesServices::GamesPlatform::CloseScreen();
+    EXPECT_TRUE(Platform::GamesServices::GamesPlatform::isScreenShown());
+    Platform::GamesServices::GamesPlatform::CloseScreen();
     Raise(EventDefines::DidTouchLogoutLeaderboard); // received, no effect
     EXPECT_TRUE(leaderboard->IsAuthenticated());
 }
 
 TEST_F(SignedInGameSocialTest, ANameChangedOnTheServicesScreenReachesTheList) {
     OtherPlayerScores("bob", LeaderboardIds::leaderboard_classic, 100);
-    GamesServices::ServicesTables().ReportScore(LeaderboardIds::leaderboard_classic, "local:ada", 300, 0);
+    Platform::GamesServices::ServicesTables().ReportScore(LeaderboardIds::leaderboard_classic, "local:ada", 300, 0);
     SignInThrough(GameStyle::PCClassic, GameMode::Easy);
     EXPECT_EQ(Rows(), Expect({"ada 300", "bob 100"}));
     Raise(EventDefines::DidTouchShowLeaderboard);
     host->Step();
-    GamesServices::GamesPlatform::SetDisplayName("Ada L.");
-    GamesServices::GamesPlatform::CloseScreen();
+    Platform::GamesServices::GamesPlatform::SetDisplayName("Ada L.");
+    Platform::GamesServices::GamesPlatform::CloseScreen();
     host->Step();
     Settle();
     EXPECT_EQ(Rows(), Expect({"Ada L. 300", "bob 100"}));
@@ -350,7 +350,7 @@ TEST_F(GameSocialTest, TheButtonsDoNothingWhileSignedOut) {
     Settle();
     Raise(EventDefines::DidTouchShowLeaderboard);
     Raise(EventDefines::DidTouchShowAchievements);
-    EXPECT_FALSE(GamesServices::GamesPlatform::IsScreenShown());
+    EXPECT_FALSE(Platform::GamesServices::GamesPlatform::isScreenShown());
 }
 
 TEST_F(GameSocialTest, IsRegisteredButNotKeptAcrossSceneLoads) {

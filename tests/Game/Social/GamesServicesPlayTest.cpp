@@ -56,11 +56,11 @@ protected:
         Platform::Ads::AdsSettings::Current().fill = 0.0;
         ZF::Reset();
         GridData::Instance().Clear();
-        GamesServices::GamesPlatform::Reset();
-        GamesServices::Configuration c = GamesServices::LoadConfiguration();
+        Platform::GamesServices::GamesPlatform::Reset();
+        Platform::GamesServices::Configuration c = Platform::GamesServices::LoadConfiguration();
         c.settings.loginName = "ada";
         c.settings.latencySeconds = 0.3;
-        GamesServices::GamesPlatform::Configure(c);
+        Platform::GamesServices::GamesPlatform::Configure(c);
         host = std::make_unique<Engine::Host>();
         Engine::ScreenOptions o;
         o.headless = true;
@@ -68,7 +68,7 @@ protected:
         window->SetDrawing(false);
     }
     void TearDown() override {
-        GamesServices::GamesPlatform::Reset();
+        Platform::GamesServices::GamesPlatform::Reset();
         Platform::Ads::AdsSettings::Current() = Platform::Ads::AdsSettings{};
         window.reset();
         host.reset();
@@ -82,7 +82,7 @@ protected:
     }
 
     void OtherPlayerScores(const std::string& login, const std::string& board, std::int64_t value) {
-        GamesServices::ServicesTables tables;
+        Platform::GamesServices::ServicesTables tables;
         tables.ReportScore(board, tables.EnsurePlayer(login, 0)->id, value, 0);
     }
 
@@ -123,13 +123,13 @@ protected:
     }
 
     // Opens the leaderboard from the dialog's button, through the input path, and draws it.
-    GamesServices::detail::ScreenContents OpenLeaderboard(const std::string& shotName) {
+    Platform::GamesServices::detail::ScreenContents OpenLeaderboard(const std::string& shotName) {
         Engine::Button* button = dialog->buttons.showLeaderboard.get();
         EXPECT_TRUE(button && button->gameObject()->activeInHierarchy());
         if (!button) return {};
         const Engine::Rect& r = button->gameObject()->rectTransform().worldRect();
         Engine::Input::InjectClick({r.x + r.w / 2, r.y + r.h / 2});
-        EXPECT_TRUE(host->RunUntil([] { return GamesServices::GamesPlatform::IsScreenShown(); }, 30));
+        EXPECT_TRUE(host->RunUntil([] { return Platform::GamesServices::GamesPlatform::isScreenShown(); }, 30));
         window->SetDrawing(true);
         host->Run(2);
         std::string shot = folder.File(shotName);
@@ -139,7 +139,7 @@ protected:
         if (frame) {
             EXPECT_EQ(IMG_SavePNG(frame.get(), shot.c_str()), 0);
         }
-        return GamesServices::detail::ReadScreen(GamesServices::GamesPlatform::screen());
+        return Platform::GamesServices::detail::ReadScreen(Platform::GamesServices::GamesPlatform::screen());
     }
 
     Leaderboard* leaderboard = nullptr;
@@ -185,7 +185,7 @@ TEST_F(GamesServicesPlayTest, ABestScoreReportedAtVictoryShowsMarkedInTheLeaderb
     host->Step();
     Engine::Input::InjectKey(SDLK_ESCAPE, false);
     host->Step();
-    EXPECT_FALSE(GamesServices::GamesPlatform::IsScreenShown());
+    EXPECT_FALSE(Platform::GamesServices::GamesPlatform::isScreenShown());
     EXPECT_FALSE(Engine::Application::isQuitRequested());
     EXPECT_TRUE(dialog->IsOpen());
 }
@@ -201,8 +201,8 @@ TEST_F(GamesServicesPlayTest, AGamePlayedToVictoryReportsItsBestScore) {
     const int best = GameData::GameSetting()->LevelData()->BestScore().Value();
     ASSERT_GT(best, 60);
     host->Run(60); // the report's answer
-    GamesServices::ServicesTables tables;
-    auto mine = tables.PlayerScore(LeaderboardIds::leaderboard_classic, GamesServices::GamesPlatform::localUser().id);
+    Platform::GamesServices::ServicesTables tables;
+    auto mine = tables.PlayerScore(LeaderboardIds::leaderboard_classic, Platform::GamesServices::GamesPlatform::localUser().id);
     ASSERT_TRUE(mine);
     EXPECT_EQ(mine->value, best);
     EXPECT_EQ(mine->rank, 1);
@@ -210,7 +210,7 @@ TEST_F(GamesServicesPlayTest, AGamePlayedToVictoryReportsItsBestScore) {
     host->Run(60);
     auto shown = OpenLeaderboard("leaderboard-after-game.png");
     ASSERT_FALSE(shown.rows.empty());
-    EXPECT_EQ(shown.rows[0].value, GamesServices::GroupDigits(best));
+    EXPECT_EQ(shown.rows[0].value, Platform::GamesServices::GroupDigits(best));
     EXPECT_TRUE(shown.rows[0].own);
 }
 
@@ -219,15 +219,15 @@ TEST_F(GamesServicesPlayTest, AGamePlayedToVictoryReportsItsBestScore) {
 TEST_F(GamesServicesPlayTest, AchievementsUnlockAtTheMomentsTheyAreNamedAfter) {
     OtherPlayerScores("bob", LeaderboardIds::leaderboard_classic, 5000000);
     StartSignedIn();
-    const std::string me = GamesServices::GamesPlatform::localUser().id;
+    const std::string me = Platform::GamesServices::GamesPlatform::localUser().id;
     ASSERT_FALSE(me.empty());
     {
-        GamesServices::ServicesTables tables;
+        Platform::GamesServices::ServicesTables tables;
         tables.WriteAchievement(me, {LeaderboardIds::achievement_signs_to_become_a_legend, 98, 98, false}, 0);
     }
     auto state = [&](const char* id) {
-        GamesServices::ServicesTables tables;
-        return tables.Achievement(me, id).value_or(GamesServices::AchievementRecord{id});
+        Platform::GamesServices::ServicesTables tables;
+        return tables.Achievement(me, id).value_or(Platform::GamesServices::AchievementRecord{id});
     };
     int victories = 0;
     ZF::GE()->AttachEvent(EventDefines::GameOverVictory, EventHandler([&](const EventArgPtr&) { ++victories; }));
@@ -266,9 +266,9 @@ TEST_F(GamesServicesPlayTest, AchievementsUnlockAtTheMomentsTheyAreNamedAfter) {
     EXPECT_TRUE(state(LeaderboardIds::achievement_champion).unlocked);
 
     // The screen lists each with what it asks for.
-    GamesServices::GamesPlatform::ShowAchievementsUI();
+    Platform::GamesServices::GamesPlatform::ShowAchievementsUI();
     host->Run(2);
-    auto shown = GamesServices::detail::ReadScreen(GamesServices::GamesPlatform::screen());
+    auto shown = Platform::GamesServices::detail::ReadScreen(Platform::GamesServices::GamesPlatform::screen());
     ASSERT_EQ(shown.rows.size(), 5u);
     EXPECT_EQ(shown.rows[0].name, "Good Job");
     EXPECT_EQ(shown.rows[0].value, "Unlocked");

@@ -6,7 +6,7 @@
 
 #include "Engine/Runtime/Application.h"
 
-using GamesServices::SignInAnswer;
+using Platform::GamesServices::SignInAnswer;
 using SocialTest::SocialFixture;
 
 namespace {
@@ -26,7 +26,7 @@ TEST_F(LeaderboardTest, ASuccessfulSignInRaisesTheEventAndPicksTheCurrentStylesB
     leaderboard->SignIn();
     EXPECT_TRUE(leaderboard->IsSigning());
     EXPECT_FALSE(leaderboard->IsAuthenticated());
-    EXPECT_TRUE(GamesServices::GamesPlatform::IsActivated());
+    EXPECT_TRUE(Platform::GamesServices::GamesPlatform::isActivated());
     StepUntil([&] { return !leaderboard->IsSigning(); });
     EXPECT_TRUE(leaderboard->IsAuthenticated());
     EXPECT_EQ(CountLines(log, "SignIn Result: True"), 1);
@@ -118,7 +118,7 @@ TEST_F(LeaderboardTest, ScoresAndScreensNeedASignedInPlayer) {
     Settle();
     EXPECT_EQ(answers, 0); // not even called
     EXPECT_EQ(StoredBest(LeaderboardIds::leaderboard_classic), -1);
-    EXPECT_FALSE(GamesServices::GamesPlatform::IsScreenShown());
+    EXPECT_FALSE(Platform::GamesServices::GamesPlatform::isScreenShown());
 
     SignInNow();
     bool accepted = false;
@@ -136,7 +136,7 @@ TEST_F(LeaderboardTest, ScoresAndScreensNeedASignedInPlayer) {
     Settle();
     EXPECT_EQ(StoredBest(LeaderboardIds::leaderboard_timing), 300);
     leaderboard->ShowAchievements();
-    EXPECT_TRUE(GamesServices::GamesPlatform::IsScreenShown());
+    EXPECT_TRUE(Platform::GamesServices::GamesPlatform::isScreenShown());
 }
 
 TEST_F(LeaderboardTest, TopScoresComeInRankOrderWithTheirProfiles) {
@@ -146,7 +146,7 @@ TEST_F(LeaderboardTest, TopScoresComeInRankOrderWithTheirProfiles) {
     OtherPlayerScores("dee", LeaderboardIds::leaderboard_classic, 900);
     // cy's profile is gone: the entry comes without one.
     {
-        GamesServices::ServicesTables tables;
+        Platform::GamesServices::ServicesTables tables;
         tables.Database()->Exec("DELETE FROM gs_players WHERE login='cy'");
     }
     std::vector<std::string> got;
@@ -165,7 +165,7 @@ TEST_F(LeaderboardTest, TopScoresComeInRankOrderWithTheirProfiles) {
     Settle();
     EXPECT_EQ(got, (std::vector<std::string>{"1:dee:900", "2:bob:700", "3:-:500"}));
 
-    std::vector<GamesServices::UserProfile> users{{"a", "first"}, {"b", "bee"}, {"a", "second"}};
+    std::vector<Platform::GamesServices::UserProfile> users{{"a", "first"}, {"b", "bee"}, {"a", "second"}};
     ASSERT_TRUE(Leaderboard::FindUser(users, "a"));
     EXPECT_EQ(Leaderboard::FindUser(users, "a")->userName, "first");
     EXPECT_EQ(Leaderboard::FindUser(users, "zzz"), nullptr);
@@ -184,9 +184,9 @@ TEST_F(LeaderboardTest, AchievementsAreReportedOnceAndStepsWaitForAFlush) {
     EXPECT_EQ(leaderboard->PendingIncrementAchievements().size(), 2u);
 
     SignInNow();
-    GamesServices::ServicesTables tables;
+    Platform::GamesServices::ServicesTables tables;
     auto state = [&](const char* id) {
-        return tables.Achievement("local:ada", id).value_or(GamesServices::AchievementRecord{});
+        return tables.Achievement("local:ada", id).value_or(Platform::GamesServices::AchievementRecord{});
     };
     leaderboard->UnlockAchievement(LeaderboardIds::achievement_champion);
     EXPECT_TRUE(leaderboard->UnlockedAchievements().count(LeaderboardIds::achievement_champion)); // at once

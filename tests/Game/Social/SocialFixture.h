@@ -26,8 +26,8 @@
 
 namespace SocialTest {
 
-inline GamesServices::Catalog GameCatalog() {
-    GamesServices::Catalog c;
+inline Platform::GamesServices::Catalog GameCatalog() {
+    Platform::GamesServices::Catalog c;
     for (const char* id : {LeaderboardIds::leaderboard_classic, LeaderboardIds::leaderboard_timing,
                            LeaderboardIds::leaderboard_quest, LeaderboardIds::leaderboard_total})
         c.leaderboards.push_back({id, id});
@@ -48,8 +48,8 @@ protected:
         Engine::KeyValueStore::UseFolderForDefault(folder.Path());
         Engine::Clock::SetForTesting(1'800'000'000);
         ZF::Reset();
-        GamesServices::GamesPlatform::Reset();
-        Configure(GamesServices::SignInAnswer::Success);
+        Platform::GamesServices::GamesPlatform::Reset();
+        Configure(Platform::GamesServices::SignInAnswer::Success);
         host = std::make_unique<Engine::Host>();
         settingsObject = Engine::SceneObject::Create("Settings");
         setting = settingsObject->AddComponent<GameSetting>();
@@ -60,7 +60,7 @@ protected:
                               }));
     }
     void TearDown() override {
-        GamesServices::GamesPlatform::Reset();
+        Platform::GamesServices::GamesPlatform::Reset();
         host.reset();
         ZF::Reset();
         Engine::Clock::UseSystemClock();
@@ -68,23 +68,23 @@ protected:
         Engine::DataFolder::SetPath("");
     }
 
-    void Configure(GamesServices::SignInAnswer answer, double latency = kLatency, const std::string& login = "ada") {
-        GamesServices::Configuration c;
+    void Configure(Platform::GamesServices::SignInAnswer answer, double latency = kLatency, const std::string& login = "ada") {
+        Platform::GamesServices::Configuration c;
         c.settings.signIn = answer;
         c.settings.latencySeconds = latency;
         c.settings.loginName = login;
         c.catalog = GameCatalog();
-        GamesServices::GamesPlatform::Configure(c);
+        Platform::GamesServices::GamesPlatform::Configure(c);
     }
-    void SetSignIn(GamesServices::SignInAnswer answer) {
-        auto s = GamesServices::GamesPlatform::settings();
+    void SetSignIn(Platform::GamesServices::SignInAnswer answer) {
+        auto s = Platform::GamesServices::GamesPlatform::settings();
         s.signIn = answer;
-        GamesServices::GamesPlatform::SetSettings(s);
+        Platform::GamesServices::GamesPlatform::SetSettings(s);
     }
     void SetLogin(const std::string& login) {
-        auto s = GamesServices::GamesPlatform::settings();
+        auto s = Platform::GamesServices::GamesPlatform::settings();
         s.loginName = login;
-        GamesServices::GamesPlatform::SetSettings(s);
+        Platform::GamesServices::GamesPlatform::SetSettings(s);
     }
 
     void Seconds(double s) { host->Run(static_cast<int>(s * kFps + 0.5)); }
@@ -101,14 +101,14 @@ protected:
 
     // Another player on this machine sets a best score (straight into the services' tables).
     void OtherPlayerScores(const std::string& login, const std::string& board, std::int64_t value) {
-        GamesServices::ServicesTables tables;
+        Platform::GamesServices::ServicesTables tables;
         auto p = tables.EnsurePlayer(login, 0);
         ASSERT_TRUE(p);
         tables.ReportScore(board, p->id, value, Engine::Clock::UtcNow());
         Engine::Clock::AdvanceForTesting(1);
     }
     std::int64_t StoredBest(const std::string& board, const std::string& login = "ada") {
-        GamesServices::ServicesTables tables;
+        Platform::GamesServices::ServicesTables tables;
         auto s = tables.PlayerScore(board, "local:" + login);
         return s ? s->value : -1;
     }

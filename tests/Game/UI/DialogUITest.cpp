@@ -340,16 +340,16 @@ TEST_F(DialogUITest, ThePauseWonAndLostCardsKeepTheirPlaceWhenTheBannerComesAndG
     Platform::Ads::AdsSettings::Current().fill = 1;
     Platform::Ads::AdsSettings::Current().loadFailure = 0;
     Platform::Ads::MobileAds::Start();
-    ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::MobileAds::IsInitialized(); }, 600));
+    ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::MobileAds::isInitialized(); }, 600));
     auto banner = std::make_unique<Platform::Ads::BannerView>("banner", Platform::Ads::AdSize::Banner(),
                                                               Platform::Ads::AdPosition::Top);
     banner->Hide();
     std::string failure;
     banner->OnBannerAdLoadFailed.Add([&](Platform::Ads::AdError e) { failure = e.ToString(); });
     banner->LoadAd({});
-    host->RunUntil([&] { return banner->IsLoaded() || !failure.empty(); }, 600);
+    host->RunUntil([&] { return banner->isLoaded() || !failure.empty(); }, 600);
     ASSERT_EQ(failure, "");
-    ASSERT_TRUE(host->RunUntil([&] { return banner->IsLoaded(); }, 600));
+    ASSERT_TRUE(host->RunUntil([&] { return banner->isLoaded(); }, 600));
     for (const WindowSize size : kSizes)
     {
         window->Resize(size.w, size.h);
@@ -362,12 +362,12 @@ TEST_F(DialogUITest, ThePauseWonAndLostCardsKeepTheirPlaceWhenTheBannerComesAndG
                 dialog->ShowFinished(shape == 1, true);
             banner->Hide();
             Wait(0.4f);
-            ASSERT_FALSE(HouseAdScreen::IsBannerShowing());
+            ASSERT_FALSE(HouseAdScreen::isBannerShowing());
             const Rect card = CardRect(dialog);
             const auto rects = ButtonRects(dialog);
             banner->Show();
             Wait(0.1f);
-            ASSERT_TRUE(HouseAdScreen::IsBannerShowing()) << what;
+            ASSERT_TRUE(HouseAdScreen::isBannerShowing()) << what;
             EXPECT_EQ(CardRect(dialog).y, card.y) << what;
             EXPECT_EQ(CardRect(dialog).h, card.h) << what;
             ExpectSameRects(rects, ButtonRects(dialog), "with the banner, " + what);

@@ -12,7 +12,7 @@
 #include "Engine/Runtime/Time.h"
 #include "Platform/GamesServices/ServicesTables.h"
 
-using namespace GamesServices;
+using namespace Platform::GamesServices;
 using GamesServicesTest::GamesServicesFixture;
 
 namespace {
@@ -84,7 +84,7 @@ TEST_F(GamesPlatformTest, SignInAnswersAsSet) {
             EXPECT_TRUE(got.empty());
             EXPECT_EQ(GamesPlatform::pendingAnswers(), 0);
         }
-        EXPECT_EQ(GamesPlatform::IsAuthenticated(), c.expected == SignInStatus::Success);
+        EXPECT_EQ(GamesPlatform::isAuthenticated(), c.expected == SignInStatus::Success);
         EXPECT_EQ(GamesPlatform::localUser().userName, c.expected == SignInStatus::Success ? "ada" : "");
     }
 }

@@ -14,8 +14,8 @@
 
 namespace GamesServicesTest {
 
-inline GamesServices::Catalog GameCatalog() {
-    GamesServices::Catalog c;
+inline Platform::GamesServices::Catalog GameCatalog() {
+    Platform::GamesServices::Catalog c;
     c.leaderboards = {{"leaderboard_classic", "Classic"}, {"leaderboard_timing", "Timing"},
                       {"leaderboard_quest", "Quest"}, {"leaderboard_total", "Total"}};
     c.achievements = {{"achievement_good_job", "Good Job", 0},
@@ -34,15 +34,15 @@ protected:
         Engine::KeyValueStore::UseFolderForDefault(folder.Path());
         Engine::Clock::SetForTesting(1'800'000'000);
         host = std::make_unique<Engine::Host>();
-        GamesServices::GamesPlatform::Reset();
-        GamesServices::Configuration c;
+        Platform::GamesServices::GamesPlatform::Reset();
+        Platform::GamesServices::Configuration c;
         c.catalog = GameCatalog();
         c.settings.latencySeconds = kLatency;
         c.settings.loginName = "ada";
-        GamesServices::GamesPlatform::Configure(c);
+        Platform::GamesServices::GamesPlatform::Configure(c);
     }
     void TearDown() override {
-        GamesServices::GamesPlatform::Reset();
+        Platform::GamesServices::GamesPlatform::Reset();
         host.reset();
         Engine::Clock::UseSystemClock();
         Engine::KeyValueStore::SetDefault(nullptr);
@@ -61,26 +61,26 @@ protected:
     void Settle() { host->Run(static_cast<int>(kLatency * 60) + 3); }
 
     void SetLogin(const std::string& login) {
-        auto s = GamesServices::GamesPlatform::settings();
+        auto s = Platform::GamesServices::GamesPlatform::settings();
         s.loginName = login;
-        GamesServices::GamesPlatform::SetSettings(s);
+        Platform::GamesServices::GamesPlatform::SetSettings(s);
     }
-    void SetSignIn(GamesServices::SignInAnswer a) {
-        auto s = GamesServices::GamesPlatform::settings();
+    void SetSignIn(Platform::GamesServices::SignInAnswer a) {
+        auto s = Platform::GamesServices::GamesPlatform::settings();
         s.signIn = a;
-        GamesServices::GamesPlatform::SetSettings(s);
+        Platform::GamesServices::GamesPlatform::SetSettings(s);
     }
 
     // Signs in as this login (a fresh sign-in, as after a restart of the game).
     void SignInAs(const std::string& login) {
-        GamesServices::Configuration c{GamesServices::GamesPlatform::settings(), GamesServices::GamesPlatform::catalog()};
-        GamesServices::GamesPlatform::Reset();
-        GamesServices::GamesPlatform::Configure(c);
+        Platform::GamesServices::Configuration c{Platform::GamesServices::GamesPlatform::settings(), Platform::GamesServices::GamesPlatform::catalog()};
+        Platform::GamesServices::GamesPlatform::Reset();
+        Platform::GamesServices::GamesPlatform::Configure(c);
         SetLogin(login);
-        GamesServices::GamesPlatform::Activate();
+        Platform::GamesServices::GamesPlatform::Activate();
         bool done = false;
-        GamesServices::GamesPlatform::Authenticate([&](GamesServices::SignInStatus s) {
-            ASSERT_EQ(s, GamesServices::SignInStatus::Success);
+        Platform::GamesServices::GamesPlatform::Authenticate([&](Platform::GamesServices::SignInStatus s) {
+            ASSERT_EQ(s, Platform::GamesServices::SignInStatus::Success);
             done = true;
         });
         StepUntil([&] { return done; });
@@ -89,7 +89,7 @@ protected:
     // Reports and waits for the answer.
     bool Report(std::int64_t score, const std::string& board) {
         int answer = -1;
-        GamesServices::GamesPlatform::ReportScore(score, board, [&](bool ok) { answer = ok; });
+        Platform::GamesServices::GamesPlatform::ReportScore(score, board, [&](bool ok) { answer = ok; });
         StepUntil([&] { return answer >= 0; });
         EXPECT_NE(answer, -1) << "no answer";
         return answer == 1;

@@ -16,7 +16,7 @@
 #include "Engine/Screen/Screen.h"
 #include "Platform/GamesServices/ServicesScreens.h"
 
-using namespace GamesServices;
+using namespace Platform::GamesServices;
 using GamesServicesTest::GamesServicesFixture;
 
 namespace {
@@ -53,7 +53,7 @@ TEST_F(ServicesScreensTest, NothingIsShownWhileSignedOut) {
     Engine::LogCapture log;
     GamesPlatform::ShowLeaderboardUI();
     GamesPlatform::ShowAchievementsUI();
-    EXPECT_FALSE(GamesPlatform::IsScreenShown());
+    EXPECT_FALSE(GamesPlatform::isScreenShown());
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "needs a signed-in player"));
 }
 
@@ -67,7 +67,7 @@ TEST_F(ServicesScreensTest, TheLeaderboardMarksThePlayersRowAndTheirRankBelowThe
     SignInAs("ada");
     Report(500, "leaderboard_timing"); // tenth: below the eight best
     GamesPlatform::ShowLeaderboardUI();
-    ASSERT_TRUE(GamesPlatform::IsScreenShown());
+    ASSERT_TRUE(GamesPlatform::isScreenShown());
     host->Step();
     auto c = Shown();
     EXPECT_EQ(c.title, "Leaderboards");
@@ -124,7 +124,7 @@ TEST_F(ServicesScreensTest, TheCloseButtonAndTheBackKeyCloseIt) {
     host->Step();
     Engine::Input::InjectClick(CenterOf("Card/Close"));
     host->Step();
-    EXPECT_FALSE(GamesPlatform::IsScreenShown());
+    EXPECT_FALSE(GamesPlatform::isScreenShown());
 
     GamesPlatform::ShowAchievementsUI();
     host->Step();
@@ -132,7 +132,7 @@ TEST_F(ServicesScreensTest, TheCloseButtonAndTheBackKeyCloseIt) {
     host->Step();
     Engine::Input::InjectKey(SDLK_ESCAPE, false);
     host->Step();
-    EXPECT_FALSE(GamesPlatform::IsScreenShown());
+    EXPECT_FALSE(GamesPlatform::isScreenShown());
 }
 
 // A game behaviour that reads the back key, updated after the screen closed itself in the same
@@ -143,7 +143,7 @@ public:
 
 protected:
     void Update() override {
-        if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && !GamesPlatform::HasBackKey()) ++gameBackKeys;
+        if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && !GamesPlatform::hasBackKey()) ++gameBackKeys;
     }
 };
 
@@ -154,7 +154,7 @@ TEST_F(ServicesScreensTest, TheBackKeyThatClosesTheScreenIsNotTheGames) {
     host->Step();
     Engine::Input::InjectKey(SDLK_ESCAPE, true);
     host->Step();
-    EXPECT_FALSE(GamesPlatform::IsScreenShown());
+    EXPECT_FALSE(GamesPlatform::isScreenShown());
     EXPECT_EQ(probe->gameBackKeys, 0);
     Engine::Input::InjectKey(SDLK_ESCAPE, false);
     host->Step();
@@ -234,7 +234,7 @@ TEST_F(ServicesScreensTest, ThePlayerChangesTheirNameOnTheScreensKeyboard) {
     host->Step();
     Engine::Input::InjectKey(SDLK_ESCAPE, false);
     host->Step();
-    EXPECT_TRUE(GamesPlatform::IsScreenShown());
+    EXPECT_TRUE(GamesPlatform::isScreenShown());
     EXPECT_FALSE(Shown().editing);
     EXPECT_EQ(GamesPlatform::localUser().userName, "Zoe 9");
 }
@@ -283,7 +283,7 @@ TEST_F(ServicesScreensTest, TheNameFieldTakesTheKeyboard) {
     type("Bob");
     key(SDLK_ESCAPE);
     EXPECT_FALSE(Shown().editing);
-    EXPECT_TRUE(GamesPlatform::IsScreenShown());
+    EXPECT_TRUE(GamesPlatform::isScreenShown());
     EXPECT_EQ(GamesPlatform::localUser().userName, "Zo\xC3\xAB \xE5\xB0\x8F");
 }
 
@@ -359,11 +359,11 @@ TEST_F(ServicesScreensTest, TheTitleTabsAndCloseButtonStayReadableAndClearOfTheB
     Platform::Ads::MobileAds::ResetForTesting();
     Platform::Ads::HouseAdScreen::ResetForTesting();
     Platform::Ads::MobileAds::Start();
-    for (int i = 0; i < 600 && !Platform::Ads::MobileAds::IsInitialized(); ++i) host->Step();
+    for (int i = 0; i < 600 && !Platform::Ads::MobileAds::isInitialized(); ++i) host->Step();
     Platform::Ads::BannerView banner("banner", Platform::Ads::AdSize::Banner(), Platform::Ads::AdPosition::Top);
     banner.LoadAd(Platform::Ads::AdRequest{});
-    for (int i = 0; i < 600 && !Platform::Ads::HouseAdScreen::IsBannerShowing(); ++i) host->Step();
-    ASSERT_TRUE(Platform::Ads::HouseAdScreen::IsBannerShowing());
+    for (int i = 0; i < 600 && !Platform::Ads::HouseAdScreen::isBannerShowing(); ++i) host->Step();
+    ASSERT_TRUE(Platform::Ads::HouseAdScreen::isBannerShowing());
     SignInAs("ada");
     GamesPlatform::ShowLeaderboardUI();
     for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {720, 1280}, {800, 600}, {480, 800}}) {
@@ -372,7 +372,7 @@ TEST_F(ServicesScreensTest, TheTitleTabsAndCloseButtonStayReadableAndClearOfTheB
         host->Step();
         host->Step();
         Engine::SceneObject* card = GamesPlatform::screen()->FindChild("Card");
-        const float bannerBottom = static_cast<float>(h - banner.PixelSize().Height);
+        const float bannerBottom = static_cast<float>(h - banner.pixelSize().Height);
         for (const char* path : {"Title", "Close"}) {
             const Engine::Rect& r = card->FindChild(path)->rectTransform().worldRect();
             EXPECT_LE(r.y + r.h, bannerBottom + 0.5f) << path;

@@ -15,7 +15,7 @@
 #include "Engine/Services/TempFolder.h"
 #include "Platform/GamesServices/ServicesTables.h"
 
-using namespace GamesServices;
+using namespace Platform::GamesServices;
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST_F(ServicesTablesTest, LiveBesideTheStoreAndLastAcrossLaunches) {
     Engine::KeyValueStore::Default().SetInt("__scoreSavedData", 42);
     {
         ServicesTables tables;
-        ASSERT_TRUE(tables.IsPersistent());
+        ASSERT_TRUE(tables.isPersistent());
         EXPECT_EQ(tables.Database()->filePath(), folder.File(ServicesTables::FileName));
         auto p = tables.EnsurePlayer("ada", 1000);
         ASSERT_TRUE(p);
@@ -351,7 +351,7 @@ TEST_F(ServicesTablesTest, DamageInTheirFileCostsNoStoredGame) {
     Reopen();
     Engine::LogCapture log;
     ServicesTables tables;
-    EXPECT_TRUE(tables.IsPersistent());
+    EXPECT_TRUE(tables.isPersistent());
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "is damaged")) << "the services' file was checked";
     EXPECT_FALSE(tables.Database()->movedAsidePath().empty());
     EXPECT_TRUE(tables.AllPlayers().empty());
@@ -404,7 +404,7 @@ TEST_F(ServicesTablesTest, WithoutADatabaseTheRecordsLastForTheRun) {
     EXPECT_EQ(tables.ReportScore("board", id, 10, 1), ScoreReport::NewBest);
     EXPECT_EQ(tables.ReportScore("board", id, 5, 1), ScoreReport::NotBetter);
     EXPECT_EQ(tables.TopScores("board", 5).size(), 1u);
-    EXPECT_FALSE(tables.IsPersistent());
+    EXPECT_FALSE(tables.isPersistent());
     int warnings = 0;
     for (auto& l : log.lines()) warnings += l.text.find("keeps no database file") != std::string::npos;
     EXPECT_EQ(warnings, 1);

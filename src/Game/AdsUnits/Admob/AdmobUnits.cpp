@@ -243,7 +243,7 @@ void AdmobInterstitialUnit::ShowAd() {
 
 void AdmobInterstitialUnit::DestroyAd() {
     if (!_interstitialAd) return;
-    if (_interstitialAd->IsShowing()) {
+    if (_interstitialAd->isShowing()) {
         _loadAfterClose = false;
         return; // never pulled off the screen; it goes when it closes
     }
@@ -292,7 +292,7 @@ void AdmobAppOpenUnit::OnDestroy() {
 void AdmobAppOpenUnit::OnAppStateChanged(Platform::Ads::AppState state) {
     Log::Info(std::string("App State changed to : ") + Platform::Ads::ToString(state));
     if (state != Platform::Ads::AppState::Foreground) return;
-    if (_inPlay || _offerOpen || Platform::Ads::HouseAdScreen::IsFullScreenAdShowing()) {
+    if (_inPlay || _offerOpen || Platform::Ads::HouseAdScreen::isFullScreenAdShowing()) {
         Log::Info("App open ad: not shown over a game in play, an offer or another full-screen ad.");
         return;
     }

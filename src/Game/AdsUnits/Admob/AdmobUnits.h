@@ -40,7 +40,7 @@ public:
     std::function<void(bool)> OnRewarded;
     // Real seconds a closed ad may still send its reward (some phones send it after the close).
     double lateRewardWait = 1.0;
-    bool IsShowing() const { return _rewardedAd && _rewardedAd->IsShowing(); }
+    bool IsShowing() const { return _rewardedAd && _rewardedAd->isShowing(); }
 
 protected:
     void OnDestroy() override;
@@ -66,7 +66,7 @@ public:
     void LoadAd() override;
     void ShowAd() override;
     void DestroyAd() override;
-    bool IsShowing() const { return _interstitialAd && _interstitialAd->IsShowing(); }
+    bool IsShowing() const { return _interstitialAd && _interstitialAd->isShowing(); }
 
 protected:
     void OnDestroy() override;
@@ -88,7 +88,7 @@ public:
 
     static constexpr double TIMEOUT = 4 * 60 * 60; // seconds an app-open ad may wait to be shown
     double ExpireTime() const { return _expireTime; }
-    bool IsShowing() const { return _appOpenAd && _appOpenAd->IsShowing(); }
+    bool IsShowing() const { return _appOpenAd && _appOpenAd->isShowing(); }
     // Whether a game is being played now (the ad never shows over play).
     bool IsGameInPlay() const { return _inPlay; }
     // Whether a rewarded offer is waiting for the player (the ad never shows over one).

@@ -8,6 +8,7 @@
 #include "Engine/Screen/FocusNavigator.h"
 #include "Engine/Screen/Graphic.h"
 #include "Engine/Screen/Input.h"
+#include "Engine/Screen/Palette.h"
 #include "Engine/Screen/Screen.h"
 #include "Engine/Screen/Texture.h"
 #include "Engine/Screen/UIKit.h"
@@ -24,34 +25,10 @@ using Engine::Color;
 using Engine::SceneObject;
 using Engine::Vector2;
 
-constexpr Color kNavy{0x16 / 255.0f, 0x1A / 255.0f, 0x28 / 255.0f, 1};
-constexpr Color kNavyLow{0x1E / 255.0f, 0x24 / 255.0f, 0x38 / 255.0f, 1};
-constexpr Color kSurface{0x26 / 255.0f, 0x2D / 255.0f, 0x45 / 255.0f, 0.96f};
-constexpr Color kText{0xF2 / 255.0f, 0xF4 / 255.0f, 0xFA / 255.0f, 1};
-constexpr Color kSecondary{0xA9 / 255.0f, 0xB1 / 255.0f, 0xC9 / 255.0f, 1};
-constexpr Color kMint{0x3D / 255.0f, 0xDC / 255.0f, 0x97 / 255.0f, 1};
+namespace Palette = Engine::Palette;
+namespace UIKit = Engine::UIKit;
 
 Color Shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-
-SceneObject* Node(const char* name, SceneObject* parent) {
-    SceneObject* o = SceneObject::Create(name, parent);
-    o->rectTransform().SetAnchors({0, 0}, {0, 0});
-    o->rectTransform().SetPivot({0.5f, 0.5f});
-    return o;
-}
-
-// Places a node by its centre, in pixels from the parent's lower-left corner.
-void Place(SceneObject* o, float cx, float cy, float w, float h) {
-    o->rectTransform().SetAnchors({0, 0}, {0, 0});
-    o->rectTransform().SetSizeDelta({w, h});
-    o->rectTransform().SetAnchoredPosition({cx, cy});
-}
-
-Engine::SpritePtr Rounded(int w, int h, float radius, Color fill, const char* name) {
-    w = std::max(w, 2);
-    h = std::max(h, 2);
-    return Engine::Sprite::Draw(w, h, [&](Engine::Pixmap& p) { p.FillRoundedRect(0, 0, w, h, radius, fill); }, name);
-}
 
 // A tile as the board draws one: a light face with a soft shade, an edge and a thin border.
 Engine::SpritePtr TileFace(int size, const HouseAd& ad) {
@@ -69,22 +46,19 @@ Engine::SpritePtr CloseFace(int size) {
     size = std::max(size, 8);
     return Engine::Sprite::Draw(size, size, [&](Engine::Pixmap& p) {
         const float c = size / 2.0f;
-        p.FillCircle(c, c, c, kSurface);
+        p.FillCircle(c, c, c, Palette::Surface);
         const float arm = size * 0.2f, dot = std::max(1.0f, size * 0.045f);
         for (int i = 0; i <= 40; ++i) {
             const float t = -arm + 2 * arm * i / 40.0f;
-            p.FillCircle(c + t, c + t, dot, kText);
-            p.FillCircle(c + t, c - t, dot, kText);
+            p.FillCircle(c + t, c + t, dot, Palette::Text);
+            p.FillCircle(c + t, c - t, dot, Palette::Text);
         }
     }, "house-ad-close");
 }
 
+// A label on a new node under parent, its size set at layout.
 Engine::Text* Label(SceneObject* parent, const char* name, Color color, Engine::TextAnchor align) {
-    SceneObject* o = Node(name, parent);
-    auto* t = o->AddComponent<Engine::Text>();
-    t->SetColor(color);
-    t->SetAlignment(align);
-    return t;
+    return UIKit::AddLabel(UIKit::Node(name, parent), "", 14, color, align);
 }
 
 Engine::Button* MakeButton(SceneObject* o, std::function<void()> onClick) {
@@ -97,7 +71,7 @@ Engine::Button* MakeButton(SceneObject* o, std::function<void()> onClick) {
     return b;
 }
 
-int Px(float v) { return static_cast<int>(std::lround(v)); }
+int Px(float v) { return UIKit::WholePixels(v); }
 
 } // namespace
 
@@ -149,78 +123,66 @@ void HouseAdOverlay::Build() {
     canvas->SetConstantScaleFactor(1);
     canvas->SetSortingOrder(kOverlaySortingOrder);
 
-    SceneObject* back = Node("Backdrop", p.root);
-    back->rectTransform().SetAnchors({0, 0}, {1, 1});
-    back->rectTransform().SetOffsetMin({0, 0});
-    back->rectTransform().SetOffsetMax({0, 0});
+    SceneObject* back = UIKit::Node("Backdrop", p.root);
+    UIKit::Fill(back);
     p.backdrop = back->AddComponent<Engine::Image>();
     p.backdrop->SetRaycastTarget(true); // the game below takes no touches while the ad is up
 
-    p.sponsor = Label(p.root, "Sponsor", kSecondary, Engine::TextAnchor::MiddleLeft);
+    p.sponsor = Label(p.root, "Sponsor", Palette::TextSecondary, Engine::TextAnchor::MiddleLeft);
     p.sponsor->SetText("Ad \xC2\xB7 from the makers of velk");
 
-    p.card = Node("Picture", p.root);
+    p.card = UIKit::Node("Picture", p.root);
     p.cardFace = p.card->AddComponent<Engine::Image>();
     for (size_t i = 0; i < 6; ++i) {
-        SceneObject* t = Node("Tile", p.card);
+        SceneObject* t = UIKit::Node("Tile", p.card);
         p.tiles.push_back(t);
         p.tileFaces.push_back(t->AddComponent<Engine::Image>());
-        SceneObject* pic = Node("Picture", t);
-        pic->rectTransform().SetAnchors({0, 0}, {1, 1});
-        pic->rectTransform().SetOffsetMin({0, 0});
-        pic->rectTransform().SetOffsetMax({0, 0});
+        SceneObject* pic = UIKit::Node("Picture", t);
+        UIKit::Fill(pic);
         auto* txt = pic->AddComponent<Engine::Text>();
         txt->SetFont(Engine::FontKind::Emoji);
         txt->SetAlignment(Engine::TextAnchor::MiddleCenter);
         txt->SetText(_ad.pictures[i % _ad.pictures.size()]);
         p.tilePictures.push_back(txt);
     }
-    p.headline = Label(p.root, "Headline", kText, Engine::TextAnchor::MiddleCenter);
+    p.headline = Label(p.root, "Headline", Palette::Text, Engine::TextAnchor::MiddleCenter);
     p.headline->SetFont(Engine::FontKind::Bold);
     p.headline->SetText(_ad.headline);
-    p.body = Label(p.root, "Body", kSecondary, Engine::TextAnchor::MiddleCenter);
+    p.body = Label(p.root, "Body", Palette::TextSecondary, Engine::TextAnchor::MiddleCenter);
     p.body->SetText(_ad.body);
     p.body->SetHorizontalOverflow(Engine::Text::HorizontalOverflow::Wrap);
 
-    p.cta = Node("CallToAction", p.root);
+    p.cta = UIKit::Node("CallToAction", p.root);
     MakeButton(p.cta, [this] { if (_hands.cta) _hands.cta(); });
     p.ctaFace = p.cta->GetComponent<Engine::Image>();
-    p.ctaText = Label(p.cta, "Label", kNavy, Engine::TextAnchor::MiddleCenter);
-    p.ctaText->gameObject()->rectTransform().SetAnchors({0, 0}, {1, 1});
-    p.ctaText->gameObject()->rectTransform().SetOffsetMin({0, 0});
-    p.ctaText->gameObject()->rectTransform().SetOffsetMax({0, 0});
+    p.ctaText = Label(p.cta, "Label", Palette::BackgroundTop, Engine::TextAnchor::MiddleCenter);
+    UIKit::Fill(p.ctaText->gameObject());
     p.ctaText->SetText(_ad.cta);
 
-    p.timer = Node("Countdown", p.root);
+    p.timer = UIKit::Node("Countdown", p.root);
     p.timerFace = p.timer->AddComponent<Engine::Image>();
-    SceneObject* ring = Node("Ring", p.timer);
-    ring->rectTransform().SetAnchors({0, 0}, {1, 1});
-    ring->rectTransform().SetOffsetMin({0, 0});
-    ring->rectTransform().SetOffsetMax({0, 0});
+    SceneObject* ring = UIKit::Node("Ring", p.timer);
+    UIKit::Fill(ring);
     p.timerRing = ring->AddComponent<Engine::Image>();
     p.timerRing->SetType(Engine::Image::Type::Filled);
     p.timerRing->SetFillMethod(Engine::Image::FillMethod::Radial360);
     p.timerRing->SetFillOrigin(2);
-    p.timerText = Label(p.timer, "Seconds", kText, Engine::TextAnchor::MiddleCenter);
-    p.timerText->gameObject()->rectTransform().SetAnchors({0, 0}, {1, 1});
-    p.timerText->gameObject()->rectTransform().SetOffsetMin({0, 0});
-    p.timerText->gameObject()->rectTransform().SetOffsetMax({0, 0});
+    p.timerText = Label(p.timer, "Seconds", Palette::Text, Engine::TextAnchor::MiddleCenter);
+    UIKit::Fill(p.timerText->gameObject());
 
-    p.close = Node("Close", p.root);
+    p.close = UIKit::Node("Close", p.root);
     // Keys and pads land on the way out, never on the ad's own offer.
     Engine::FocusNavigator::MarkMain(MakeButton(p.close, [this] { if (_hands.close) _hands.close(); }));
     p.closeFace = p.close->GetComponent<Engine::Image>();
 
     if (_format == AdFormat::Rewarded) {
-        p.skip = Node("Skip", p.root);
+        p.skip = UIKit::Node("Skip", p.root);
         MakeButton(p.skip, [this] { if (_hands.skip) _hands.skip(); });
         p.skipFace = p.skip->GetComponent<Engine::Image>();
-        p.skipText = Label(p.skip, "Label", kSecondary, Engine::TextAnchor::MiddleCenter);
-        p.skipText->gameObject()->rectTransform().SetAnchors({0, 0}, {1, 1});
-        p.skipText->gameObject()->rectTransform().SetOffsetMin({0, 0});
-        p.skipText->gameObject()->rectTransform().SetOffsetMax({0, 0});
+        p.skipText = Label(p.skip, "Label", Palette::TextSecondary, Engine::TextAnchor::MiddleCenter);
+        UIKit::Fill(p.skipText->gameObject());
         p.skipText->SetText("Skip");
-        p.status = Label(p.root, "RewardLine", kSecondary, Engine::TextAnchor::MiddleCenter);
+        p.status = Label(p.root, "RewardLine", Palette::TextSecondary, Engine::TextAnchor::MiddleCenter);
     }
 }
 
@@ -233,14 +195,14 @@ void HouseAdOverlay::Relayout() {
     const bool portrait = H >= W;
     const float margin = 0.04f * s;
 
-    p.backdrop->SetSprite(Engine::UIKit::GradientSprite(kNavy, kNavyLow));
+    p.backdrop->SetSprite(Engine::UIKit::GradientSprite(Palette::BackgroundTop, Palette::BackgroundBottom));
 
     // Top row: who the ad is from on the left, the countdown or close button on the right.
     const float button = std::max(28.0f, 0.09f * s);
     const float topY = H - margin - button / 2;
-    Place(p.timer, W - margin - button / 2, topY, button, button);
+    UIKit::PlaceCentre(p.timer, {W - margin - button / 2, topY}, {button, button});
     p.timerFace->SetSprite(Engine::Sprite::Draw(Px(button), Px(button), [&](Engine::Pixmap& px) {
-        px.FillCircle(button / 2, button / 2, button / 2, kSurface);
+        px.FillCircle(button / 2, button / 2, button / 2, Palette::Surface);
     }, "house-ad-timer"));
     p.timerRing->SetSprite(Engine::Sprite::Draw(Px(button), Px(button), [&](Engine::Pixmap& px) {
         // A ring: the radial fill of the image shows the time left.
@@ -248,18 +210,18 @@ void HouseAdOverlay::Relayout() {
         px.StrokeRoundedRect(0, 0, button, button, button / 2, t, _ad.accent);
     }, "house-ad-ring"));
     p.timerText->SetFontSize(std::max(12, Px(0.036f * s)));
-    Place(p.close, W - margin - button / 2, topY, button, button);
+    UIKit::PlaceCentre(p.close, {W - margin - button / 2, topY}, {button, button});
     p.closeFace->SetSprite(CloseFace(Px(button)));
     p.sponsor->SetFontSize(std::max(12, Px(0.025f * s)));
-    Place(p.sponsor->gameObject(), margin + 0.3f * W, topY, 0.6f * W, button);
+    UIKit::PlaceCentre(p.sponsor->gameObject(), {margin + 0.3f * W, topY}, {0.6f * W, button});
 
     const float rowH = 0.1f * s;
     float skipW = 0;
     if (p.skip) {
         skipW = std::max(64.0f, 0.2f * s);
         const float skipH = button * 0.8f;
-        Place(p.skip, W - margin - button - margin / 2 - skipW / 2, topY, skipW, skipH);
-        p.skipFace->SetSprite(Rounded(Px(skipW), Px(skipH), skipH * 0.5f, kSurface, "house-ad-skip"));
+        UIKit::PlaceCentre(p.skip, {W - margin - button - margin / 2 - skipW / 2, topY}, {skipW, skipH});
+        p.skipFace->SetSprite(UIKit::RoundedPicture(Px(skipW), Px(skipH), skipH * 0.5f, Palette::Surface, "house-ad-skip"));
         p.skipText->SetFontSize(std::max(12, Px(0.03f * s)));
     }
 
@@ -277,30 +239,30 @@ void HouseAdOverlay::Relayout() {
     float y = top - std::max(0.0f, (top - stack) / 2);
     const float cx = W / 2;
 
-    Place(p.card, cx, y - cardH / 2, cardW, cardH);
-    p.cardFace->SetSprite(Rounded(Px(cardW), Px(cardH), tile * 0.3f, kSurface, "house-ad-card"));
+    UIKit::PlaceCentre(p.card, {cx, y - cardH / 2}, {cardW, cardH});
+    p.cardFace->SetSprite(UIKit::RoundedPicture(Px(cardW), Px(cardH), tile * 0.3f, Palette::Surface, "house-ad-card"));
     auto face = TileFace(Px(tile), _ad);
     for (size_t i = 0; i < p.tiles.size(); ++i) {
         const int col = static_cast<int>(i % 3), row = static_cast<int>(i / 3);
-        Place(p.tiles[i], gap + tile / 2 + col * (tile + gap), cardH - gap - tile / 2 - row * (tile + gap), tile, tile);
+        UIKit::PlaceCentre(p.tiles[i], {gap + tile / 2 + col * (tile + gap), cardH - gap - tile / 2 - row * (tile + gap)}, {tile, tile});
         p.tileFaces[i]->SetSprite(face);
         p.tilePictures[i]->SetFontSize(std::max(12, Px(tile * 0.62f)));
     }
     y -= cardH + gap * 2;
     p.headline->SetFontSize(Engine::UIKit::FitFontSize(_ad.headline, Px(headlineSize), W - 2 * margin, 12, Engine::FontKind::Bold));
-    Place(p.headline->gameObject(), cx, y - headlineSize * 0.75f, W - 2 * margin, headlineSize * 1.5f);
+    UIKit::PlaceCentre(p.headline->gameObject(), {cx, y - headlineSize * 0.75f}, {W - 2 * margin, headlineSize * 1.5f});
     y -= headlineSize * 1.5f;
     p.body->SetFontSize(Px(bodySize));
     const float bodyW = std::min(W - 2 * margin, 1.3f * s);
-    Place(p.body->gameObject(), cx, y - bodySize * 1.3f, bodyW, bodySize * 2.6f);
+    UIKit::PlaceCentre(p.body->gameObject(), {cx, y - bodySize * 1.3f}, {bodyW, bodySize * 2.6f});
     y -= bodySize * 2.6f + gap * 2;
-    Place(p.cta, cx, y - ctaH / 2, ctaW, ctaH);
-    p.ctaFace->SetSprite(Rounded(Px(ctaW), Px(ctaH), ctaH * 0.3f, _ad.accent, "house-ad-cta"));
+    UIKit::PlaceCentre(p.cta, {cx, y - ctaH / 2}, {ctaW, ctaH});
+    p.ctaFace->SetSprite(UIKit::RoundedPicture(Px(ctaW), Px(ctaH), ctaH * 0.3f, _ad.accent, "house-ad-cta"));
     p.ctaText->SetFontSize(Engine::UIKit::FitFontSize(_ad.cta, std::max(12, Px(0.04f * s)), ctaW * 0.86f, 12));
     y -= ctaH;
     if (p.status) {
         p.status->SetFontSize(Px(statusSize));
-        Place(p.status->gameObject(), cx, y - statusSize * 1.3f, W - 2 * margin, statusSize * 2);
+        UIKit::PlaceCentre(p.status->gameObject(), {cx, y - statusSize * 1.3f}, {W - 2 * margin, statusSize * 2});
     }
 }
 
@@ -318,12 +280,12 @@ void HouseAdOverlay::ShowState() {
     if (p.status) {
         if (done) {
             p.status->SetText("Reward earned: close the ad to continue your game");
-            p.status->SetColor(kMint);
+            p.status->SetColor(Palette::Good);
         } else {
             std::snprintf(buf, sizeof buf, "Watch to the end to continue your game \xC2\xB7 %d s",
                           static_cast<int>(std::ceil(_left)));
             p.status->SetText(buf);
-            p.status->SetColor(kSecondary);
+            p.status->SetColor(Palette::TextSecondary);
         }
     }
 }
@@ -368,8 +330,8 @@ void HouseAdBanner::Setup(const HouseAd& ad, AdSize size, std::function<void()> 
 }
 
 AdSize HouseAdBanner::pixelSize() const {
-    const float d = HouseAdScreen::Density();
-    if (_size.IsFullWidth()) return {Engine::Screen::width(), Px(50 * d)};
+    const float d = HouseAdScreen::density();
+    if (_size.isFullWidth()) return {Engine::Screen::width(), Px(50 * d)};
     return {Px(_size.Width * d), Px(_size.Height * d)};
 }
 
@@ -380,29 +342,25 @@ void HouseAdBanner::Build() {
     canvas->SetScaleMode(Engine::Canvas::ScaleMode::ConstantPixelSize);
     canvas->SetConstantScaleFactor(1);
     canvas->SetSortingOrder(kBannerSortingOrder);
-    p.strip = Node("Strip", gameObject());
+    p.strip = UIKit::Node("Strip", gameObject());
     MakeButton(p.strip, [this] { if (_onClick) _onClick(); });
     p.face = p.strip->GetComponent<Engine::Image>();
-    p.icon = Node("Icon", p.strip);
+    p.icon = UIKit::Node("Icon", p.strip);
     p.iconFace = p.icon->AddComponent<Engine::Image>();
-    SceneObject* pic = Node("Picture", p.icon);
-    pic->rectTransform().SetAnchors({0, 0}, {1, 1});
-    pic->rectTransform().SetOffsetMin({0, 0});
-    pic->rectTransform().SetOffsetMax({0, 0});
+    SceneObject* pic = UIKit::Node("Picture", p.icon);
+    UIKit::Fill(pic);
     p.iconPicture = pic->AddComponent<Engine::Text>();
     p.iconPicture->SetFont(Engine::FontKind::Emoji);
     p.iconPicture->SetAlignment(Engine::TextAnchor::MiddleCenter);
     p.iconPicture->SetText(_ad.pictures.front());
-    p.line = Label(p.strip, "Line", kText, Engine::TextAnchor::MiddleLeft);
+    p.line = Label(p.strip, "Line", Palette::Text, Engine::TextAnchor::MiddleLeft);
     p.line->SetText(_ad.bannerLine);
-    p.badge = Label(p.strip, "Badge", kSecondary, Engine::TextAnchor::UpperLeft);
+    p.badge = Label(p.strip, "Badge", Palette::TextSecondary, Engine::TextAnchor::UpperLeft);
     p.badge->SetText("Ad");
-    p.cta = Node("CallToAction", p.strip);
+    p.cta = UIKit::Node("CallToAction", p.strip);
     p.ctaFace = p.cta->AddComponent<Engine::Image>();
-    p.ctaText = Label(p.cta, "Label", kNavy, Engine::TextAnchor::MiddleCenter);
-    p.ctaText->gameObject()->rectTransform().SetAnchors({0, 0}, {1, 1});
-    p.ctaText->gameObject()->rectTransform().SetOffsetMin({0, 0});
-    p.ctaText->gameObject()->rectTransform().SetOffsetMax({0, 0});
+    p.ctaText = Label(p.cta, "Label", Palette::BackgroundTop, Engine::TextAnchor::MiddleCenter);
+    UIKit::Fill(p.ctaText->gameObject());
     p.ctaText->SetText(_ad.cta);
 }
 
@@ -412,23 +370,23 @@ void HouseAdBanner::Relayout() {
     _h = Engine::Screen::height();
     const AdSize px = pixelSize();
     const float w = static_cast<float>(px.Width), h = static_cast<float>(px.Height);
-    Place(p.strip, _w / 2.0f, _h - h / 2, w, h);
+    UIKit::PlaceCentre(p.strip, {_w / 2.0f, _h - h / 2}, {w, h});
     p.face->SetSprite(Engine::Sprite::Draw(Px(w), Px(h), [&](Engine::Pixmap& pm) {
-        pm.FillRoundedRect(0, 0, w, h, h * 0.18f, kSurface);
+        pm.FillRoundedRect(0, 0, w, h, h * 0.18f, Palette::Surface);
         pm.FillRoundedRect(0, 0, h * 0.1f, h, h * 0.05f, _ad.accent);
     }, "house-ad-banner"));
     const float icon = h * 0.78f, pad = (h - icon) / 2;
-    Place(p.icon, h * 0.1f + pad + icon / 2, h / 2, icon, icon);
+    UIKit::PlaceCentre(p.icon, {h * 0.1f + pad + icon / 2, h / 2}, {icon, icon});
     p.iconFace->SetSprite(TileFace(Px(icon), _ad));
     p.iconPicture->SetFontSize(std::max(10, Px(icon * 0.62f)));
     const float ctaW = w * 0.24f, ctaH = h * 0.56f;
-    Place(p.cta, w - pad - ctaW / 2, h / 2, ctaW, ctaH);
-    p.ctaFace->SetSprite(Rounded(Px(ctaW), Px(ctaH), ctaH * 0.3f, _ad.accent, "house-ad-banner-cta"));
+    UIKit::PlaceCentre(p.cta, {w - pad - ctaW / 2, h / 2}, {ctaW, ctaH});
+    p.ctaFace->SetSprite(UIKit::RoundedPicture(Px(ctaW), Px(ctaH), ctaH * 0.3f, _ad.accent, "house-ad-banner-cta"));
     p.ctaText->SetFontSize(Engine::UIKit::FitFontSize(_ad.cta, std::max(10, Px(h * 0.26f)), ctaW * 0.84f, 10));
     const float textL = h * 0.1f + pad * 2 + icon, textR = w - pad * 2 - ctaW;
-    Place(p.line->gameObject(), (textL + textR) / 2, h * 0.4f, std::max(1.0f, textR - textL), h * 0.6f);
+    UIKit::PlaceCentre(p.line->gameObject(), {(textL + textR) / 2, h * 0.4f}, {std::max(1.0f, textR - textL), h * 0.6f});
     p.line->SetFontSize(Engine::UIKit::FitFontSize(_ad.bannerLine, std::max(10, Px(h * 0.28f)), std::max(1.0f, textR - textL), 10));
-    Place(p.badge->gameObject(), textL + (textR - textL) / 2, h * 0.8f, std::max(1.0f, textR - textL), h * 0.24f);
+    UIKit::PlaceCentre(p.badge->gameObject(), {textL + (textR - textL) / 2, h * 0.8f}, {std::max(1.0f, textR - textL), h * 0.24f});
     p.badge->SetFontSize(std::max(8, Px(h * 0.18f)));
 }
 
