@@ -2,6 +2,7 @@
 
 #include "Platform/Ads/Ads.h"
 
+#include "Engine/Base/Strings.h"
 #include "Engine/Screen/Button.h"
 #include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/Fonts.h"
@@ -104,8 +105,7 @@ void FitLabel(Engine::Text* t, const std::string& full, int preferred, float wid
     while (size > 12 && Engine::Fonts::MeasureText(t->font(), full, size).x > width) --size;
     t->SetFontSize(size);
     if (Engine::Fonts::MeasureText(t->font(), full, size).x <= width) return;
-    size_t points = 0;
-    for (char c : full) points += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    size_t points = Engine::CountUtf8(full);
     while (points > 1) {
         std::string shorter = GamesServices::DisplayText(full, --points);
         if (Engine::Fonts::MeasureText(t->font(), shorter, size).x <= width) {
@@ -127,14 +127,6 @@ struct TabView {
     Engine::Text* text = nullptr;
 };
 
-size_t Utf8Length(unsigned char c) {
-    if (c < 0x80) return 1;
-    if ((c >> 5) == 0x6) return 2;
-    if ((c >> 4) == 0xE) return 3;
-    if ((c >> 3) == 0x1E) return 4;
-    return 0;
-}
-
 } // namespace
 } // namespace GamesServices::detail
 
@@ -145,49 +137,26 @@ std::string DisplayText(const std::string& name, size_t maxCodePoints) {
     size_t points = 0;
     const std::string replacement = "\xEF\xBF\xBD";
     for (size_t i = 0; i < name.size();) {
-        unsigned char c = static_cast<unsigned char>(name[i]);
-        size_t n = detail::Utf8Length(c);
-        bool valid = n > 0 && i + n <= name.size();
-        std::uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (size_t k = 1; valid && k < n; ++k) {
-            unsigned char cc = static_cast<unsigned char>(name[i + k]);
-            if ((cc >> 6) != 0x2) valid = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        // Overlong forms, surrogates and values past Unicode are not text either.
-        if (valid && ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) ||
-                      (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
-            valid = false;
+        const Engine::Utf8Char ch = Engine::DecodeUtf8(name, i);
+        const std::uint32_t cp = ch.codePoint;
         if (points == maxCodePoints) {
             out += "\xE2\x80\xA6";
             return out;
         }
-        if (!valid) {
+        if (!ch.valid) {
             out += replacement;
-            i += 1;
         } else if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) || cp == 0x2028 || cp == 0x2029) {
             out += ' ';
-            i += n;
         } else {
-            out.append(name, i, n);
-            i += n;
+            out.append(name, i, ch.size);
         }
+        i += ch.size;
         ++points;
     }
     return out;
 }
 
-std::string GroupDigits(long long value) {
-    bool negative = value < 0;
-    unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    std::string digits = std::to_string(v);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return negative ? "-" + out : out;
-}
+std::string GroupDigits(long long value) { return Engine::GroupDigits(value); }
 
 } // namespace GamesServices
 
@@ -467,15 +436,11 @@ void ServicesScreen::Type(const std::string& key) {
         shift = !shift;
     } else if (key == "back") {
         // One whole character, however many bytes it takes.
-        size_t n = draft.size();
-        while (n > 0 && (static_cast<unsigned char>(draft[n - 1]) & 0xC0) == 0x80) --n;
-        draft.erase(n > 0 ? n - 1 : 0);
+        if (!draft.empty()) draft.erase(Engine::Utf8Boundary(draft, draft.size() - 1));
     } else {
         std::string c = key == "space" ? " " : key;
         if (shift && c.size() == 1 && c[0] >= 'a' && c[0] <= 'z') c[0] = static_cast<char>(c[0] - 'a' + 'A');
-        size_t points = 0;
-        for (char ch : draft) points += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-        if (points < kMaxNameLength) draft += c;
+        if (Engine::CountUtf8(draft) < kMaxNameLength) draft += c;
         shift = false;
     }
     hint->SetText("");
@@ -483,14 +448,12 @@ void ServicesScreen::Type(const std::string& key) {
 }
 
 void ServicesScreen::TypeText(const std::string& typed) {
-    size_t points = 0;
-    for (char ch : draft) points += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    size_t points = Engine::CountUtf8(draft);
     for (size_t i = 0; i < typed.size() && editing;) {
         const unsigned char c = static_cast<unsigned char>(typed[i]);
         if (c == '\b') {
             Type("back");
-            points = 0;
-            for (char ch : draft) points += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+            points = Engine::CountUtf8(draft);
             ++i;
             continue;
         }
@@ -498,7 +461,7 @@ void ServicesScreen::TypeText(const std::string& typed) {
             SaveName();
             return;
         }
-        const size_t n = std::max<size_t>(1, Utf8Length(c));
+        const size_t n = std::max<size_t>(1, Engine::Utf8Length(typed[i]));
         const std::string one = typed.substr(i, n);
         i += n;
         if (c < 0x20 || c == 0x7F) continue; // no control characters in a name
