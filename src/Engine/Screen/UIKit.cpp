@@ -229,7 +229,7 @@ FilledBar* FilledBar::Create(const std::string& name, SceneObject* parent, Color
     f->SetColor(fill);
     f->SetType(Image::Type::Filled);
     f->SetFillMethod(Image::FillMethod::Horizontal);
-    f->SetFillOrigin(0);
+    f->SetFillOrigin(Image::FillOrigin::Left);
     bar->_track = t;
     bar->_fill = f;
     bar->SetValue(1);

@@ -199,7 +199,7 @@ void HouseAdOverlay::Build() {
     p.timerRing = ring->AddComponent<Engine::Image>();
     p.timerRing->SetType(Engine::Image::Type::Filled);
     p.timerRing->SetFillMethod(Engine::Image::FillMethod::Radial360);
-    p.timerRing->SetFillOrigin(2);
+    p.timerRing->SetFillOrigin(Engine::Image::FillOrigin::Top);
     p.timerText = Label(p.timer, "Seconds", kText, Engine::TextAnchor::MiddleCenter);
     p.timerText->gameObject()->rectTransform().SetAnchors({0, 0}, {1, 1});
     p.timerText->gameObject()->rectTransform().SetOffsetMin({0, 0});
