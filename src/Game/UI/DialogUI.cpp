@@ -217,23 +217,26 @@ struct DialogUI::Shape
 {
     enum class Modes { Respond, StopResponding, Unchanged };
     // The three style tabs, touchable, and the mode row; else the current style's tab alone.
-    bool chooser;
-    When continueGame, newGame, resumeGame, retryGame, nextLevel, exitGame;
-    bool facts, list;
-    Modes modes;
+    bool chooser = false;
+    When continueGame = When::Never, newGame = When::Never, resumeGame = When::Never, retryGame = When::Never,
+         nextLevel = When::Never, exitGame = When::Never;
+    bool facts = false, list = false;
+    Modes modes = Modes::Unchanged;
 };
 
 namespace
 {
 using When = DialogUI::When;
 using Modes = DialogUI::Shape::Modes;
-//                                           continue         new           resume        retry          next         exit
-constexpr DialogUI::Shape kMainShape{true, When::HasResume, When::Always, When::Never, When::Never, When::Never, When::Never,
-                                     false, true, Modes::Respond};
-constexpr DialogUI::Shape kPausedShape{false, When::Never, When::Never, When::Always, When::Never, When::Never, When::Always,
-                                       false, false, Modes::StopResponding};
-constexpr DialogUI::Shape kFinishedShape{false, When::Never, When::Never, When::Never, When::HasRetry, When::IsWin, When::Always,
-                                         true, false, Modes::Unchanged};
+constexpr DialogUI::Shape kMainShape{.chooser = true,
+                                     .continueGame = When::HasResume,
+                                     .newGame = When::Always,
+                                     .list = true,
+                                     .modes = Modes::Respond};
+constexpr DialogUI::Shape kPausedShape{
+    .resumeGame = When::Always, .exitGame = When::Always, .modes = Modes::StopResponding};
+constexpr DialogUI::Shape kFinishedShape{
+    .retryGame = When::HasRetry, .nextLevel = When::IsWin, .exitGame = When::Always, .facts = true};
 } // namespace
 
 void DialogUI::ApplyShape(const Shape& shape, bool hasResume, bool hasRetry, bool isWin)
