@@ -31,7 +31,6 @@ struct Vector2 {
     static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
     float magnitude() const { return std::sqrt(x * x + y * y); }
-    constexpr float sqrMagnitude() const { return x * x + y * y; }
 };
 
 constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
@@ -79,7 +78,6 @@ struct Rect {
     constexpr Vector2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
     // Edges included at the bottom-left, excluded at the top-right, so neighbours never share a point.
     constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
-    constexpr bool Overlaps(const Rect& o) const { return o.x < x + w && x < o.x + o.w && o.y < y + h && y < o.y + o.h; }
     constexpr bool operator==(const Rect&) const = default;
 };
 

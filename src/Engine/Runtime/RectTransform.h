@@ -21,8 +21,6 @@ public:
     Vector2 offsetMin() const;
     Vector2 offsetMax() const;
 
-    void SetAnchorMin(Vector2 v) { _anchorMin = v; Touch(); }
-    void SetAnchorMax(Vector2 v) { _anchorMax = v; Touch(); }
     void SetAnchors(Vector2 min, Vector2 max) { _anchorMin = min; _anchorMax = max; Touch(); }
     void SetPivot(Vector2 v) { _pivot = v; Touch(); }
     void SetAnchoredPosition(Vector2 v) { _anchoredPosition = v; Touch(); }
@@ -37,10 +35,6 @@ public:
     // The rectangle on screen, written by the layout pass (pixels, origin bottom-left).
     const Rect& worldRect() const { return _worldRect; }
     void SetWorldRect(const Rect& r) { _worldRect = r; }
-    // The pivot's position on screen, from worldRect.
-    Vector2 worldPivot() const {
-        return {_worldRect.x + _worldRect.w * _pivot.x, _worldRect.y + _worldRect.h * _pivot.y};
-    }
 
     // Where the object and its subtree are drawn, in pixels from worldRect: a shift that is only
     // shown (a tile sliding to its cell, a title nudged beside its picture). Layout, touches and

@@ -30,7 +30,6 @@ public:
     bool isDone() const { return _done; }
     // True when the load could not happen (bad index, the builder threw); isDone is true then too.
     bool failed() const { return _failed; }
-    int sceneIndex() const { return _sceneIndex; }
     bool allowSceneActivation() const { return _allowActivation; }
     void SetAllowSceneActivation(bool allow) { _allowActivation = allow; }
     // Runs when the operation is done (right away if it already is).
@@ -39,7 +38,6 @@ public:
 private:
     friend class detail::World;
     void Finish(bool failed);
-    int _sceneIndex = -1;
     float _progress = 0.0f;
     bool _done = false;
     bool _failed = false;

@@ -85,7 +85,6 @@ public:
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
-    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     // A direct child by name, or a path of child names joined by '/'; inactive ones included.
     SceneObject* FindChild(std::string_view path) const;
 

@@ -111,7 +111,6 @@ public:
 
     // --- frame ---
     void Step();
-    bool inFrame() const { return _inFrame; }
 
     // --- objects ---
     SceneObject* CreateObject(std::string name, SceneObject* parent);

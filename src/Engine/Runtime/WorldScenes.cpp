@@ -32,7 +32,6 @@ void World::LoadScene(int index) {
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int index) {
     auto op = std::make_shared<AsyncOperation>();
-    op->_sceneIndex = index;
     if (index < 0 || index >= sceneCount()) {
         Log::Error("LoadSceneAsync: no scene " + std::to_string(index) + " in the build list (" +
                    std::to_string(sceneCount()) + " scenes)");

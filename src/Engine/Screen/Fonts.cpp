@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "Engine/Base/Log.h"
+#include "Engine/Base/Strings.h"
 
 #ifdef VELK_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -135,14 +136,10 @@ std::string AskFontconfig(const std::string& family, const std::string& style) {
 
 // True when the UTF-8 text holds a code point from the emoji planes, which the text font lacks.
 bool HasEmoji(const std::string& s) {
-    for (size_t i = 0; i < s.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0xF0 && i + 3 < s.size()) {
-            unsigned cp = ((c & 0x07u) << 18) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 12) |
-                          ((static_cast<unsigned char>(s[i + 2]) & 0x3Fu) << 6) |
-                          (static_cast<unsigned char>(s[i + 3]) & 0x3Fu);
-            if (cp >= 0x1F000 && cp < 0x20000) return true;
-        }
+    for (size_t i = 0; i < s.size();) {
+        const Utf8Char c = DecodeUtf8(s, i);
+        if (c.codePoint >= 0x1F000 && c.codePoint < 0x20000) return true;
+        i += c.size;
     }
     return false;
 }

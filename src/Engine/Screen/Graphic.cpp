@@ -103,7 +103,7 @@ void Image::Draw(DrawContext& c) {
             float f = _fill;
             if (_method == FillMethod::Horizontal) {
                 int sw = std::max(1, static_cast<int>(std::lround(src.w * f)));
-                if (_origin == 1) {
+                if (_origin == FillOrigin::Right) {
                     dst.x += dst.w * (1 - f);
                     src.x += src.w - sw;
                 }
@@ -111,7 +111,7 @@ void Image::Draw(DrawContext& c) {
                 src.w = sw;
             } else {
                 int sh = std::max(1, static_cast<int>(std::lround(src.h * f)));
-                if (_origin == 1) dst.y += dst.h * (1 - f); // top part of the picture
+                if (_origin == FillOrigin::Top) dst.y += dst.h * (1 - f); // top part of the picture
                 else src.y += src.h - sh;                    // bottom part (rows run downwards)
                 dst.h *= f;
                 src.h = sh;
@@ -189,7 +189,11 @@ void Image::DrawSliced(DrawContext& c, const Rect& dst, Texture* tex, const Spri
 
 void Image::DrawRadial(DrawContext& c, const Rect& dst, Texture* tex, RectInt src, Color color) {
     constexpr float kPi = 3.14159265358979f;
-    float start = (_origin == 0 ? -0.5f : _origin == 1 ? 0.0f : _origin == 2 ? 0.5f : 1.0f) * kPi;
+    float start = (_origin == FillOrigin::Bottom  ? -0.5f
+                   : _origin == FillOrigin::Right ? 0.0f
+                   : _origin == FillOrigin::Top   ? 0.5f
+                                                  : 1.0f) *
+                  kPi;
     float sweep = _fill * 2 * kPi * (_clockwise ? -1.0f : 1.0f);
     // The outline is straight between corners, so the fan needs only the corners in between.
     std::vector<float> angles{start};

@@ -63,8 +63,9 @@ public:
     // Sliced: the sprite's border stays at its size (in layout units), the middle stretches.
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
-    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left.
-    using FillOrigin = int;
+    // The side a fill starts from. Horizontal: Right, else from the left; Vertical: Top, else from
+    // the bottom; Radial360: any of the four, turning from there.
+    enum class FillOrigin { Bottom, Right, Top, Left };
 
     const SpritePtr& sprite() const { return _sprite; }
     void SetSprite(SpritePtr s) { _sprite = std::move(s); }
@@ -100,7 +101,7 @@ private:
     SpritePtr _sprite, _override;
     Type _type = Type::Simple;
     FillMethod _method = FillMethod::Horizontal;
-    FillOrigin _origin = 0;
+    FillOrigin _origin = FillOrigin::Bottom;
     bool _clockwise = true;
     float _fill = 1;
     bool _preserveAspect = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Engine/Base/Log.h"
+#include "Engine/Base/Strings.h"
 #include "Engine/Runtime/Object.h"
 #include "Engine/Screen/Button.h"
 #include "Engine/Screen/GameWindow.h"
@@ -302,8 +303,7 @@ void Input::InjectText(const std::string& utf8) {
     // An SDL text event holds at most 31 bytes; cut between characters.
     constexpr size_t room = sizeof(SDL_TextInputEvent::text) - 1;
     for (size_t at = 0; at < utf8.size();) {
-        size_t n = std::min(room, utf8.size() - at);
-        while (n > 0 && at + n < utf8.size() && (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80) --n;
+        const size_t n = Utf8Boundary(utf8, at + std::min(room, utf8.size() - at)) - at;
         if (n == 0) break;
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;

@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "Engine/Base/Strings.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/Color.h"
@@ -180,24 +181,11 @@ int LargestFittingSize(const std::string& text, int preferred, float width, Font
     return size;
 }
 
-namespace {
-
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-size_t CodePoints(const std::string& text) {
-    size_t n = 0;
-    for (char c : text) n += !IsContinuation(c);
-    return n;
-}
-
-} // namespace
-
 std::string CutWithEllipsis(const std::string& text, size_t count) {
     size_t end = 0;
-    for (size_t points = 0; end < text.size(); ++end) {
-        if (!IsContinuation(text[end]) && points++ == count) break;
-    }
-    return text.substr(0, end) + "\xE2\x80\xA6";
+    for (size_t points = 0; end < text.size() && points < count; ++points)
+        end += std::max<size_t>(1, DecodeUtf8(text, end).size);
+    return text.substr(0, std::min(end, text.size())) + "\xE2\x80\xA6";
 }
 
 void FitLabel(Text* label, const std::string& full, int preferred, float width, int minimum) {
@@ -209,7 +197,7 @@ void FitLabel(Text* label, const std::string& full, int preferred, float width, 
     const int size = LargestFittingSize(full, preferred, width, label->font(), minimum);
     label->SetFontSize(size);
     if (Fonts::MeasureText(label->font(), full, size).x <= width) return;
-    for (size_t points = CodePoints(full); points > 1;) {
+    for (size_t points = CountUtf8(full); points > 1;) {
         std::string shorter = CutWithEllipsis(full, --points);
         if (Fonts::MeasureText(label->font(), shorter, size).x <= width) {
             label->SetText(shorter);
@@ -303,7 +291,7 @@ FilledBar* FilledBar::Create(const std::string& name, SceneObject* parent, Color
     f->SetColor(fill);
     f->SetType(Image::Type::Filled);
     f->SetFillMethod(Image::FillMethod::Horizontal);
-    f->SetFillOrigin(0);
+    f->SetFillOrigin(Image::FillOrigin::Left);
     bar->_track = t;
     bar->_fill = f;
     bar->SetValue(1);

@@ -20,9 +20,7 @@ public:
     bool Acquire(const std::string& folder);
     void Release();
 
-    bool isHeld() const { return _fd >= 0; }
     const std::string& error() const { return _error; }
-    const std::string& lockPath() const { return _path; }
 
     static constexpr const char* FileName = "velk.lock";
 

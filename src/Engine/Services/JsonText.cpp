@@ -1,5 +1,7 @@
 #include "Engine/Services/JsonText.h"
 
+#include "Engine/Base/Strings.h"
+
 namespace Engine {
 
 int JsonNestingDepth(const char* data, std::size_t size, int limit) {
@@ -40,8 +42,7 @@ std::string DescribeJson(const nlohmann::json& value) {
     if (value.is_string()) {
         const std::string& text = value.get_ref<const std::string&>();
         if (text.size() <= longest) return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        std::size_t cut = longest;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut; // whole UTF-8 characters
+        const std::size_t cut = Utf8Boundary(text, longest);
         return nlohmann::json(text.substr(0, cut)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "...";
     }
     return value.dump();

@@ -40,7 +40,6 @@ Engine::Routine AppConfigs::Sequence() {
     if (GameSetting* setting = ZF::GC()->Find<GameSetting>()) setting->ChangeCurrentDataToLastChange();
     co_await Engine::NextFrame{};
     Show("Load Game..");
-    _finished = true;
     if (INextSceneLoader* next = GetComponent<INextSceneLoader>()) next->Load();
 }
 

@@ -25,8 +25,6 @@ public:
 
     // Every status line shown so far, in order.
     const std::vector<std::string>& shownStatusLines() const { return _shown; }
-    // The sequence has handed over to the next scene's loader (or found none).
-    bool isFinished() const { return _finished; }
 
 protected:
     void Start() override;
@@ -36,7 +34,6 @@ private:
     void Show(const std::string& line);
 
     std::vector<std::string> _shown;
-    bool _finished = false;
 };
 
 } // namespace ZAdService

@@ -19,8 +19,6 @@ public:
     void SaveLastConfig(const std::string& data) override;
     void ClearSaved() override;
 
-    bool isEncrypted() const { return _isEncrypted; }
-
 protected:
     void Awake() override;
 

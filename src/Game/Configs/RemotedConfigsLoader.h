@@ -35,8 +35,6 @@ public:
     // Installs a fetched text; false when it does not open, read or pass IsAcceptable.
     bool ParseRemoteConfigs(const std::string& text);
 
-    bool isEncryptedData() const { return _isEncryptedData; }
-
 protected:
     void Awake() override;
 

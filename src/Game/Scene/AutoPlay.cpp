@@ -70,7 +70,6 @@ void AutoPlay::OnVictory(const EventArgPtr&)
 
 void AutoPlay::OnLoss(const EventArgPtr&)
 {
-    ++_lost;
     _idle = 0;
     _selecting = false;
     std::printf("autoplay: level lost, playing it again\n");

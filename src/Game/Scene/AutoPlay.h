@@ -33,7 +33,6 @@ public:
     Settings settings;
 
     int clearedLevels() const { return _cleared; }
-    int lostLevels() const { return _lost; }
     // 0 while all is well; 1 once autoplay found the game stuck.
     static int ExitCode();
     static void ResetExitCode();
@@ -54,7 +53,6 @@ private:
     void Fail(const std::string& why);
 
     int _cleared = 0;
-    int _lost = 0;
     float _next = 0;       // real time of the next press (a full-screen ad stops game time)
     float _idle = 0;       // seconds without a sign of progress
     int _quitFrame = -1;

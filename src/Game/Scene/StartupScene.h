@@ -15,7 +15,6 @@ public:
     bool loadWithoutConfiguration = false;
 
     void Load() override;
-    bool isLoading() const { return _loading; }
 
 protected:
     void Start() override;

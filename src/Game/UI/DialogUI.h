@@ -116,6 +116,10 @@ public:
     bool IsShowingReward() const;
     Engine::Animator* animator() const { return _animator.get(); }
 
+    // The buttons and rows of one shape of the dialog (main, paused, finished).
+    enum class When;
+    struct Shape;
+
     // Lays the dialog out for the screen size now (done by itself when the size changes).
     void Relayout();
     // Screen pixels kept free at the top for the banner strip, whether or not one shows now,
@@ -131,17 +135,16 @@ protected:
 
 private:
     void Open();
+    void ApplyShape(const Shape& shape, bool hasResume, bool hasRetry, bool isWin);
     void Arrange();
     void LayOut();
     float MainShapeHeight() const;
-    void ShowChooser(bool shown);
     void PlaceTitlePicture();
     void PlaceIcons();
     void UpdateListShown();
     void StopClosing();
     void SetDialogTouchable(bool on);
     void ShowStyleButtons(bool all);
-    void SetModesTouchable(bool on);
     void SetPrimary(Engine::Button* b, bool primary);
     Engine::Routine CloseRoutine();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/Base/Strings.h"
 #include "Engine/Screen/Button.h"
 #include "Engine/Screen/Input.h"
 #include "Engine/Screen/Palette.h"
@@ -78,9 +79,7 @@ void NameEditor::Stop() {
 }
 
 size_t NameEditor::DraftLength() const {
-    size_t points = 0;
-    for (char ch : _draft) points += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-    return points;
+    return Engine::CountUtf8(_draft);
 }
 
 void NameEditor::Type(const std::string& key) {
@@ -88,9 +87,7 @@ void NameEditor::Type(const std::string& key) {
         _shift = !_shift;
     } else if (key == "back") {
         // One whole character, however many bytes it takes.
-        size_t n = _draft.size();
-        while (n > 0 && (static_cast<unsigned char>(_draft[n - 1]) & 0xC0) == 0x80) --n;
-        _draft.erase(n > 0 ? n - 1 : 0);
+        if (!_draft.empty()) _draft.erase(Engine::Utf8Boundary(_draft, _draft.size() - 1));
     } else {
         std::string c = key == "space" ? " " : key;
         if (_shift && IsLower(c)) c[0] = static_cast<char>(c[0] - 'a' + 'A');
@@ -119,7 +116,7 @@ void NameEditor::TypeText(const std::string& typed) {
             Save();
             return;
         }
-        const size_t n = std::max<size_t>(1, Utf8Length(c));
+        const size_t n = std::max<size_t>(1, Engine::Utf8Length(typed[i]));
         const std::string one = typed.substr(i, n);
         i += n;
         if (c < 0x20 || c == 0x7F) continue; // no control characters in a name

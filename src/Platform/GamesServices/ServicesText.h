@@ -11,9 +11,4 @@ std::string DisplayText(const std::string& name, size_t maxCodePoints = 24);
 // 1234567 -> "1,234,567".
 std::string GroupDigits(long long value);
 
-namespace detail {
-// The length of the UTF-8 sequence a lead byte starts; 0 for a byte that starts none.
-size_t Utf8Length(unsigned char lead);
-} // namespace detail
-
 } // namespace Platform::GamesServices

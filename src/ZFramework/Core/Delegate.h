@@ -85,8 +85,6 @@ public:
     }
     bool operator!=(const Delegate& other) const { return !(*this == other); }
 
-    const void* Receiver() const { return _receiver; }
-
 private:
     template <class R, class F>
     static Function Guarded(R* receiver, F call) {

@@ -1,5 +1,7 @@
 #include "ZFramework/Core/CompositeFormat.h"
 
+#include "Engine/Base/Strings.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -75,16 +77,6 @@ void FixedDigits(double v, int decimals, std::string& intPart, std::string& frac
     intPart = nz == std::string::npos ? std::string() : intPart.substr(nz);
 }
 
-std::string Group(const std::string& intDigits) {
-    std::string out;
-    int n = static_cast<int>(intDigits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += ',';
-        out += intDigits[static_cast<std::size_t>(i)];
-    }
-    return out;
-}
-
 bool IsZeroDigits(const std::string& a, const std::string& b) {
     return a.find_first_not_of('0') == std::string::npos && b.find_first_not_of('0') == std::string::npos;
 }
@@ -114,7 +106,7 @@ std::string CustomNumber(double v, std::string_view pattern) {
     bool negative = v < 0 && !IsZeroDigits(ipart, fpart);
     while (static_cast<int>(fpart.size()) > minFrac && fpart.back() == '0') fpart.pop_back();
     if (static_cast<int>(ipart.size()) < minInt) ipart.insert(0, static_cast<std::size_t>(minInt) - ipart.size(), '0');
-    if (grouping) ipart = Group(ipart);
+    if (grouping) ipart = Engine::GroupDigits(ipart);
     std::string out(prefix);
     if (negative) out += '-';
     out += ipart;
@@ -166,7 +158,7 @@ std::string FormatInteger(bool negative, std::uint64_t magnitude, std::string_vi
             return hex;
         }
         case 'N':
-            digits = Group(digits);
+            digits = Engine::GroupDigits(digits);
             [[fallthrough]];
         case 'F': {
             int decimals = precision < 0 ? 2 : precision;
@@ -192,7 +184,7 @@ std::string FormatReal(double v, bool isFloat, std::string_view style) {
             FixedDigits(v, decimals, ip, fp);
             bool negative = v < 0 && !IsZeroDigits(ip, fp);
             if (ip.empty()) ip.push_back('0');
-            if (letter == 'N') ip = Group(ip);
+            if (letter == 'N') ip = Engine::GroupDigits(ip);
             std::string out;
             if (negative) out += '-';
             out += ip;

@@ -18,17 +18,17 @@ TEST_F(WidgetTest, FillsCoverTheirFraction) {
     // 200 x 100 boxes at the centre; each case fills one and probes inside and outside the fill.
     struct Case {
         Image::FillMethod method;
-        int origin;
+        Image::FillOrigin origin;
         float amount;
         Vector2 inside, outside; // offsets from the box's lower-left corner
     } cases[] = {
-        {Image::FillMethod::Horizontal, 0, 0.25f, {45, 50}, {55, 50}},
-        {Image::FillMethod::Horizontal, 1, 0.25f, {155, 50}, {145, 50}},
-        {Image::FillMethod::Vertical, 0, 0.5f, {100, 45}, {100, 55}},
-        {Image::FillMethod::Vertical, 1, 0.5f, {100, 55}, {100, 45}},
+        {Image::FillMethod::Horizontal, Image::FillOrigin::Left, 0.25f, {45, 50}, {55, 50}},
+        {Image::FillMethod::Horizontal, Image::FillOrigin::Right, 0.25f, {155, 50}, {145, 50}},
+        {Image::FillMethod::Vertical, Image::FillOrigin::Bottom, 0.5f, {100, 45}, {100, 55}},
+        {Image::FillMethod::Vertical, Image::FillOrigin::Top, 0.5f, {100, 55}, {100, 45}},
         // A quarter turn clockwise from the top: the upper right quadrant.
-        {Image::FillMethod::Radial360, 2, 0.25f, {150, 75}, {50, 75}},
-        {Image::FillMethod::Radial360, 0, 0.5f, {20, 50}, {180, 50}}, // half from the bottom, clockwise: left half
+        {Image::FillMethod::Radial360, Image::FillOrigin::Top, 0.25f, {150, 75}, {50, 75}},
+        {Image::FillMethod::Radial360, Image::FillOrigin::Bottom, 0.5f, {20, 50}, {180, 50}}, // half from the bottom, clockwise: left half
     };
     for (auto& c : cases) {
         auto* o = Box("fill", canvas, {0, 0}, {200, 100});
@@ -38,7 +38,7 @@ TEST_F(WidgetTest, FillsCoverTheirFraction) {
         img->SetFillOrigin(c.origin);
         img->SetFillAmount(c.amount);
         auto px = Frame();
-        SCOPED_TRACE(static_cast<int>(c.method) * 10 + c.origin);
+        SCOPED_TRACE(static_cast<int>(c.method) * 10 + static_cast<int>(c.origin));
         EXPECT_TRUE(px.Is(540 + c.inside.x, 310 + c.inside.y, 0, 255, 0));
         EXPECT_TRUE(px.Is(540 + c.outside.x, 310 + c.outside.y, 0, 0, 0));
         DestroyImmediate(o);

@@ -89,8 +89,6 @@ public:
     static constexpr double TIMEOUT = 4 * 60 * 60; // seconds an app-open ad may wait to be shown
     double ExpireTime() const { return _expireTime; }
     bool IsShowing() const { return _appOpenAd && _appOpenAd->isShowing(); }
-    // Whether a game is being played now (the ad never shows over play).
-    bool IsGameInPlay() const { return _inPlay; }
     // Whether a rewarded offer is waiting for the player (the ad never shows over one).
     bool IsOfferOpen() const { return _offerOpen; }
 

@@ -22,7 +22,6 @@ public:
     // The loss waiting on the offer ("GameOverTimeOut", "GameOverOutOfSwap"), empty when none.
     const std::string& GameOverEvent() const { return _gameOverEvent; }
     bool IsOfferOpen() const { return !_gameOverEvent.empty(); }
-    bool IsWatching() const { return _watching; }
 
 protected:
     void Awake() override;

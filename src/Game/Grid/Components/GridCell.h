@@ -18,8 +18,6 @@ public:
     static constexpr int PoolSize = 144;
 
     const Engine::Prefab& CellTemplate() const { return _cellTemplate; }
-    bool IsInitedCell() const { return _isInitedCell; }
-    bool CanResize() const { return _canResize; }
 
     void OnDidInitedIndex();
     void OnDidReizeUILayout();

@@ -28,7 +28,6 @@ public:
 
     const Engine::Prefab& LineTemplate() const { return _lineTemplate; }
     const Engine::Prefab& NodeTemplate() const { return _nodeTemplate; }
-    float LineWidth() const { return _lineWidth; }
 
     // The screen position of a route point in board coordinates.
     Engine::Vector2 GetClampPosition(Coord point) const;

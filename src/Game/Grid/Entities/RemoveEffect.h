@@ -20,7 +20,6 @@ public:
 
     // size: the tile's side in pixels.
     void Play(const CellTheme& theme, float size);
-    bool IsPlaying() const { return _playing; }
 
 protected:
     void Awake() override;

@@ -166,7 +166,7 @@ void HouseAdOverlay::Build() {
     p.timerRing = ring->AddComponent<Engine::Image>();
     p.timerRing->SetType(Engine::Image::Type::Filled);
     p.timerRing->SetFillMethod(Engine::Image::FillMethod::Radial360);
-    p.timerRing->SetFillOrigin(2);
+    p.timerRing->SetFillOrigin(Engine::Image::FillOrigin::Top);
     p.timerText = Label(p.timer, "Seconds", Palette::Text, Engine::TextAnchor::MiddleCenter);
     UIKit::Fill(p.timerText->gameObject());
 
