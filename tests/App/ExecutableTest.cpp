@@ -193,8 +193,8 @@ TEST_P(DamagedDataFolder, TheFileIsNamedWithItsReasonAndTheStoredGamesStay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedDataFolder, ::testing::ValuesIn(DamageCases()),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) {
-                             std::string name = std::string(info.param.file) + "_" + info.param.how;
+                         [](const ::testing::TestParamInfo<DamageCase>& param) {
+                             std::string name = std::string(param.param.file) + "_" + param.param.how;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;

@@ -197,7 +197,9 @@ TEST(GameKill, AKilledGameLeavesAStoredGameItHadBetweenTwoSteps) {
             const bool wrapped = after.current.turn == stored.current.turn && after.current.level < stored.current.level &&
                                  output.find("cleared") != std::string::npos;
             if (!wrapped)
+            {
                 EXPECT_GE(after.current.turn * 100 + after.current.level, stored.current.turn * 100 + stored.current.level) << output;
+            }
         }
     }
     std::cout << "[ game kill ] " << kills << " kills up to " << 2.5 * level << " s after a start, " << halfWritten

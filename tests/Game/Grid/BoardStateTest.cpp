@@ -72,7 +72,9 @@ TEST_P(UnusableBoardTest, DealsAFreshBoardAndKeepsTheGame)
     for (int x = 0; x < 8; ++x)
         for (int y = 0; y < 6; ++y)
             if (x == 0 || y == 0 || x == 7 || y == 5)
+            {
                 EXPECT_EQ(dealt(x, y), -1) << "ring cell " << x << "," << y;
+            }
     EXPECT_EQ(data.Score().Value(), 140);
     EXPECT_EQ(data.Swap().Value(), 3);
     EXPECT_EQ(data.Remind().Value(), 2);

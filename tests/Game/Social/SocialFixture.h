@@ -33,8 +33,8 @@ inline Platform::GamesServices::Catalog GameCatalog() {
         c.leaderboards.push_back({id, id});
     for (const char* id : {LeaderboardIds::achievement_good_job, LeaderboardIds::achievement_hurry_up_time_is_running_out,
                            LeaderboardIds::achievement_champion, LeaderboardIds::achievement_signs_to_become_a_legend})
-        c.achievements.push_back({id, id, 0});
-    c.achievements.push_back({LeaderboardIds::achievement_to_begin_legend, "To Begin a Legend", 10});
+        c.achievements.push_back({id, id, 0, ""});
+    c.achievements.push_back({LeaderboardIds::achievement_to_begin_legend, "To Begin a Legend", 10, ""});
     return c;
 }
 

@@ -496,7 +496,9 @@ TEST_F(DialogUITest, TheSummaryPanelsOperationsShowAndHideTheirButtons)
         for (const auto* p : c.panelsOff)
             EXPECT_FALSE((*p)->activeSelf()) << c.what << " " << (*p)->name();
         if (c.notice)
+        {
             EXPECT_EQ(ValueText(o->gameUITexts.noticeState)->text(), c.notice) << c.what;
+        }
     }
     o->ShowLeaderboard(false);
     EXPECT_TRUE(shown(b.loginLeaderboard));

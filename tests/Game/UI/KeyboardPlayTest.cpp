@@ -155,7 +155,9 @@ protected:
                 host->Run(3);
                 // The pick's own touch does not count as the mouse: the ring stays.
                 if (!dialog->IsOpen())
+                {
                     EXPECT_TRUE(board->isRingShown());
+                }
             }
         }
         return false;
@@ -267,7 +269,7 @@ TEST_P(KeyboardPlayTest, TabReachesAndEnterPressesEveryButtonOfEachDialog)
     const Shape shapes[] = {
         {"main", [=] { toMenu(); d->ShowNotInPlaying(p->HasResume()); d->Show(); }, nullptr},
         {"paused",
-         [=] {
+         [=, this] {
              if (!p->isPlayingGame())
              {
                  p->OnNewGame({});

@@ -18,11 +18,11 @@ inline Platform::GamesServices::Catalog GameCatalog() {
     Platform::GamesServices::Catalog c;
     c.leaderboards = {{"leaderboard_classic", "Classic"}, {"leaderboard_timing", "Timing"},
                       {"leaderboard_quest", "Quest"}, {"leaderboard_total", "Total"}};
-    c.achievements = {{"achievement_good_job", "Good Job", 0},
-                      {"achievement_hurry_up_time_is_running_out", "Hurry Up, Time Is Running Out", 0},
-                      {"achievement_champion", "Champion", 0},
-                      {"achievement_to_begin_legend", "To Begin a Legend", 10},
-                      {"achievement_signs_to_become_a_legend", "Signs to Become a Legend", 0}};
+    c.achievements = {{"achievement_good_job", "Good Job", 0, ""},
+                      {"achievement_hurry_up_time_is_running_out", "Hurry Up, Time Is Running Out", 0, ""},
+                      {"achievement_champion", "Champion", 0, ""},
+                      {"achievement_to_begin_legend", "To Begin a Legend", 10, ""},
+                      {"achievement_signs_to_become_a_legend", "Signs to Become a Legend", 0, ""}};
     return c;
 }
 
