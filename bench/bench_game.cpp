@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ constexpr const char* kFirstFrame = "Screen: first frame shown";
 void StartToFirstFrame(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     for (auto _ : state) {
-        EngineTests::TempFolder dir;
+        Support::TempFolder dir;
         const auto start = Clock::now();
         Child velk({VelkPath(), "--size", "1280x720", "--data-dir", dir.Path()});
         if (!velk.WaitFor(kFirstFrame, 10)) {
@@ -134,7 +134,7 @@ BENCHMARK(StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 void IdleMainDialog(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     for (auto _ : state) {
-        EngineTests::TempFolder dir;
+        Support::TempFolder dir;
         Child velk({VelkPath(), "--size", "1280x720", "--data-dir", dir.Path()});
         if (!velk.WaitFor(kFirstFrame, 10)) {
             state.SkipWithError("no first frame within 10 s");
@@ -155,7 +155,7 @@ BENCHMARK(IdleMainDialog)->UseManualTime()->Unit(benchmark::kSecond)->Iterations
 void ResidentMemoryInPlay(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     for (auto _ : state) {
-        EngineTests::TempFolder dir;
+        Support::TempFolder dir;
         Child velk({VelkPath(), "--size", "1280x720", "--autoplay", "--data-dir", dir.Path()});
         if (!velk.WaitFor(kFirstFrame, 10)) {
             state.SkipWithError("no first frame within 10 s");
@@ -172,7 +172,7 @@ BENCHMARK(ResidentMemoryInPlay)->UseManualTime()->Unit(benchmark::kSecond)->Iter
 void HeadlessAutoplay(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        EngineTests::TempFolder dir;
+        Support::TempFolder dir;
         const auto start = Clock::now();
         Child velk({VelkPath(), "--headless", "--autoplay", "--levels", std::to_string(levels), "--seed", "1",
                     "--data-dir", dir.Path()},

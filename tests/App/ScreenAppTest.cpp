@@ -13,7 +13,7 @@
 #include "Engine/Screen/UIKit.h"
 #include "Engine/Screen/ScreenTestUtil.h"
 #include "Engine/Services/DataFolder.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 
 using namespace Engine;
 using namespace App;
@@ -30,7 +30,7 @@ protected:
         EXPECT_TRUE(fs::is_empty(_data.Path())) << "the app glue wrote into the data folder";
         DataFolder::SetPath("");
     }
-    EngineTests::TempFolder _data;
+    Support::TempFolder _data;
 };
 
 class QuitAfter : public Behaviour {

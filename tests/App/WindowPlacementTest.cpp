@@ -12,7 +12,7 @@
 #include "Engine/Screen/Screen.h"
 #include "Engine/Services/DataFolder.h"
 #include "Engine/Services/KeyValueStore.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 
 using namespace Engine;
 
@@ -41,7 +41,7 @@ protected:
         Input::InjectKey(k, false);
         app.host().Step();
     }
-    EngineTests::TempFolder _data;
+    Support::TempFolder _data;
 };
 
 TEST_F(WindowPlacement, SizePositionAndFullscreenSurviveARestartAndF11Toggles) {

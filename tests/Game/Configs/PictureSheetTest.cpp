@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -17,16 +15,11 @@
 #include "Game/Configs/PictureSet.h"
 #include "Game/Configs/SpriteAssets.h"
 #include "Game/Grid/Entities/CellTheme.h"
+#include "Support/TempFolder.h"
+
+using Support::ReadAsset;
 
 namespace {
-
-std::string ReadAsset(const std::string& name)
-{
-    std::ifstream file(std::string(VELK_SOURCE_DIR) + "/assets/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::vector<char32_t> CodePoints(const std::string& utf8)
 {

@@ -27,7 +27,7 @@
 #include "Game/RSA/CypherUtil.h"
 #include "Game/RSA/RSAUtils.h"
 #include "Game/Remote/HttpsTestServer.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 #include "Game/Configs/PictureSet.h"
 #include "Game/Remote/RemoteTestSupport.h"
 #include "Game/Scene/INextSceneLoader.h"
@@ -97,7 +97,7 @@ protected:
         Engine::KeyValueStore::SetDefault(std::make_unique<Engine::SqliteStore>(tmp.File("store")));
         Engine::Network::SetReachabilityOverride(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         ZF::Reset();
-        EngineTests::WriteWholeFile(tmp.File("config-key.xml"), keyXml);
+        Support::WriteWholeFile(tmp.File("config-key.xml"), keyXml);
         ASSERT_TRUE(Cryptography::RSAUtils::ImportKeyFromString(keyXml)); // a test may have left another key held
         settings.cipherKeyFile = "config-key.xml";
         settings.pinnedCertificate = server.Identity().keyPin;
@@ -161,7 +161,7 @@ protected:
     static std::int64_t Now() { return static_cast<std::int64_t>(std::floor(Engine::Clock::UtcNow())); }
 
     static std::string keyXml;
-    EngineTests::TempFolder tmp;
+    Support::TempFolder tmp;
     RemoteTests::HttpsTestServer server;
     RemoteSettings settings;
     std::unique_ptr<Engine::Host> engine;
@@ -305,7 +305,7 @@ TEST_F(RemoteConfigsTest, AKeyFileWithAWrongPrivateExponentIsRefused)
     const std::string wrongD = "<RSAParameters>" + element(keyXml, "Modulus") + element(keyXml, "Exponent") +
                                element(otherKey, "D") + "</RSAParameters>";
     ASSERT_NE(element(otherKey, "D"), "");
-    EngineTests::WriteWholeFile(tmp.File("config-key.xml"), wrongD);
+    Support::WriteWholeFile(tmp.File("config-key.xml"), wrongD);
     Engine::LogCapture log;
     EXPECT_EQ(LaunchAndGet(), settings.initialConfiguration);
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "Cipher key: the key text is not a usable RSA key"));
@@ -561,12 +561,12 @@ TEST_F(RemoteConfigsTest, VelkConfigServeIsAConfigurationServer)
 {
     const AppRemotedConfigs served = Configs("Zelvo", {server.Url("/config")}, 3600);
     const std::string publicPem = [] { return Cryptography::RSAUtils::ExportPublicKeyPem(); }();
-    EngineTests::WriteWholeFile(tmp.File("public-key.pem"), publicPem);
+    Support::WriteWholeFile(tmp.File("public-key.pem"), publicPem);
     const auto sealed = RemoteTests::Run(tmp, RemoteTests::VelkConfig() + " seal --mark --key " + RemoteTests::Quote(tmp.File("public-key.pem")),
                                          served.ToJson());
     ASSERT_EQ(sealed.exitCode, 0) << sealed.err;
     EXPECT_EQ(sealed.err, "");
-    EngineTests::WriteWholeFile(tmp.File("envelope.txt"), sealed.out);
+    Support::WriteWholeFile(tmp.File("envelope.txt"), sealed.out);
 
     ServeProcess serve(tmp.File("envelope.txt"));
     ASSERT_EQ(serve.address.rfind("https://127.0.0.1:", 0), 0u) << serve.address;

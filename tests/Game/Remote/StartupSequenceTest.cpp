@@ -16,7 +16,7 @@
 #include "Engine/Services/DataFolder.h"
 #include "Engine/Services/KeyValueStore.h"
 #include "Engine/Services/Resources.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 #include "Engine/Services/WebRequests.h"
 #include "Game/AdsConfigs/AppRemotedConfigs.h"
 #include "Game/Common/AssetUpdater.h"
@@ -71,7 +71,7 @@ protected:
     // The operator's settings file in the data folder, pointing at the test server.
     void WriteSettings(const std::string& pin)
     {
-        EngineTests::WriteWholeFile(tmp.File("remote.json"), R"({"initialConfiguration": {"RemotedConfigsUri": [")" +
+        Support::WriteWholeFile(tmp.File("remote.json"), R"({"initialConfiguration": {"RemotedConfigsUri": [")" +
                                                                  server.Url("/config") + R"("], "DelayFetchConfig": 0},
             "pinnedCertificate": ")" + pin + R"(", "cipherKeyFile": "config-key.xml"})");
     }
@@ -94,7 +94,7 @@ protected:
         return seen;
     }
 
-    EngineTests::TempFolder tmp;
+    Support::TempFolder tmp;
     RemoteTests::HttpsTestServer server;
     std::unique_ptr<Engine::Host> host;
     std::unique_ptr<Engine::GameWindow> window;
@@ -123,7 +123,7 @@ TEST_F(StartupSequenceTest, MarkedConfigurationSwitchesThePicturesOfThisLaunch)
 {
     Engine::Network::SetReachabilityOverride(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     ASSERT_TRUE(Cryptography::RSAUtils::GenerateKey());
-    EngineTests::WriteWholeFile(tmp.File("config-key.xml"), Cryptography::RSAUtils::ExportKeyToXml(true));
+    Support::WriteWholeFile(tmp.File("config-key.xml"), Cryptography::RSAUtils::ExportKeyToXml(true));
     ZAdService::AppRemotedConfigs served;
     served.RemotedConfigsUri = {server.Url("/config")};
     served.DelayFetchConfig = 3600;

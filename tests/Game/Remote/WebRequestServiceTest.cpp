@@ -196,12 +196,12 @@ TEST_F(WebRequestServiceTest, DroppingAnUnfinishedRequestEndsItsTransfer)
 // The README's openssl pipeline for an operator's certificate gives the game's key pin.
 TEST_F(WebRequestServiceTest, KeyPinMatchesTheOpensslRecipe)
 {
-    EngineTests::TempFolder tmp;
+    Support::TempFolder tmp;
     BIO* bio = BIO_new(BIO_s_mem());
     PEM_write_bio_X509(bio, server.Identity().cert.get());
     char* data = nullptr;
     const long len = BIO_get_mem_data(bio, &data);
-    EngineTests::WriteWholeFile(tmp.File("cert.pem"), std::string(data, static_cast<size_t>(len)));
+    Support::WriteWholeFile(tmp.File("cert.pem"), std::string(data, static_cast<size_t>(len)));
     BIO_free(bio);
     const auto r = RemoteTests::Run(tmp, "openssl x509 -in " + RemoteTests::Quote(tmp.File("cert.pem")) +
                                              " -pubkey -noout | openssl pkey -pubin -outform der | openssl dgst -sha256 -binary | openssl base64");

@@ -22,7 +22,7 @@
 #include "Engine/Services/KeyValueStore.h"
 #include "Engine/Services/Random.h"
 #include "Engine/Services/Resources.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 #include "Game/Common/EventDefines.h"
 #include "Game/Common/GameData.h"
 #include "Game/Configs/GameSetting.h"
@@ -104,7 +104,7 @@ protected:
         return victories > 0;
     }
 
-    EngineTests::TempFolder folder;
+    Support::TempFolder folder;
     std::unique_ptr<Engine::Host> host;
     std::unique_ptr<Engine::GameWindow> window;
 

@@ -15,7 +15,7 @@
 #include "Engine/Runtime/SceneObject.h"
 #include "Engine/Services/DataFolder.h"
 #include "Engine/Services/KeyValueStore.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 #include "Game/Common/EventDefines.h"
 #include "Game/Configs/GameSetting.h"
 #include "Game/Social/Leaderboard.h"
@@ -119,7 +119,7 @@ protected:
         ASSERT_TRUE(leaderboard->IsAuthenticated());
     }
 
-    EngineTests::TempFolder folder;
+    Support::TempFolder folder;
     std::unique_ptr<Engine::Host> host;
     Engine::SceneObject* settingsObject = nullptr;
     Engine::SceneObject* servicesObject = nullptr;

@@ -9,7 +9,7 @@
 #include "Engine/Base/Clock.h"
 #include "Engine/Runtime/Host.h"
 #include "Engine/Services/KeyValueStore.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 #include "Platform/GamesServices/GamesPlatform.h"
 
 namespace GamesServicesTest {
@@ -95,7 +95,7 @@ protected:
         return answer == 1;
     }
 
-    EngineTests::TempFolder folder;
+    Support::TempFolder folder;
     std::unique_ptr<Engine::Host> host;
 };
 

@@ -12,7 +12,7 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Services/Database.h"
 #include "Engine/Services/KeyValueStore.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 #include "Platform/GamesServices/ServicesTables.h"
 
 using namespace GamesServices;
@@ -47,7 +47,7 @@ protected:
     // Reopens the store on the same folder, as a new launch would.
     void Reopen() { Engine::KeyValueStore::UseFolderForDefault(folder.Path()); }
 
-    EngineTests::TempFolder folder;
+    Support::TempFolder folder;
     std::unique_ptr<Engine::Database> raw;
 };
 
@@ -366,7 +366,7 @@ TEST_F(ServicesTablesTest, FollowsTheStoreToAFreshDatabase) {
     ServicesTables tables;
     std::string id = tables.EnsurePlayer("ada", 0)->id;
     tables.ReportScore("board", id, 10, 1);
-    EngineTests::TempFolder other;
+    Support::TempFolder other;
     Engine::KeyValueStore::UseFolderForDefault(other.Path());
     EXPECT_TRUE(tables.TopScores("board", 5).empty());
     EXPECT_EQ(tables.ReportScore("board", tables.EnsurePlayer("ada", 0)->id, 3, 1), ScoreReport::NewBest);
