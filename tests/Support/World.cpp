@@ -17,13 +17,13 @@ void StoreTest::SetUp() {
     UseDataFolder(folder.Path());
 }
 
-void StoreTest::UseDataFolder(const std::string& path, Engine::StoreDurability durability) {
+void StoreTest::UseDataFolder(const std::string& path) {
     std::error_code ignored;
     std::filesystem::create_directories(path, ignored);
     Engine::DataFolder::SetPath(path);
     Engine::KeyValueStore::SetDefault(nullptr); // the old file closed before the new one opens
     Engine::SqliteStoreOptions options;
-    options.durability = durability;
+    options.durability = storeDurability;
     Engine::KeyValueStore::SetDefault(std::make_unique<Engine::SqliteStore>(path, options));
 }
 

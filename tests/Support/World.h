@@ -30,9 +30,12 @@ protected:
     void SetUp() override;
     // The data folder at this path (made when missing) with a fresh store in it; the old store
     // is closed first, so the same path opens the same file again, as after a restart.
-    void UseDataFolder(const std::string& path, Engine::StoreDurability durability = Engine::StoreDurability::Full);
+    void UseDataFolder(const std::string& path);
 
     TempFolder folder;
+    // Normal: commits are not synced (a kill keeps them, a power loss need not), so that a test
+    // of many writes stays quick.
+    Engine::StoreDurability storeDurability = Engine::StoreDurability::Full;
 };
 
 class HostTest : public StoreTest {

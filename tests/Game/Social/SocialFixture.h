@@ -1,7 +1,7 @@
 #pragma once
-// A fresh game for the games-services tests: store and data folder in a temp folder, a fresh
-// framework and headless engine, the game's settings, the games services configured with the
-// game's leaderboards and achievements (answering after a known latency), and the Leaderboard.
+// A fresh game for the games-services tests: the test world's store, data folder and host, a
+// frozen clock, the game's settings, the games services configured with the game's leaderboards
+// and achievements (answering after a known latency), and the Leaderboard.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,17 +11,14 @@
 
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
-#include "Engine/Runtime/Host.h"
 #include "Engine/Runtime/SceneObject.h"
-#include "Engine/Services/DataFolder.h"
-#include "Engine/Services/KeyValueStore.h"
-#include "Support/TempFolder.h"
 #include "Game/Common/EventDefines.h"
 #include "Game/Configs/GameSetting.h"
 #include "Game/Social/Leaderboard.h"
 #include "Game/Social/LeaderboardIds.h"
 #include "Platform/GamesServices/GamesPlatform.h"
 #include "Platform/GamesServices/ServicesTables.h"
+#include "Support/World.h"
 #include "ZFramework/Implement/ZF.h"
 
 namespace SocialTest {
@@ -38,19 +35,16 @@ inline GamesServices::Catalog GameCatalog() {
     return c;
 }
 
-class SocialFixture : public ::testing::Test {
+class SocialFixture : public Support::HostTest {
 protected:
     static constexpr double kLatency = 0.25;
     static constexpr int kFps = 60;
 
     void SetUp() override {
-        Engine::DataFolder::SetPath(folder.Path());
-        Engine::KeyValueStore::UseFolderForDefault(folder.Path());
         Engine::Clock::SetForTesting(1'800'000'000);
-        ZF::Reset();
-        GamesServices::GamesPlatform::Reset();
+        Support::StoreTest::SetUp();
         Configure(GamesServices::SignInAnswer::Success);
-        host = std::make_unique<Engine::Host>();
+        OpenHost();
         settingsObject = Engine::SceneObject::Create("Settings");
         setting = settingsObject->AddComponent<GameSetting>();
         servicesObject = Engine::SceneObject::Create("Services");
@@ -59,15 +53,6 @@ protected:
                                   ++authenticatedEvents;
                               }));
     }
-    void TearDown() override {
-        GamesServices::GamesPlatform::Reset();
-        host.reset();
-        ZF::Reset();
-        Engine::Clock::UseSystemClock();
-        Engine::KeyValueStore::SetDefault(nullptr);
-        Engine::DataFolder::SetPath("");
-    }
-
     void Configure(GamesServices::SignInAnswer answer, double latency = kLatency, const std::string& login = "ada") {
         GamesServices::Configuration c;
         c.settings.signIn = answer;
@@ -119,8 +104,6 @@ protected:
         ASSERT_TRUE(leaderboard->IsAuthenticated());
     }
 
-    Support::TempFolder folder;
-    std::unique_ptr<Engine::Host> host;
     Engine::SceneObject* settingsObject = nullptr;
     Engine::SceneObject* servicesObject = nullptr;
     GameSetting* setting = nullptr;

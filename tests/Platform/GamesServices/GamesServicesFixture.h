@@ -1,5 +1,5 @@
 #pragma once
-// A headless engine with the store in a temp folder and the games services configured with the
+// The test world's host and store, a frozen clock, and the games services configured with the
 // game's leaderboards and achievements, answering after a known latency.
 #include <gtest/gtest.h>
 
@@ -7,9 +7,7 @@
 #include <memory>
 
 #include "Engine/Base/Clock.h"
-#include "Engine/Runtime/Host.h"
-#include "Engine/Services/KeyValueStore.h"
-#include "Support/TempFolder.h"
+#include "Support/World.h"
 #include "Platform/GamesServices/GamesPlatform.h"
 
 namespace GamesServicesTest {
@@ -26,26 +24,18 @@ inline GamesServices::Catalog GameCatalog() {
     return c;
 }
 
-class GamesServicesFixture : public ::testing::Test {
+class GamesServicesFixture : public Support::HostTest {
 protected:
     static constexpr double kLatency = 0.5;
 
     void SetUp() override {
-        Engine::KeyValueStore::UseFolderForDefault(folder.Path());
         Engine::Clock::SetForTesting(1'800'000'000);
-        host = std::make_unique<Engine::Host>();
-        GamesServices::GamesPlatform::Reset();
+        Support::HostTest::SetUp();
         GamesServices::Configuration c;
         c.catalog = GameCatalog();
         c.settings.latencySeconds = kLatency;
         c.settings.loginName = "ada";
         GamesServices::GamesPlatform::Configure(c);
-    }
-    void TearDown() override {
-        GamesServices::GamesPlatform::Reset();
-        host.reset();
-        Engine::Clock::UseSystemClock();
-        Engine::KeyValueStore::SetDefault(nullptr);
     }
 
     // Steps until done() or a limit of frames; the frames it took.
@@ -95,8 +85,6 @@ protected:
         return answer == 1;
     }
 
-    Support::TempFolder folder;
-    std::unique_ptr<Engine::Host> host;
 };
 
 } // namespace GamesServicesTest
