@@ -18,6 +18,13 @@ TempFolder::~TempFolder() {
     if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
 }
 
+void TempFolder::Empty() const {
+    std::error_code ignored;
+    if (_path.empty()) return;
+    for (const auto& entry : std::filesystem::directory_iterator(_path, ignored))
+        std::filesystem::remove_all(entry.path(), ignored);
+}
+
 std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

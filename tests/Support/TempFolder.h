@@ -15,6 +15,8 @@ public:
     // Empty when no folder could be made.
     const std::string& Path() const { return _path; }
     std::string File(const std::string& name) const { return _path + "/" + name; }
+    // Everything in it removed; the folder stays.
+    void Empty() const;
 
 private:
     std::string _path;

@@ -14,6 +14,7 @@ void CleanTest::TearDown() { Engine::ProcessState::ResetAll(); }
 
 void StoreTest::SetUp() {
     ASSERT_FALSE(folder.Path().empty()) << "no temporary folder";
+    folder.Empty(); // a second SetUp in one test starts afresh too
     UseDataFolder(folder.Path());
 }
 

@@ -27,6 +27,7 @@ protected:
 
 class StoreTest : public CleanTest {
 protected:
+    // The folder emptied, then used as the data folder.
     void SetUp() override;
     // The data folder at this path (made when missing) with a fresh store in it; the old store
     // is closed first, so the same path opens the same file again, as after a restart.
