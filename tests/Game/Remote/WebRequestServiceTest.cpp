@@ -10,6 +10,7 @@
 #include "Game/Remote/RemoteTestSupport.h"
 #include "Game/WebServices/CertificatesSigned.h"
 #include "Game/WebServices/WebRequestService.h"
+#include "Support/World.h"
 
 using ZAdService::RequestMethods;
 using ZAdService::ResultData;
@@ -18,7 +19,7 @@ using ZAdService::WebRequestService;
 
 namespace {
 
-class WebRequestServiceTest : public ::testing::Test
+class WebRequestServiceTest : public Support::CleanTest
 {
 protected:
     void SetUp() override
@@ -29,7 +30,6 @@ protected:
         service->_sslPubKey = server.Identity().certificatePin;
         server.Set("/config", 200, "the text");
     }
-    void TearDown() override { Engine::Network::ClearReachabilityOverride(); }
 
     // Advances the request as a caller does each frame; steps holds every value it yielded.
     ResultData RunToEnd(ResultRoutine routine, std::vector<ResultData>* steps = nullptr, int maxSteps = 3000)
