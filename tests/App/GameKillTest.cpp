@@ -42,9 +42,9 @@ struct Rules {
 
 Rules ReadRules() {
     Rules rules;
-    const auto levels = nlohmann::json::parse(Support::ReadWholeFile(VELK_SOURCE_DIR "/assets/levels.json"));
+    const auto levels = nlohmann::json::parse(Support::ReadAsset("levels.json"));
     for (const auto& l : levels.at("levels")) rules.levels.push_back({l.at("columns").get<int>(), l.at("rows").get<int>()});
-    const auto tuning = nlohmann::json::parse(Support::ReadWholeFile(VELK_SOURCE_DIR "/assets/tuning.json"));
+    const auto tuning = nlohmann::json::parse(Support::ReadAsset("tuning.json"));
     rules.scoreSize = tuning.at("scoreSize").get<int>();
     return rules;
 }

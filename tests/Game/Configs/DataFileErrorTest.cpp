@@ -212,7 +212,7 @@ TEST(PictureSetTest, WithoutTheEmojiFontSixtyFourDistinctShapesStandIn)
 
 TEST(SpriteAssetsDataTest, LoadsTheShippedPicturesAndThemes)
 {
-    Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+    Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
     SpriteAssets assets; // as plain data, outside any scene
     Engine::LogCapture log;
     assets.LoadFromResources();

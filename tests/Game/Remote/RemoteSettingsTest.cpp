@@ -13,7 +13,7 @@ namespace
 
 TEST(RemoteSettingsTest, ShippedFileReads)
 {
-    Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+    Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
     Support::TempFolder tmp;
     Engine::DataFolder::SetPath(tmp.Path());
     Engine::LogCapture log;
@@ -30,7 +30,7 @@ TEST(RemoteSettingsTest, ShippedFileReads)
 
 TEST(RemoteSettingsTest, DataFolderCopyWinsAndKeyPathsResolve)
 {
-    Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+    Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
     Support::TempFolder tmp;
     Engine::DataFolder::SetPath(tmp.Path());
     Support::WriteWholeFile(tmp.File("remote.json"),

@@ -305,7 +305,7 @@ TEST(GamesServicesConfiguration, ReadsTheJsonForm) {
 TEST(GamesServicesConfiguration, TheShippedFileNamesEveryLeaderboardAndAchievement) {
     Support::TempFolder data;
     Engine::DataFolder::SetPath(data.Path());
-    Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+    Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
     Engine::LogCapture log;
     Configuration c = LoadConfiguration();
     Engine::Resources::SetAssetsFolder("");
@@ -321,7 +321,7 @@ TEST(GamesServicesConfiguration, TheShippedFileNamesEveryLeaderboardAndAchieveme
 TEST(GamesServicesConfiguration, TheDataFoldersFileDrivesTheSignIn) {
     Support::TempFolder data;
     Engine::DataFolder::SetPath(data.Path());
-    Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+    Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
     Support::WriteWholeFile(data.File("games-services.json"), R"({"signIn": "cancelled", "latencySeconds": 2})");
     Configuration c = LoadConfiguration();
     EXPECT_EQ(c.settings.signIn, SignInAnswer::Cancelled);
