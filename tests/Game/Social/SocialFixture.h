@@ -17,6 +17,7 @@
 #include "Game/Social/Leaderboard.h"
 #include "Game/Social/LeaderboardIds.h"
 #include "Platform/GamesServices/GamesPlatform.h"
+#include "Platform/GamesServices/ServicesSettings.h"
 #include "Platform/GamesServices/ServicesTables.h"
 #include "Support/World.h"
 #include "ZFramework/Implement/ZF.h"
@@ -61,16 +62,8 @@ protected:
         c.catalog = GameCatalog();
         GamesServices::GamesPlatform::Configure(c);
     }
-    void SetSignIn(GamesServices::SignInAnswer answer) {
-        auto s = GamesServices::GamesPlatform::settings();
-        s.signIn = answer;
-        GamesServices::GamesPlatform::SetSettings(s);
-    }
-    void SetLogin(const std::string& login) {
-        auto s = GamesServices::GamesPlatform::settings();
-        s.loginName = login;
-        GamesServices::GamesPlatform::SetSettings(s);
-    }
+    static void SetSignIn(GamesServices::SignInAnswer answer) { GamesServicesTest::SetSignIn(answer); }
+    static void SetLogin(const std::string& login) { GamesServicesTest::SetLogin(login); }
 
     void Seconds(double s) { host->Run(static_cast<int>(s * kFps + 0.5)); }
     // Frames enough for every answer asked so far (a load is two answers: scores, then profiles).

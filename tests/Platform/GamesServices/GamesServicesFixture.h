@@ -9,6 +9,7 @@
 #include "Engine/Base/Clock.h"
 #include "Support/World.h"
 #include "Platform/GamesServices/GamesPlatform.h"
+#include "Platform/GamesServices/ServicesSettings.h"
 
 namespace GamesServicesTest {
 
@@ -50,16 +51,8 @@ protected:
     // Frames enough for every answer asked so far.
     void Settle() { host->Run(static_cast<int>(kLatency * 60) + 3); }
 
-    void SetLogin(const std::string& login) {
-        auto s = GamesServices::GamesPlatform::settings();
-        s.loginName = login;
-        GamesServices::GamesPlatform::SetSettings(s);
-    }
-    void SetSignIn(GamesServices::SignInAnswer a) {
-        auto s = GamesServices::GamesPlatform::settings();
-        s.signIn = a;
-        GamesServices::GamesPlatform::SetSettings(s);
-    }
+    static void SetLogin(const std::string& login) { GamesServicesTest::SetLogin(login); }
+    static void SetSignIn(GamesServices::SignInAnswer a) { GamesServicesTest::SetSignIn(a); }
 
     // Signs in as this login (a fresh sign-in, as after a restart of the game).
     void SignInAs(const std::string& login) {
