@@ -29,7 +29,7 @@
 #include "Game/Grid/GridBoard.h"
 #include "ZFramework/Implement/ZF.h"
 
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ std::string AssetsFolder()
 
 struct PlayingBoard
 {
-    EngineTests::TempFolder temp;
+    Support::TempFolder temp;
     std::string folder = temp.Path();
     std::unique_ptr<Engine::Host> host;
     std::unique_ptr<Engine::GameWindow> window;

@@ -4,12 +4,12 @@
 #include "ZFramework/Implement/EventManager.h"
 #include "ZFramework/Implement/ZF.h"
 
+#include "Engine/Base/ProcessState.h"
 #include "Engine/Services/KeyValueStore.h"
+#include "Support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -54,18 +54,12 @@ BENCHMARK(BM_RaiseEvent_NoHandlers);
 class StoreFixture : public benchmark::Fixture {
 public:
     void SetUp(const benchmark::State&) override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velk-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) folder = pattern;
-        Engine::KeyValueStore::SetDefault(std::make_unique<Engine::SqliteStore>(folder));
+        folder.Empty();
+        Engine::KeyValueStore::SetDefault(std::make_unique<Engine::SqliteStore>(folder.Path()));
         ZF::Reset();
     }
-    void TearDown(const benchmark::State&) override {
-        ZF::Reset();
-        Engine::KeyValueStore::SetDefault(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::string folder;
+    void TearDown(const benchmark::State&) override { Engine::ProcessState::ResetAll(); }
+    Support::TempFolder folder;
 };
 
 BENCHMARK_F(StoreFixture, StoreSetIntAndFlush)(benchmark::State& state) {

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ constexpr const char* kFirstFrame = "Screen: first frame shown";
 void StartToFirstFrame(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     for (auto _ : state) {
-        EngineTests::TempFolder dir;
+        Support::TempFolder dir;
         const auto start = Clock::now();
         Child velk({VelkPath(), "--size", "1280x720", "--data-dir", dir.Path()});
         if (!velk.WaitFor(kFirstFrame, 10)) {
@@ -136,7 +136,7 @@ BENCHMARK(StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 void IdleMainDialog(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     for (auto _ : state) {
-        EngineTests::TempFolder dir;
+        Support::TempFolder dir;
         Child velk({VelkPath(), "--size", "1280x720", "--data-dir", dir.Path()});
         if (!velk.WaitFor(kFirstFrame, 10)) {
             state.SkipWithError("no first frame within 10 s");
@@ -157,7 +157,7 @@ BENCHMARK(IdleMainDialog)->UseManualTime()->Unit(benchmark::kSecond)->Iterations
 void ResidentMemoryInPlay(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     for (auto _ : state) {
-        EngineTests::TempFolder dir;
+        Support::TempFolder dir;
         Child velk({VelkPath(), "--size", "1280x720", "--autoplay", "--data-dir", dir.Path()});
         if (!velk.WaitFor(kFirstFrame, 10)) {
             state.SkipWithError("no first frame within 10 s");
@@ -191,7 +191,7 @@ void HeadlessAutoplay(benchmark::State& state) {
     const bool offers = TakesOffers();
     if (offers) args.insert(args.end(), {"--offers", "accept"});
     for (auto _ : state) {
-        EngineTests::TempFolder dir;
+        Support::TempFolder dir;
         const std::string out = dir.Path() + "/autoplay.txt";
         std::vector<std::string> all = args;
         all.insert(all.end(), {"--data-dir", dir.Path() + "/data"});

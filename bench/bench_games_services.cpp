@@ -2,7 +2,7 @@
 // thread: a score report (kept best or not), loading the top five of a board with many players,
 // the first use on a connection (the tables checked page by page), and one profile look-up.
 #include "Engine/Services/KeyValueStore.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 #include "Engine/Services/Database.h"
 #include "Platform/GamesServices/ServicesTables.h"
 
@@ -16,7 +16,7 @@ using namespace Platform::GamesServices;
 namespace {
 
 struct Board {
-    EngineTests::TempFolder folder;
+    Support::TempFolder folder;
     std::unique_ptr<ServicesTables> tables;
     std::string me;
 

@@ -4,7 +4,7 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Services/KeyValueStore.h"
 
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -30,7 +30,7 @@ void Report(benchmark::State& state, std::vector<double>& micros, const char* pr
 // as the game's idle hook would, timed apart from the writes.
 void Writes(benchmark::State& state, Engine::StoreDurability durability, int checkpointEvery, bool flushEach = false) {
     Engine::Log::SetStderr(false);
-    EngineTests::TempFolder folder;
+    Support::TempFolder folder;
     Engine::SqliteStore store(folder.Path(), {durability});
     std::vector<std::string> keys;
     for (int i = 0; i < 64; ++i) keys.push_back("__scoreSavedData_" + std::to_string(i % 3) + "_" + std::to_string(i));
@@ -59,7 +59,7 @@ void Writes(benchmark::State& state, Engine::StoreDurability durability, int che
 }
 
 void Reads(benchmark::State& state) {
-    EngineTests::TempFolder folder;
+    Support::TempFolder folder;
     Engine::SqliteStore store(folder.Path());
     for (int i = 0; i < 64; ++i) store.SetString("key" + std::to_string(i), "value " + std::to_string(i));
     int i = 0;

@@ -1,6 +1,6 @@
 #include "App/CommandLine.h"
 
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ TEST(CommandLine, Defaults) {
 }
 
 TEST(CommandLine, GoodOptions) {
-    EngineTests::TempFolder t;
+    Support::TempFolder t;
     const std::string assets = t.File("a b");
     std::filesystem::create_directory(assets);
     const std::string assetsOption = "--assets=" + assets;

@@ -1,6 +1,6 @@
 // The velk program itself, started as a user would: what the terminal shows and how it ends.
 #include "Engine/Services/Database.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ Outcome RunVelk(const std::string& env, const std::string& args) {
 }
 
 TEST(Executable, WithoutADisplayOrHeadlessItStopsAtOnceAndSaysWhatToDo) {
-    EngineTests::TempFolder data;
+    Support::TempFolder data;
     Outcome o = RunVelk("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--data-dir '" + data.Path() + "'");
     EXPECT_EQ(o.code, 3) << o.output;
     EXPECT_NE(o.output.find("--headless"), std::string::npos) << o.output;
@@ -47,14 +47,14 @@ TEST(Executable, WithoutADisplayOrHeadlessItStopsAtOnceAndSaysWhatToDo) {
 }
 
 TEST(Executable, ANoWindowVideoDriverIsNoDisplayEither) {
-    EngineTests::TempFolder data;
+    Support::TempFolder data;
     Outcome o = RunVelk("-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy", "--data-dir '" + data.Path() + "'");
     EXPECT_EQ(o.code, 3) << o.output;
     EXPECT_NE(o.output.find("'dummy'"), std::string::npos) << o.output;
 }
 
 TEST(Executable, OnlyOurOwnLineReportsAMissingSoundCard) {
-    EngineTests::TempFolder data;
+    Support::TempFolder data;
     // The default audio driver: on a machine without a sound card ALSA is tried and fails.
     Outcome o = RunVelk("-u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen",
                         "--headless --frames 3 --data-dir '" + data.Path() + "'");
@@ -63,7 +63,7 @@ TEST(Executable, OnlyOurOwnLineReportsAMissingSoundCard) {
 }
 
 TEST(Executable, AMissingAssetsFolderIsRefusedLikeAnyBadOption) {
-    EngineTests::TempFolder data;
+    Support::TempFolder data;
     Outcome o = RunVelk("SDL_VIDEODRIVER=offscreen",
                         "--headless --frames 3 --assets '" + data.File("no-such-folder") + "' --data-dir '" + data.Path() + "'");
     EXPECT_EQ(o.code, 2) << o.output;
@@ -101,7 +101,7 @@ std::vector<std::string> LinesWith(const std::string& output, const std::string&
 using Damage = std::function<void(const std::string& path)>;
 
 void WriteBig(const std::string& path, const std::string& head, const std::string& tail) {
-    EngineTests::WriteWholeFile(path, head + std::string(2u << 20, 'x') + tail);
+    Support::WriteWholeFile(path, head + std::string(2u << 20, 'x') + tail);
 }
 
 struct DamageCase {
@@ -118,9 +118,9 @@ std::vector<DamageCase> DamageCases() {
     const Damage folder = [](const std::string& p) { fs::create_directory(p); };
     const Damage zero = [](const std::string& p) { fs::create_symlink("/dev/zero", p); };
     const Damage failsToRead = [](const std::string& p) { fs::create_symlink("/proc/self/mem", p); };
-    auto text = [](std::string t) { return Damage([t](const std::string& p) { EngineTests::WriteWholeFile(p, t); }); };
+    auto text = [](std::string t) { return Damage([t](const std::string& p) { Support::WriteWholeFile(p, t); }); };
     const Damage bigJson = [](const std::string& p) { WriteBig(p, "{\"pad\": \"", "\"}"); };
-    const Damage deep = [](const std::string& p) { EngineTests::WriteWholeFile(p, std::string(500, '[') + std::string(500, ']')); };
+    const Damage deep = [](const std::string& p) { Support::WriteWholeFile(p, std::string(500, '[') + std::string(500, ']')); };
     const Damage bigKey = [](const std::string& p) { WriteBig(p, "<RSAKeyValue>", "</RSAKeyValue>"); };
     return {
         {"ads.json", "a link to /dev/zero", zero, "not a regular file"},
@@ -154,7 +154,7 @@ std::vector<DamageCase> DamageCases() {
 class StoredGamesFolder : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        base = new EngineTests::TempFolder;
+        base = new Support::TempFolder;
         for (const char* style : {"Classic", "Timing"})
             RunVelk("SDL_VIDEODRIVER=offscreen", std::string("--headless --autoplay --seed 3 --frames 900 --style ") + style +
                                                      " --data-dir '" + base->Path() + "'");
@@ -164,10 +164,10 @@ protected:
         delete base;
         base = nullptr;
     }
-    static EngineTests::TempFolder* base;
+    static Support::TempFolder* base;
 };
 
-EngineTests::TempFolder* StoredGamesFolder::base = nullptr;
+Support::TempFolder* StoredGamesFolder::base = nullptr;
 
 class DamagedDataFolder : public StoredGamesFolder, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -178,7 +178,7 @@ TEST_P(DamagedDataFolder, TheFileIsNamedWithItsReasonAndTheStoredGamesStay) {
     const DamageCase& c = GetParam();
     const std::string before = StoreDump(base->Path());
     ASSERT_EQ(StoredBoards(before), 2) << before;
-    EngineTests::TempFolder copy;
+    Support::TempFolder copy;
     fs::copy(base->Path(), copy.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::remove(copy.File(c.file));
     c.damage(copy.File(c.file));
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedDataFolder, ::testing::ValuesIn(DamageCas
 // a clear line, and the stored games stay as they are.
 TEST_F(StoredGamesFolder, ALockFileThatCannotBeOpenedStopsTheGame) {
     const std::string before = StoreDump(base->Path());
-    EngineTests::TempFolder copy;
+    Support::TempFolder copy;
     std::filesystem::copy(base->Path(), copy.Path(), std::filesystem::copy_options::recursive);
     std::filesystem::remove(copy.File("velk.lock"));
     std::filesystem::create_directory(copy.File("velk.lock"));
@@ -218,7 +218,7 @@ TEST_F(StoredGamesFolder, ALockFileThatCannotBeOpenedStopsTheGame) {
 // The last score of a run is on the leaderboard after it ends: the report is kept when it is
 // made, though its answer would have come after the game closed.
 TEST(Executable, TheLastScoreOfARunIsOnTheLeaderboard) {
-    EngineTests::TempFolder data;
+    Support::TempFolder data;
     Outcome o = RunVelk("SDL_VIDEODRIVER=offscreen",
                         "--headless --autoplay --levels 2 --style Classic --seed 5 --data-dir '" + data.Path() + "'");
     ASSERT_EQ(o.code, 0) << o.output;

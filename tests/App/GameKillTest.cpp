@@ -6,7 +6,7 @@
 // is VELK_GAME_KILLS (30 unless set; `make soak` sets many more).
 #include "Engine/Base/Log.h"
 #include "Engine/Services/KeyValueStore.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 #include "Game/Level/StoredGameCheck.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using EngineTests::TempFolder;
+using Support::TempFolder;
 using namespace StoredGameCheck;
 
 namespace {
@@ -42,9 +42,9 @@ struct Rules {
 
 Rules ReadRules() {
     Rules rules;
-    const auto levels = nlohmann::json::parse(EngineTests::ReadWholeFile(VELK_SOURCE_DIR "/assets/levels.json"));
+    const auto levels = nlohmann::json::parse(Support::ReadAsset("levels.json"));
     for (const auto& l : levels.at("levels")) rules.levels.push_back({l.at("columns").get<int>(), l.at("rows").get<int>()});
-    const auto tuning = nlohmann::json::parse(EngineTests::ReadWholeFile(VELK_SOURCE_DIR "/assets/tuning.json"));
+    const auto tuning = nlohmann::json::parse(Support::ReadAsset("tuning.json"));
     rules.scoreSize = tuning.at("scoreSize").get<int>();
     return rules;
 }
@@ -125,7 +125,7 @@ double TimeOfFirstLevel(const std::string& folder, const Game& game) {
     ::waitpid(pid, &status, 0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the first level did not finish: " << EngineTests::ReadWholeFile(folder + "/out.txt");
+        << "the first level did not finish: " << Support::ReadWholeFile(folder + "/out.txt");
     return seconds;
 }
 
@@ -156,7 +156,7 @@ TEST(GameKill, AKilledGameLeavesAStoredGameItHadBetweenTwoSteps) {
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before its kill (status " << status << "): "
-                                         << EngineTests::ReadWholeFile(folder + "/out.txt");
+                                         << Support::ReadWholeFile(folder + "/out.txt");
 
         Stored stored;
         std::string problem;
@@ -181,7 +181,7 @@ TEST(GameKill, AKilledGameLeavesAStoredGameItHadBetweenTwoSteps) {
         // A game killed at an offer comes back to it: a short ad lets the 400 frames reach a move.
         const pid_t again = StartGame(folder, game, {"--frames", "400", "--ads-countdown", "0.5"});
         ASSERT_EQ(::waitpid(again, &status, 0), again);
-        const std::string output = EngineTests::ReadWholeFile(folder + "/out.txt");
+        const std::string output = Support::ReadWholeFile(folder + "/out.txt");
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ": " << output;
         Stored after;
         ASSERT_TRUE(ReadStored(folder, game, after, problem)) << problem;

@@ -13,7 +13,7 @@
 #include "Engine/Screen/UIKit.h"
 #include "Engine/Screen/ScreenTestUtil.h"
 #include "Engine/Services/DataFolder.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/World.h"
 
 using namespace Engine;
 using namespace App;
@@ -23,14 +23,15 @@ namespace {
 
 // Every run points the data folder at a temp folder, and checks the glue left nothing there: a
 // store appears only when the game opens one.
-class ScreenApp : public ::testing::Test {
+// The data folder alone, without a store: the app glue must write nothing into it.
+class ScreenApp : public Support::CleanTest {
 protected:
     void SetUp() override { DataFolder::SetPath(_data.Path()); }
     void TearDown() override {
         EXPECT_TRUE(fs::is_empty(_data.Path())) << "the app glue wrote into the data folder";
-        DataFolder::SetPath("");
+        Support::CleanTest::TearDown();
     }
-    EngineTests::TempFolder _data;
+    Support::TempFolder _data;
 };
 
 class QuitAfter : public Behaviour {

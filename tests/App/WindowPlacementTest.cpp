@@ -12,22 +12,14 @@
 #include "Engine/Screen/Screen.h"
 #include "Engine/Services/DataFolder.h"
 #include "Engine/Services/KeyValueStore.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/World.h"
 
 using namespace Engine;
 
 namespace {
 
-class WindowPlacement : public ::testing::Test {
+class WindowPlacement : public Support::StoreTest {
 protected:
-    void SetUp() override {
-        DataFolder::SetPath(_data.Path());
-        KeyValueStore::UseFolderForDefault(_data.Path());
-    }
-    void TearDown() override {
-        KeyValueStore::SetDefault(nullptr);
-        DataFolder::SetPath("");
-    }
     std::unique_ptr<App::ScreenApp> Run(App::CommandLineOptions o = {}) {
         o.headless = false;
         auto app = std::make_unique<App::ScreenApp>(o);
@@ -41,7 +33,6 @@ protected:
         Input::InjectKey(k, false);
         app.host().Step();
     }
-    EngineTests::TempFolder _data;
 };
 
 TEST_F(WindowPlacement, SizePositionAndFullscreenSurviveARestartAndF11Toggles) {

@@ -84,7 +84,7 @@ TEST_F(AdsSdkTest, NoConsentOrAFailedStartUpGoesBackToNotStarted) {
 TEST_F(AdsSdkTest, AStartUpCutShortByItsHostStartsAgainInTheNext) {
     MobileAds::Start();
     EXPECT_EQ(MobileAds::status(), InitializationStatus::InProgress);
-    Open(1280, 720); // a new Host: the old one's timers are gone
+    OpenWindow(1280, 720); // a new Host: the old one's timers are gone
     EXPECT_EQ(MobileAds::status(), InitializationStatus::NotStarted);
     MobileAds::Start();
     EXPECT_TRUE(RunUntil([] { return MobileAds::isInitialized(); }));

@@ -3,6 +3,7 @@
 
 #include "Engine/Base/Log.h"
 #include "Engine/Services/DataFolder.h"
+#include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -94,21 +95,18 @@ TEST(AdsSettingsTest, BadOptionsAreRefusedWithAReason) {
 }
 
 TEST(AdsSettingsTest, TheFileInTheDataFolderIsReadAndTheOptionsWin) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "velk-ads-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(tmpl.data()));
-    Engine::DataFolder::SetPath(tmpl);
-    {
-        std::ofstream(tmpl + "/ads.json") << R"({"fill": 0.3, "loadLatency": 4})";
-    }
+    Support::TempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    Engine::DataFolder::SetPath(folder.Path());
+    Support::WriteWholeFile(folder.File("ads.json"), R"({"fill": 0.3, "loadLatency": 4})");
     AdsOverrides o;
     o.loadLatency = 1;
     AdsSettings::Configure(o);
     EXPECT_DOUBLE_EQ(AdsSettings::Current().fill, 0.3);
     EXPECT_DOUBLE_EQ(AdsSettings::Current().loadLatency, 1);
-    std::filesystem::remove(tmpl + "/ads.json");
+    std::filesystem::remove(folder.File("ads.json"));
     AdsSettings::Configure({});
     EXPECT_DOUBLE_EQ(AdsSettings::Current().fill, 1) << "no file: the defaults";
     AdsSettings::Current() = AdsSettings{};
     Engine::DataFolder::SetPath("");
-    std::filesystem::remove_all(tmpl);
 }

@@ -25,12 +25,10 @@ protected:
     void SetUp() override {
         AdsFixture::SetUp();
         const auto [w, h] = GetParam();
-        Open(w, h);
-        window->SetDrawing(true);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "velk-adlook-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) folder = tmpl;
+        drawing = true;
+        OpenWindow(w, h);
         const char* keep = std::getenv("VELK_AD_SHOTS");
-        out = keep && *keep ? keep : folder;
+        out = keep && *keep ? keep : folder.Path();
         // Something of the game behind the ads: its background and a dialog card.
         Engine::SceneObject* game = Engine::SceneObject::Create("Game");
         game->AddComponent<Engine::Canvas>();
@@ -42,11 +40,6 @@ protected:
         Engine::SceneObject* card = Engine::SceneObject::Create("Card", game);
         card->rectTransform().SetSizeDelta({520, 420});
         card->AddComponent<Engine::Image>()->SetColor(Engine::Color(0x26 / 255.0f, 0x2D / 255.0f, 0x45 / 255.0f, 1));
-    }
-    void TearDown() override {
-        AdsFixture::TearDown();
-        std::error_code ec;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
     }
     std::string Name(const char* what) const {
         const auto [w, h] = GetParam();
@@ -69,7 +62,7 @@ protected:
         return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
     }
 
-    std::string folder, out;
+    std::string out;
 };
 
 TEST_P(HouseAdLookTest, TheBannerIsAStripOfTheGamesOwnAtTheTop) {

@@ -37,7 +37,7 @@ protected:
         FrameworkTest::SetUp();
         ASSERT_TRUE(server->Running());
         StartHost();
-        std::string pem = _temp.File("server.pem");
+        std::string pem = folder.File("server.pem");
         std::ofstream(pem) << server->CertificatePem();
         AssetManager::SetRequestSetup([pem](Engine::WebRequest& r) {
             r.caFile = pem;
@@ -84,7 +84,7 @@ TEST_F(AssetManagerTest, ABundleIsDownloadedCachedAndItsAssetsLoadedByType) {
     for (float p : progress) EXPECT_TRUE(p >= 0.0f && p <= 1.0f);
     EXPECT_EQ(AssetManager::Key(url, 3), url + "3");
     EXPECT_TRUE(std::filesystem::exists(AssetManager::CachePath(url, 3)));
-    EXPECT_EQ(AssetManager::CachePath(url, 3).rfind(_temp.File("data"), 0), 0u);
+    EXPECT_EQ(AssetManager::CachePath(url, 3).rfind(folder.File("data"), 0), 0u);
 
     std::vector<std::shared_ptr<std::string>> texts;
     bool textsDone = false;
@@ -315,7 +315,7 @@ TEST(AssetBundleFormat, PicturesSoundsAndBytesLoadAsEngineAssets) {
         png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::filesystem::remove(std::filesystem::temp_directory_path() / "velk-framework-pic.png");
-    FrameworkTests::TempDir temp;
+    Support::TempFolder temp;
     FrameworkTests::WriteTone(temp.File("beep.wav"), 0.05, 440);
     std::ifstream wavIn(temp.File("beep.wav"), std::ios::binary);
     std::vector<unsigned char> wav((std::istreambuf_iterator<char>(wavIn)), std::istreambuf_iterator<char>());

@@ -1,11 +1,9 @@
 #include "BundleServer.h"
 
+#include "Engine/Services/SelfSignedCertificate.h"
+
 #include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
-#include <openssl/x509.h>
-#include <openssl/x509v3.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,51 +15,17 @@
 
 namespace FrameworkTests {
 
-namespace {
-
-X509* SelfSigned(EVP_PKEY* key) {
-    X509* cert = X509_new();
-    X509_set_version(cert, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 3600L * 24);
-    X509_set_pubkey(cert, key);
-    X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-    X509_set_issuer_name(cert, name);
-    X509V3_CTX v3;
-    X509V3_set_ctx_nodb(&v3);
-    X509V3_set_ctx(&v3, cert, cert, nullptr, nullptr, 0);
-    if (X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &v3, NID_subject_alt_name, "IP:127.0.0.1")) {
-        X509_add_ext(cert, ext, -1);
-        X509_EXTENSION_free(ext);
-    }
-    if (X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &v3, NID_basic_constraints, "critical,CA:TRUE")) {
-        X509_add_ext(cert, ext, -1);
-        X509_EXTENSION_free(ext);
-    }
-    X509_sign(cert, key, EVP_sha256());
-    return cert;
-}
-
-} // namespace
-
 BundleServer::BundleServer() {
-    EVP_PKEY* key = EVP_EC_gen("P-256");
-    X509* cert = key ? SelfSigned(key) : nullptr;
-    if (cert) {
-        BIO* bio = BIO_new(BIO_s_mem());
-        PEM_write_bio_X509(bio, cert);
-        char* data = nullptr;
-        long n = BIO_get_mem_data(bio, &data);
-        _pem.assign(data, static_cast<std::size_t>(n));
-        BIO_free(bio);
+    // Trusted by the client as its own bundle, so marked as an authority.
+    Engine::SelfSignedCertificate::Options options;
+    options.isAuthority = true;
+    const Engine::SelfSignedCertificate certificate = Engine::SelfSignedCertificate::Make(options);
+    if (certificate.isValid()) {
+        _pem = certificate.pem;
         _ctx = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_use_certificate(_ctx, cert);
-        SSL_CTX_use_PrivateKey(_ctx, key);
+        SSL_CTX_use_certificate(_ctx, certificate.cert.get());
+        SSL_CTX_use_PrivateKey(_ctx, certificate.key.get());
     }
-    X509_free(cert);
-    EVP_PKEY_free(key);
     if (!_ctx) return;
 
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);

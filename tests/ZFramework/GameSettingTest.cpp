@@ -11,10 +11,7 @@ namespace {
 class SettingTest : public FrameworkTests::FrameworkTest {
 protected:
     GameSetting& Settings() { return *dynamic_cast<GameSetting*>(ZF::GS().get()); }
-    void Restart() {
-        Engine::KeyValueStore::SetDefault(nullptr);
-        Engine::KeyValueStore::SetDefault(std::make_unique<Engine::SqliteStore>(_temp.File("data")));
-    }
+    void Restart() { UseDataFolder(folder.File("data")); }
 };
 
 // Keeps values in memory and counts its calls.

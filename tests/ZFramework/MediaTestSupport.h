@@ -46,19 +46,14 @@ protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        Engine::AudioDevice::Shutdown();
         ASSERT_TRUE(Engine::AudioDevice::Init());
         StartHost();
     }
-    void TearDown() override {
-        FrameworkTest::TearDown();
-        Engine::AudioDevice::Shutdown();
-    }
     void Tone(const std::string& name, double seconds, double frequency = 440) {
-        WriteTone(_temp.File("assets/" + name), seconds, frequency);
+        WriteTone(folder.File("assets/" + name), seconds, frequency);
     }
     void Config(const std::string& json) {
-        std::ofstream(_temp.File("assets/ZFMediaConfig.json")) << json;
+        std::ofstream(folder.File("assets/ZFMediaConfig.json")) << json;
     }
     ZFramework::Implement::MediaManager& Media() {
         return *dynamic_cast<ZFramework::Implement::MediaManager*>(ZF::MA().get());

@@ -157,7 +157,7 @@ TEST_F(SoundFXTest, AReplacedPlayerIsNotStopped) {
 }
 
 TEST(MediaWithoutConfiguration, NothingIsConfiguredAndNothingIsReported) {
-    FrameworkTests::TempDir temp;
+    Support::TempFolder temp;
     Engine::Resources::SetAssetsFolder(temp.Path());
     Engine::Resources::SetGeneratedFolder(temp.File("none"));
     ZF::Reset();
@@ -173,8 +173,8 @@ TEST(MediaWithoutConfiguration, NothingIsConfiguredAndNothingIsReported) {
 }
 
 TEST_F(SoundFXTest, NewSourcesCopyTheTemplateLoadedFromTheResources) {
-    std::filesystem::create_directories(_temp.File("assets/sources"));
-    std::ofstream(_temp.File("assets/sources/quiet.json")) << R"({"volume": 0.25, "loop": true, "mixerGroup": "Quiet"})";
+    std::filesystem::create_directories(folder.File("assets/sources"));
+    std::ofstream(folder.File("assets/sources/quiet.json")) << R"({"volume": 0.25, "loop": true, "mixerGroup": "Quiet"})";
     Media().LoadSoundAudioSource("sources/quiet.json");
     Engine::AudioSource* tmpl = MediaSourceObject::SoundSourceTemplate();
     ASSERT_NE(tmpl, nullptr);

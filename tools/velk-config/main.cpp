@@ -8,12 +8,12 @@
 // Errors are one line on standard error and a non-zero exit.
 #include "Engine/Base/Log.h"
 #include "Engine/Services/Resources.h"
+#include "Engine/Services/SelfSignedCertificate.h"
 #include "Game/AdsConfigs/AppRemotedConfigs.h"
 #include "Game/Configs/RemotedConfigsLoader.h"
 #include "Game/RSA/CypherUtil.h"
 #include "Game/RSA/RSAUtils.h"
 #include "Game/WebServices/CertificatesSigned.h"
-#include "ServeCertificate.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -188,8 +188,10 @@ int Serve(const Options& o) {
         }
         if (port < 0 || port > 65535) return Fail("--port needs a number from 0 to 65535");
     }
-    const VelkConfig::ServeCertificate cert = VelkConfig::ServeCertificate::Make();
-    if (!cert.cert || !cert.key) return Fail("could not make a certificate");
+    // A fresh key at every start, for 127.0.0.1 and localhost, valid for 30 days.
+    const Engine::SelfSignedCertificate cert =
+        Engine::SelfSignedCertificate::Make({"velk-config serve", "IP:127.0.0.1,DNS:localhost", 30L * 24 * 3600});
+    if (!cert.isValid()) return Fail("could not make a certificate");
 
     httplib::SSLServer server(cert.cert.get(), cert.key.get());
     if (!server.is_valid()) return Fail("could not set up TLS");

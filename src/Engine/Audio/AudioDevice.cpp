@@ -1,4 +1,5 @@
 #include "Engine/Audio/AudioDevice.h"
+#include "Engine/Base/ProcessState.h"
 
 #include "Engine/Audio/AudioChannels.h"
 #include "Engine/Base/Log.h"
@@ -176,3 +177,11 @@ int AudioDevice::channelCount() { return g_state == AudioDeviceState::Open ? Aud
 int AudioDevice::channelsInUse() { return g_state == AudioDeviceState::Open ? AudioChannels::InUse() : 0; }
 
 } // namespace Engine
+
+namespace {
+[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
+    "Engine::AudioDevice", [] {
+        Engine::AudioDevice::Shutdown();
+        Engine::AudioDevice::SetFallbackDriver("");
+    }, Engine::ProcessState::Layer::Media);
+} // namespace

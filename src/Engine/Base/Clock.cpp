@@ -1,4 +1,5 @@
 #include "Engine/Base/Clock.h"
+#include "Engine/Base/ProcessState.h"
 
 #include <chrono>
 #include <cmath>
@@ -50,3 +51,8 @@ void Clock::AdvanceForTesting(double seconds) {
 void Clock::UseSystemClock() { g_frozen = false; }
 
 } // namespace Engine
+
+namespace {
+[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
+    "Engine::Clock", &Engine::Clock::UseSystemClock, Engine::ProcessState::Layer::Base);
+} // namespace

@@ -1,4 +1,5 @@
 #include "Engine/Screen/Fonts.h"
+#include "Engine/Base/ProcessState.h"
 
 #include <SDL_ttf.h>
 
@@ -332,3 +333,8 @@ void Fonts::EndFrame() {
 size_t Fonts::cachedStrings() { return S().texts.size(); }
 
 } // namespace Engine
+
+namespace {
+[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
+    "Engine::Fonts", &Engine::Fonts::Reset, Engine::ProcessState::Layer::Media);
+} // namespace

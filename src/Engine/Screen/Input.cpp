@@ -1,4 +1,5 @@
 #include "Engine/Screen/Input.h"
+#include "Engine/Base/ProcessState.h"
 
 #include <SDL.h>
 
@@ -515,3 +516,8 @@ void EventSystem::Reset() {
 }
 
 } // namespace Engine
+
+namespace {
+[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
+    "Engine::Input", &Engine::Input::Reset, Engine::ProcessState::Layer::Media);
+} // namespace

@@ -1,4 +1,5 @@
 #include "Engine/Screen/Screen.h"
+#include "Engine/Base/ProcessState.h"
 
 #include <exception>
 #include <map>
@@ -65,3 +66,8 @@ void Screen::Reset() {
 }
 
 } // namespace Engine
+
+namespace {
+[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
+    "Engine::Screen", &Engine::Screen::Reset, Engine::ProcessState::Layer::Media);
+} // namespace

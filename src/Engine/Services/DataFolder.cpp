@@ -1,4 +1,5 @@
 #include "Engine/Services/DataFolder.h"
+#include "Engine/Base/ProcessState.h"
 
 #include "Engine/Base/Log.h"
 
@@ -53,3 +54,8 @@ bool DataFolder::StartLogFile(const std::string& name) {
 }
 
 } // namespace Engine
+
+namespace {
+[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
+    "Engine::DataFolder", [] { Engine::DataFolder::SetPath(""); }, Engine::ProcessState::Layer::Services);
+} // namespace

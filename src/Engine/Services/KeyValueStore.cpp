@@ -1,4 +1,5 @@
 #include "Engine/Services/KeyValueStore.h"
+#include "Engine/Base/ProcessState.h"
 
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
@@ -540,3 +541,8 @@ void KeyValueStore::UseFolderForDefault(const std::string& folder) {
 }
 
 } // namespace Engine
+
+namespace {
+[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
+    "Engine::KeyValueStore", [] { Engine::KeyValueStore::SetDefault(nullptr); }, Engine::ProcessState::Layer::Services);
+} // namespace

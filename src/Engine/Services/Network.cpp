@@ -1,4 +1,5 @@
 #include "Engine/Services/WebRequests.h"
+#include "Engine/Base/ProcessState.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -67,3 +68,8 @@ void Network::SetReachabilityOverride(NetworkReachability value) { Override() = 
 void Network::ClearReachabilityOverride() { Override().reset(); }
 
 } // namespace Engine
+
+namespace {
+[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
+    "Engine::Network", &Engine::Network::ClearReachabilityOverride, Engine::ProcessState::Layer::Services);
+} // namespace

@@ -1,4 +1,5 @@
 #include "Engine/Services/Resources.h"
+#include "Engine/Base/ProcessState.h"
 
 #include "Engine/Base/Log.h"
 #include "Engine/Services/JsonText.h"
@@ -236,3 +237,11 @@ std::vector<std::string> Resources::List(const std::string& folder) {
 }
 
 } // namespace Engine
+
+namespace {
+[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
+    "Engine::Resources", [] {
+        Engine::Resources::SetAssetsFolder("");
+        Engine::Resources::SetGeneratedFolder("");
+    }, Engine::ProcessState::Layer::Services);
+} // namespace

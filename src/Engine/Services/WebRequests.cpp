@@ -1,4 +1,5 @@
 #include "Engine/Services/WebRequests.h"
+#include "Engine/Base/ProcessState.h"
 
 #include "Engine/Base/Log.h"
 
@@ -550,6 +551,9 @@ int WebRequests::running() const { return static_cast<int>(_impl->running.size()
 
 WebRequests& WebRequests::Default() {
     static WebRequests client;
+    // Registered once the client exists, so that a reset never makes one.
+    [[maybe_unused]] static const bool registered =
+        ProcessState::Register("Engine::WebRequests", [] { Default().CancelAll(); }, ProcessState::Layer::Services);
     return client;
 }
 

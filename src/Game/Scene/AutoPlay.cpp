@@ -1,4 +1,5 @@
 #include "Game/Scene/AutoPlay.h"
+#include "Engine/Base/ProcessState.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -250,3 +251,8 @@ bool AutoPlay::PlayMove()
     _next = Engine::Time::realtimeSinceStartup() + settings.pace;
     return true;
 }
+
+namespace {
+[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
+    "AutoPlay", &AutoPlay::ResetExitCode, Engine::ProcessState::Layer::Game);
+} // namespace

@@ -1,4 +1,5 @@
 #include "Platform/Ads/Ads.h"
+#include "Engine/Base/ProcessState.h"
 
 #include "Platform/Ads/AdsSettings.h"
 #include "Platform/Ads/Internal/Dispatch.h"
@@ -531,3 +532,8 @@ std::string HouseAdScreen::showingHouseAd() {
 void HouseAdScreen::ResetForTesting() { detail::Clear(detail::TheScreen()); }
 
 } // namespace Platform::Ads
+
+namespace {
+[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
+    "Platform::Ads::HouseAdScreen", &Platform::Ads::HouseAdScreen::ResetForTesting, Engine::ProcessState::Layer::Platform);
+} // namespace

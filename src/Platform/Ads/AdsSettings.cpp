@@ -1,4 +1,5 @@
 #include "Platform/Ads/AdsSettings.h"
+#include "Engine/Base/ProcessState.h"
 
 #include "Engine/Base/Log.h"
 #include "Engine/Services/JsonText.h"
@@ -196,3 +197,8 @@ void AdsSettings::Configure(const AdsOverrides& overrides) {
 }
 
 } // namespace Platform::Ads
+
+namespace {
+[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
+    "Platform::Ads::AdsSettings", [] { Platform::Ads::AdsSettings::Current() = Platform::Ads::AdsSettings{}; }, Engine::ProcessState::Layer::Platform);
+} // namespace

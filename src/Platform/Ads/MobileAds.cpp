@@ -1,4 +1,5 @@
 #include "Platform/Ads/MobileAds.h"
+#include "Engine/Base/ProcessState.h"
 
 #include "Platform/Ads/AdsSettings.h"
 #include "Platform/Ads/Internal/Dispatch.h"
@@ -102,3 +103,8 @@ void MobileAds::ResetForTesting() {
 void AdsStartup::Awake() { MobileAds::Start(); }
 
 } // namespace Platform::Ads
+
+namespace {
+[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
+    "Platform::Ads::MobileAds", &Platform::Ads::MobileAds::ResetForTesting, Engine::ProcessState::Layer::Platform);
+} // namespace

@@ -1,4 +1,5 @@
 #include "Platform/GamesServices/GamesPlatform.h"
+#include "Engine/Base/ProcessState.h"
 
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
@@ -422,3 +423,8 @@ int GamesPlatform::pendingAnswers() {
 }
 
 } // namespace Platform::GamesServices
+
+namespace {
+[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
+    "GamesServices::GamesPlatform", &Platform::GamesServices::GamesPlatform::Reset, Engine::ProcessState::Layer::Platform);
+} // namespace

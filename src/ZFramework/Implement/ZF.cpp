@@ -1,4 +1,5 @@
 #include "ZFramework/Implement/ZF.h"
+#include "Engine/Base/ProcessState.h"
 
 #include "ZFramework/Implement/AdManager.h"
 #include "ZFramework/Implement/AssetManager.h"
@@ -67,3 +68,8 @@ void ZF::Reset() {
     MediaSourceObject::Reset();
     AssetManager::ResetState();
 }
+
+namespace {
+[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
+    "ZF", &ZF::Reset, Engine::ProcessState::Layer::Framework);
+} // namespace

@@ -4,6 +4,7 @@
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioDevice.h"
 #include "Engine/Runtime/Host.h"
+#include "Support/World.h"
 
 #include <gtest/gtest.h>
 
@@ -40,18 +41,11 @@ inline bool StepUntil(Engine::Host& host, const std::function<bool()>& pred, int
     return pred();
 }
 
-// Every test starts on the dummy driver with the device closed, and closes it again.
-class DummyDevice : public ::testing::Test {
+// Every test starts on the dummy driver with the device closed (as the test world leaves it
+// before and after each test).
+class DummyDevice : public Support::CleanTest {
 protected:
-    void SetUp() override {
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        Engine::AudioDevice::Shutdown();
-        Engine::AudioDevice::SetFallbackDriver("");
-    }
-    void TearDown() override {
-        Engine::AudioDevice::Shutdown();
-        Engine::AudioDevice::SetFallbackDriver("");
-    }
+    void SetUp() override { ::setenv("SDL_AUDIODRIVER", "dummy", 1); }
 };
 
 } // namespace AudioTest

@@ -12,6 +12,7 @@
 #include "Engine/Screen/Renderer.h"
 #include "Engine/Services/Resources.h"
 #include "ScreenTestUtil.h"
+#include "Support/TempFolder.h"
 
 using namespace Engine;
 using ScreenTest::At;
@@ -119,12 +120,12 @@ TEST(Polyline, DegenerateInputGivesNothingOrSkipsRepeats) {
 }
 
 TEST(Sprites, PngRoundTripAndRegionsSurviveARendererChange) {
-    ScreenTest::TempDir dir;
+    Support::TempFolder dir;
     auto r = Renderer::CreateOffscreen(40, 20);
     r->Clear(kBg);
     r->FillRect(Rect(0, 0, 20, 20), kRed);
     r->FillRect(Rect(20, 0, 20, 20), Color(0, 0, 1, 1));
-    std::string path = dir.path + "/shot.png";
+    std::string path = dir.Path() + "/shot.png";
     ASSERT_TRUE(r->SavePNG(path));
     auto sprite = Sprite::Load(path);
     ASSERT_TRUE(sprite);
@@ -171,12 +172,12 @@ TEST(Sprites, ThePictureIsHeldOnceAndOutlivesItsRenderer) {
 }
 
 TEST(Sprites, ResourcesAreFoundByNameUnderTheAssetsFolder) {
-    ScreenTest::TempDir dir;
-    std::filesystem::create_directories(dir.path + "/themes");
+    Support::TempFolder dir;
+    std::filesystem::create_directories(dir.Path() + "/themes");
     auto r = Renderer::CreateOffscreen(4, 4);
     r->Clear(kRed);
-    ASSERT_TRUE(r->SavePNG(dir.path + "/themes/red.png"));
-    Resources::SetAssetsFolder(dir.path);
+    ASSERT_TRUE(r->SavePNG(dir.Path() + "/themes/red.png"));
+    Resources::SetAssetsFolder(dir.Path());
     auto sprite = Sprite::LoadResource("themes/red.png");
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->width(), 4);
@@ -188,11 +189,11 @@ TEST(Sprites, ResourcesAreFoundByNameUnderTheAssetsFolder) {
 }
 
 TEST(Sprites, MissingOrDamagedFileLogsAndGivesNull) {
-    ScreenTest::TempDir dir;
-    std::ofstream(dir.path + "/bad.png") << "not a picture";
+    Support::TempFolder dir;
+    std::ofstream(dir.Path() + "/bad.png") << "not a picture";
     LogCapture log;
-    EXPECT_FALSE(Sprite::Load(dir.path + "/bad.png"));
-    EXPECT_FALSE(Sprite::Load(dir.path + "/none.png"));
+    EXPECT_FALSE(Sprite::Load(dir.Path() + "/bad.png"));
+    EXPECT_FALSE(Sprite::Load(dir.Path() + "/none.png"));
     EXPECT_TRUE(log.Contains(LogType::Error, "bad.png"));
     EXPECT_TRUE(log.Contains(LogType::Error, "none.png"));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A headless host with an offscreen screen, and small builders for screen elements.
+// The test world's window with a canvas, and small builders for screen elements.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,27 +12,21 @@
 #include "Engine/Screen/Input.h"
 #include "Engine/Screen/Screen.h"
 #include "ScreenTestUtil.h"
+#include "Support/World.h"
 
 namespace ScreenTest {
 
-class ScreenFixture : public ::testing::Test {
+class ScreenFixture : public Support::WindowTest {
 protected:
+    // The test world with a black window of this size and a canvas on it.
     void Open(int w, int h) {
-        host = std::make_unique<Engine::Host>();
-        Engine::ScreenOptions o;
-        o.headless = true;
-        o.width = w;
-        o.height = h;
-        o.clearColor = Engine::Color::black();
-        window = std::make_unique<Engine::GameWindow>(o);
+        Support::StoreTest::SetUp();
+        screenOptions.clearColor = Engine::Color::black();
+        OpenWindow(w, h);
         canvas = Engine::SceneObject::Create("Canvas");
         canvas->AddComponent<Engine::Canvas>();
     }
     void SetUp() override { Open(1280, 720); }
-    void TearDown() override {
-        window.reset();
-        host.reset();
-    }
 
     // A rectangle under parent with anchors, pivot, offsets (min, max).
     Engine::SceneObject* MakeRect(const char* name, Engine::SceneObject* parent, Engine::Vector2 amin, Engine::Vector2 amax,
@@ -62,8 +56,6 @@ protected:
         return SurfacePixels{window->ReadFrame()};
     }
 
-    std::unique_ptr<Engine::Host> host;
-    std::unique_ptr<Engine::GameWindow> window;
     Engine::SceneObject* canvas = nullptr;
 };
 

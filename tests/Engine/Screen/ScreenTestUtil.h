@@ -1,10 +1,9 @@
 #pragma once
-// Pixel reading and temporary folders for the screen tests.
+// Pixel reading for the screen tests.
 #include <SDL.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -35,18 +34,6 @@ struct SurfacePixels {
     bool Is(float x, float y, int r, int g, int b, int tol = 8) const {
         Rgba p = at(x, y);
         return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
-    }
-};
-
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "velk-screen-XXXXXX").string();
-        path = mkdtemp(tmpl.data()) ? tmpl : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
     }
 };
 

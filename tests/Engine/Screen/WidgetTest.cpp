@@ -6,6 +6,7 @@
 #include "Engine/Screen/Gui.h"
 #include "Engine/Services/DataFolder.h"
 #include "ScreenFixture.h"
+#include "Support/TempFolder.h"
 
 using namespace Engine;
 using ScreenTest::ScreenFixture;
@@ -213,8 +214,8 @@ struct ThrowingOverlay : GuiBehaviour {
 } // namespace
 
 TEST_F(WidgetTest, AnOverlayThatThrowsIsLoggedAndTheFrameStillDrawsAndShoots) {
-    ScreenTest::TempDir dir;
-    DataFolder::SetPath(dir.path);
+    Support::TempFolder dir;
+    DataFolder::SetPath(dir.Path());
     SceneObject::Create("bad")->AddComponent<ThrowingOverlay>();
     SceneObject::Create("fps")->AddComponent<LabelOverlay>();
     LogCapture log;
@@ -222,18 +223,18 @@ TEST_F(WidgetTest, AnOverlayThatThrowsIsLoggedAndTheFrameStillDrawsAndShoots) {
     auto px = Frame();
     EXPECT_TRUE(log.Contains(LogType::Error, "OnGUI"));
     EXPECT_TRUE(px.Is(390, 715, 255, 255, 255)) << "the overlay after it still drew";
-    EXPECT_TRUE(std::filesystem::exists(dir.path + "/Screenshot-.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/Screenshot-.png"));
     EXPECT_FALSE(GUI::isDrawing());
     DataFolder::SetPath("");
 }
 
 TEST_F(WidgetTest, ScreenshotsGoToTheDataFolderAndReplaceTheOldFile) {
-    ScreenTest::TempDir dir;
-    DataFolder::SetPath(dir.path);
+    Support::TempFolder dir;
+    DataFolder::SetPath(dir.Path());
     Paint(MakeRect("full", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}), Color(0, 0, 1, 1));
     ScreenCapture::CaptureScreenshot("Screenshot-.png");
     host->Step();
-    std::string path = dir.path + "/Screenshot-.png";
+    std::string path = dir.Path() + "/Screenshot-.png";
     auto first = Sprite::Load(path);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->width(), 1280);

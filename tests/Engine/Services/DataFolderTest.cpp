@@ -5,7 +5,7 @@
 #include "Engine/Services/Resources.h"
 #include "Engine/Services/Services.h"
 
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 using namespace Engine;
-using namespace EngineTests;
+using namespace Support;
 namespace fs = std::filesystem;
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "Engine/Base/Log.h"
 #include "Engine/Services/Database.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using Engine::Database;
 using Engine::SqlStatus;
 
 TEST(Database, KeepsItsRowsAcrossOpeningsAndTakesValuesOnlyAsBound) {
-    EngineTests::TempFolder folder;
+    Support::TempFolder folder;
     const std::string file = folder.File("own.db");
     const std::string odd = "x'); DROP TABLE t;--";
     {
@@ -51,7 +51,7 @@ TEST(Database, AnswersDamageAndFailureApart) {
 }
 
 TEST(Database, ADamagedFileIsMovedAsideAndAFreshOneStarted) {
-    EngineTests::TempFolder folder;
+    Support::TempFolder folder;
     const std::string file = folder.File("own.db");
     std::ofstream(file) << "this is not a database, and long enough to show it: " << std::string(200, 'x');
     Engine::LogCapture log;
@@ -64,7 +64,7 @@ TEST(Database, ADamagedFileIsMovedAsideAndAFreshOneStarted) {
 }
 
 TEST(Database, AnotherFileIsReachedThroughABoundPath) {
-    EngineTests::TempFolder folder;
+    Support::TempFolder folder;
     {
         Database other(folder.File("other's.db"));
         other.Exec("CREATE TABLE t(n); INSERT INTO t VALUES(7)");

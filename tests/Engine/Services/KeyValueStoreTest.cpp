@@ -3,7 +3,7 @@
 #include "Engine/Services/InstanceLock.h"
 #include "Engine/Services/KeyValueStore.h"
 
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 
 #include <climits>
 #include <cmath>
@@ -18,9 +18,9 @@
 #include <unistd.h>
 
 using namespace Engine;
-using EngineTests::ReadWholeFile;
-using EngineTests::TempFolder;
-using EngineTests::WriteWholeFile;
+using Support::ReadWholeFile;
+using Support::TempFolder;
+using Support::WriteWholeFile;
 namespace fs = std::filesystem;
 
 namespace {

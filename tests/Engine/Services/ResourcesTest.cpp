@@ -1,7 +1,7 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Services/Resources.h"
 
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 using namespace Engine;
-using namespace EngineTests;
+using namespace Support;
 namespace fs = std::filesystem;
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Services/KeyValueStore.h"
 
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 
 #include <chrono>
 #include <cstdint>
@@ -29,7 +29,7 @@
 #include <vector>
 
 using namespace Engine;
-using EngineTests::TempFolder;
+using Support::TempFolder;
 
 namespace {
 

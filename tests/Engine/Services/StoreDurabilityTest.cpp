@@ -3,7 +3,7 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Services/KeyValueStore.h"
 
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 
 #include <cstring>
 #include <ctime>
@@ -15,9 +15,9 @@
 #include <string>
 
 using namespace Engine;
-using EngineTests::ReadWholeFile;
-using EngineTests::TempFolder;
-using EngineTests::WriteWholeFile;
+using Support::ReadWholeFile;
+using Support::TempFolder;
+using Support::WriteWholeFile;
 namespace fs = std::filesystem;
 
 namespace {

@@ -16,46 +16,6 @@
 
 namespace EngineTests {
 
-TestCertificate TestCertificate::SelfSigned(const std::string& commonName, const std::string& altNames) {
-    static long serial = 1000;
-    TestCertificate out;
-    out.key.reset(EVP_EC_gen("P-256"), EVP_PKEY_free);
-    out.cert.reset(X509_new(), X509_free);
-    X509* x = out.cert.get();
-    X509_set_version(x, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(x), serial++);
-    X509_gmtime_adj(X509_getm_notBefore(x), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(x), 24 * 3600);
-    X509_set_pubkey(x, out.key.get());
-    X509_NAME* name = X509_get_subject_name(x);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0);
-    X509_set_issuer_name(x, name);
-    X509V3_CTX v3;
-    X509V3_set_ctx_nodb(&v3);
-    X509V3_set_ctx(&v3, x, x, nullptr, nullptr, 0);
-    if (X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &v3, NID_subject_alt_name, altNames.c_str())) {
-        X509_add_ext(x, ext, -1);
-        X509_EXTENSION_free(ext);
-    }
-    X509_sign(x, out.key.get(), EVP_sha256());
-
-    BIO* bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_X509(bio, x);
-    char* data = nullptr;
-    const long len = BIO_get_mem_data(bio, &data);
-    out.pem.assign(data, static_cast<size_t>(len));
-    BIO_free(bio);
-
-    unsigned char* der = nullptr;
-    const int derLen = i2d_X509(x, &der);
-    std::string b64(4 * ((static_cast<size_t>(derLen) + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), der, derLen);
-    b64.resize(static_cast<size_t>(n));
-    out.base64 = b64;
-    OPENSSL_free(der);
-    return out;
-}
-
 int ClosedPort() {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};

@@ -14,21 +14,13 @@
 #include <thread>
 #include <vector>
 
-typedef struct evp_pkey_st EVP_PKEY;
-typedef struct x509_st X509;
+#include "Engine/Services/SelfSignedCertificate.h"
+
 typedef struct ssl_ctx_st SSL_CTX;
 
 namespace EngineTests {
 
-struct TestCertificate {
-    std::shared_ptr<EVP_PKEY> key;
-    std::shared_ptr<X509> cert;
-    std::string pem;    // the certificate, PEM
-    std::string base64; // Base64 of its DER bytes
-
-    // A self-signed certificate for the given subject alternative names ("IP:127.0.0.1,DNS:x").
-    static TestCertificate SelfSigned(const std::string& commonName, const std::string& altNames);
-};
+using TestCertificate = Engine::SelfSignedCertificate;
 
 class TlsTestServer {
 public:

@@ -1,7 +1,7 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Services/WebRequests.h"
 
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 #include "Engine/Services/TlsTestServer.h"
 
 #include <arpa/inet.h>
@@ -19,6 +19,7 @@
 
 using namespace Engine;
 using namespace EngineTests;
+using namespace Support;
 
 namespace {
 
@@ -132,8 +133,8 @@ private:
 class WebRequestsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        serverCert = new TestCertificate(TestCertificate::SelfSigned("velk test server", "IP:127.0.0.1"));
-        otherCert = new TestCertificate(TestCertificate::SelfSigned("someone else", "IP:127.0.0.1"));
+        serverCert = new TestCertificate(TestCertificate::Make({"velk test server", "IP:127.0.0.1"}));
+        otherCert = new TestCertificate(TestCertificate::Make({"someone else", "IP:127.0.0.1"}));
         server = new TlsTestServer(*serverCert);
         folder = new TempFolder();
         caFile = folder->File("server.pem");

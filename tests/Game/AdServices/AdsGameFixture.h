@@ -1,10 +1,8 @@
 #pragma once
-// The game's ad layer on the real ad SDK stand-in: a headless host, a fresh framework, a store in
-// a temp folder, the ad objects of the start-up scene, quick SDK settings and a frozen clock.
+// The game's ad layer on the real ad SDK stand-in: the test world's store, host and window, the
+// ad objects of the start-up scene, quick SDK settings and a frozen clock.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,48 +26,25 @@
 #include "Platform/Ads/AdsSettings.h"
 #include "Platform/Ads/MobileAds.h"
 #include "ZFramework/Implement/AdManager.h"
+#include "Support/World.h"
 #include "ZFramework/Implement/ZF.h"
 
 namespace AdsGameTest {
 
-class AdsGameFixture : public ::testing::Test {
+class AdsGameFixture : public Support::WindowTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/velk-ads-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        Engine::KeyValueStore::UseFolderForDefault(folder);
-        Engine::Resources::SetAssetsFolder(VELK_SOURCE_DIR "/assets");
+        Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
         Engine::Clock::SetForTesting(1.8e9);
-        ZF::Reset();
-        ResetSdk();
-        Engine::HostOptions options;
-        options.fixedDeltaTime = 1.0 / 30.0;
-        host = std::make_unique<Engine::Host>(options);
-        Engine::ScreenOptions so;
-        so.headless = true;
-        window = std::make_unique<Engine::GameWindow>(so);
-        window->SetDrawing(false);
+        QuickSdk();
+        hostOptions.fixedDeltaTime = 1.0 / 30.0;
+        drawing = false;
+        Support::WindowTest::SetUp();
         data = ZAdService::AdsSceneData::Load();
     }
-    void TearDown() override {
-        window.reset();
-        host.reset();
-        ZF::Reset();
-        ResetSdk();
-        Platform::Ads::AdsSettings::Current() = Platform::Ads::AdsSettings{};
-        Engine::Clock::UseSystemClock();
-        Engine::Resources::SetAssetsFolder("");
-        Engine::Screen::Reset();
-        Engine::KeyValueStore::SetDefault(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    static void ResetSdk() {
-        Platform::Ads::MobileAds::ResetForTesting();
-        Platform::Ads::HouseAdScreen::ResetForTesting();
+    // Ads that load and count down quickly.
+    static void QuickSdk() {
         auto& s = Platform::Ads::AdsSettings::Current();
-        s = Platform::Ads::AdsSettings{};
         s.loadLatency = 0.2;
         s.startupLatency = 0.2;
         s.interstitialCountdown = 0.5;
@@ -124,9 +99,6 @@ protected:
         return Platform::Ads::HouseAdScreen::PressClose();
     }
 
-    std::string folder;
-    std::unique_ptr<Engine::Host> host;
-    std::unique_ptr<Engine::GameWindow> window;
     ZAdService::AdsSceneData data;
     Engine::SceneObject* configHost = nullptr;
     ZAdService::AdsObjects ads;

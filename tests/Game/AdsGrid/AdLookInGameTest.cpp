@@ -18,14 +18,7 @@ protected:
         window->Resize(GetParam().first, GetParam().second);
         window->SetDrawing(true);
         const char* keep = std::getenv("VELK_AD_SHOTS");
-        std::string tmpl = (std::filesystem::temp_directory_path() / "velk-adlook-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) shots = tmpl;
-        out = keep && *keep ? std::string(keep) : shots;
-    }
-    void TearDown() override {
-        AdsBoardFixture::TearDown();
-        std::error_code ignored;
-        if (!shots.empty()) std::filesystem::remove_all(shots, ignored);
+        out = keep && *keep ? std::string(keep) : shots.Path();
     }
     bool Shoot(const char* what) {
         const auto [w, h] = GetParam();
@@ -34,7 +27,8 @@ protected:
         host->Step();
         return std::filesystem::exists(path);
     }
-    std::string out, shots;
+    Support::TempFolder shots;
+    std::string out;
 };
 
 TEST_P(AdLookInGameTest, TheBannerOverTheMainDialogAndTheOfferOnIt) {

@@ -26,9 +26,9 @@ enum class Loss { TimeOut, OutOfSwap };
 class AdsBoardFixture : public BoardFixture {
 protected:
     void SetUp() override {
-        Engine::Resources::SetAssetsFolder(VELK_SOURCE_DIR "/assets");
+        Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
         Engine::Clock::SetForTesting(1.8e9);
-        ResetSdk();
+        QuickSdk();
         BoardFixture::SetUp();
         ZF::SetIsDebug(true); // the offer's steps go to the log
         dialog = DialogUI::Build(canvasObject);
@@ -42,18 +42,9 @@ protected:
                                   }));
         }
     }
-    void TearDown() override {
-        BoardFixture::TearDown();
-        ResetSdk();
-        AdsSettings::Current() = AdsSettings{};
-        Engine::Clock::UseSystemClock();
-        Engine::Resources::SetAssetsFolder("");
-    }
-    static void ResetSdk() {
-        Platform::Ads::MobileAds::ResetForTesting();
-        HouseAdScreen::ResetForTesting();
+    // Ads that load and count down quickly.
+    static void QuickSdk() {
         auto& s = AdsSettings::Current();
-        s = AdsSettings{};
         s.loadLatency = 0.2;
         s.startupLatency = 0.2;
         s.interstitialCountdown = 0.3;

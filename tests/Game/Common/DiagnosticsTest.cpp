@@ -6,6 +6,7 @@
 #include "Engine/Services/DataFolder.h"
 #include "Game/Common/FPSDisplay.h"
 #include "Game/Common/ScreenShot.h"
+#include "Support/TempFolder.h"
 
 using namespace Engine;
 
@@ -76,11 +77,11 @@ TEST_F(DiagnosticsTest, DrawsATopStripOfTwoPercentOfTheHeight) {
 }
 
 TEST_F(DiagnosticsTest, SpaceSavesTheScreenOncePerPressUnderOneName) {
-    ScreenTest::TempDir dir;
-    DataFolder::SetPath(dir.path);
+    Support::TempFolder dir;
+    DataFolder::SetPath(dir.Path());
     SceneObject::Create("shot")->AddComponent<ScreenShot>();
     Paint(MakeRect("bg", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}), Color(1, 0, 0, 1));
-    std::string file = dir.path + "/Screenshot-.png";
+    std::string file = dir.Path() + "/Screenshot-.png";
     host->Step();
     EXPECT_FALSE(std::filesystem::exists(file));
     Input::InjectKey(SDLK_SPACE, true);
@@ -99,7 +100,7 @@ TEST_F(DiagnosticsTest, SpaceSavesTheScreenOncePerPressUnderOneName) {
     Input::InjectKey(SDLK_SPACE, true);
     host->Step();
     EXPECT_TRUE(std::filesystem::exists(file));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
     DataFolder::SetPath("");
 }
 

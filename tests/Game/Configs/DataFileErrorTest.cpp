@@ -14,6 +14,7 @@
 #include "Game/Configs/SpriteAssets.h"
 #include "Game/Grid/Entities/CellTheme.h"
 #include "Game/Level/LevelFile.h"
+#include "Support/World.h"
 
 namespace {
 
@@ -139,26 +140,18 @@ TEST(CellThemeTest, ColoursWithAndWithoutAlpha)
 }
 
 // A data folder of the test's own, with files it writes.
-class DamagedDataTest : public ::testing::Test
+class DamagedDataTest : public Support::CleanTest
 {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/velk-data-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        _folder = pattern;
-        Engine::Resources::SetAssetsFolder(_folder);
-        Engine::Resources::SetGeneratedFolder(_folder + "/none");
+        ASSERT_FALSE(_folder.Path().empty());
+        Engine::Resources::SetAssetsFolder(_folder.Path());
+        Engine::Resources::SetGeneratedFolder(_folder.File("none"));
     }
-    void TearDown() override
-    {
-        Engine::Resources::SetAssetsFolder("");
-        Engine::Resources::SetGeneratedFolder("");
-        std::filesystem::remove_all(_folder);
-    }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(_folder + "/" + name) << text; }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(_folder.File(name)) << text; }
 
-    std::string _folder;
+    Support::TempFolder _folder;
 };
 
 TEST_F(DamagedDataTest, BadLevelsAreLoggedAndSkipped)
@@ -219,7 +212,7 @@ TEST(PictureSetTest, WithoutTheEmojiFontSixtyFourDistinctShapesStandIn)
 
 TEST(SpriteAssetsDataTest, LoadsTheShippedPicturesAndThemes)
 {
-    Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+    Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
     SpriteAssets assets; // as plain data, outside any scene
     Engine::LogCapture log;
     assets.LoadFromResources();

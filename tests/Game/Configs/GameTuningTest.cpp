@@ -2,22 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "Game/Core/Common/BoardConfig.h"
+#include "Support/TempFolder.h"
 
 using ZGame::Velk::Core::Config::BoardConfig;
 
-namespace {
+using Support::ReadAsset;
 
-std::string ReadAsset(const std::string& name)
-{
-    std::ifstream file(std::string(VELK_SOURCE_DIR) + "/assets/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+namespace {
 
 TEST(GameTuningTest, ShippedFileHoldsTheBoardDefaults)
 {

@@ -7,24 +7,20 @@
 #include "Engine/Audio/AudioDevice.h"
 #include "Engine/Services/Resources.h"
 #include "ZFramework/Implement/Media/MediaConfig.h"
+#include "Support/World.h"
 
 using ZFramework::Implement::MediaConfig;
 
 namespace {
 
-class MediaConfigDataTest : public ::testing::Test
+class MediaConfigDataTest : public Support::CleanTest
 {
 protected:
     void SetUp() override
     {
-        Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+        Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
         if (!std::filesystem::exists(Engine::Resources::generatedFolder() + "/sounds/Choose.wav"))
             GTEST_SKIP() << "the synthesised sounds are made by building the velk target";
-    }
-    void TearDown() override
-    {
-        Engine::AudioDevice::Shutdown();
-        Engine::Resources::SetAssetsFolder("");
     }
 };
 

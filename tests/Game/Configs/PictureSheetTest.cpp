@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -17,16 +15,11 @@
 #include "Game/Configs/PictureSet.h"
 #include "Game/Configs/SpriteAssets.h"
 #include "Game/Grid/Entities/CellTheme.h"
+#include "Support/World.h"
+
+using Support::ReadAsset;
 
 namespace {
-
-std::string ReadAsset(const std::string& name)
-{
-    std::ifstream file(std::string(VELK_SOURCE_DIR) + "/assets/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::vector<char32_t> CodePoints(const std::string& utf8)
 {
@@ -109,21 +102,16 @@ float OutlineOverlap(const Thumb& p, const Thumb& q)
     return either > 0 ? both / either : 1.0f;
 }
 
-class PictureSheetTest : public ::testing::Test
+class PictureSheetTest : public Support::CleanTest
 {
 protected:
     void SetUp() override
     {
-        Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+        Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
         const auto result = PictureSet::Parse(ReadAsset(PictureSet::DefaultName), PictureSet::DefaultName);
         ASSERT_TRUE(result.errors.empty()) << result.errors.front();
         set = result.set;
         ASSERT_FALSE(Engine::Fonts::Find(Engine::FontKind::Emoji).empty()) << "needs fonts-noto-color-emoji";
-    }
-    void TearDown() override
-    {
-        Engine::Fonts::Reset();
-        Engine::Resources::SetAssetsFolder("");
     }
 
     PictureSet set;

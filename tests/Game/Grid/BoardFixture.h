@@ -1,13 +1,10 @@
 #pragma once
 
-// The board on a headless screen: a store in a temp folder, a fresh framework and engine host
-// with an offscreen window, the settings, level list and pictures, and the board built by
-// GridBoard. Events of the board are recorded with the frame they were raised in.
+// The board on a headless screen: the test world's store, host and window, the settings, level
+// list and pictures, and the board built by GridBoard. Events of the board are recorded with the frame they were raised in.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,9 +25,10 @@
 #include "Game/Grid/GridBoard.h"
 #include "Game/UI/PlayBoardUILayout.h"
 #include "Game/UI/PlayScreen.h"
+#include "Support/World.h"
 #include "ZFramework/Implement/ZF.h"
 
-class BoardFixture : public ::testing::Test
+class BoardFixture : public Support::WindowTest
 {
 protected:
     struct Raised
@@ -52,24 +50,20 @@ protected:
 
     void SetUp() override { Open(1280, 720); }
 
+    // A fresh world of this size: an empty store in the test's folder, and the board on it.
     void Open(int width, int height)
     {
-        char pattern[] = "/tmp/velk-board-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        _folder = pattern;
-        OpenStore();
-        ZF::Reset();
-        GridData::Instance().Clear();
+        storeDurability = Engine::StoreDurability::Normal; // the many board writes of a test stay quick
+        Support::StoreTest::SetUp();
+        Build(width, height);
+    }
+
+    // A fresh host and window of this size over the store as it is, and the board on it.
+    void Build(int width, int height)
+    {
         Engine::Random::InitState(7);
-        Engine::Input::Reset();
-        Engine::EventSystem::Reset();
-        host = std::make_unique<Engine::Host>();
-        Engine::ScreenOptions options;
-        options.headless = true;
-        options.width = width;
-        options.height = height;
-        window = std::make_unique<Engine::GameWindow>(options);
-        window->SetDrawing(false);
+        drawing = false;
+        OpenWindow(width, height);
 
         settings = Engine::SceneObject::Create("Settings");
         setting = settings->AddComponent<GameSetting>();
@@ -92,29 +86,6 @@ protected:
                                       raised.push_back({kept, Engine::Time::frameCount()});
                                   }));
         }
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        host.reset();
-        ZF::Reset();
-        GridData::Instance().Clear();
-        Engine::Input::Reset();
-        Engine::EventSystem::Reset();
-        Engine::Screen::Reset();
-        Engine::KeyValueStore::SetDefault(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(_folder, ignored);
-    }
-
-    // The real store in the temp folder; commits are not synced (a kill keeps them, a power
-    // loss need not), so that the many board writes of a test stay quick.
-    void OpenStore()
-    {
-        Engine::SqliteStoreOptions options;
-        options.durability = Engine::StoreDurability::Normal;
-        Engine::KeyValueStore::SetDefault(std::make_unique<Engine::SqliteStore>(_folder, options));
     }
 
     static std::shared_ptr<const Level> PlainLevel(int columns, int rows, std::vector<MovingDirection> directions = {})
@@ -202,8 +173,6 @@ protected:
         setting->LevelData()->MatrixSavedData().SetValue(text);
     }
 
-    std::unique_ptr<Engine::Host> host;
-    std::unique_ptr<Engine::GameWindow> window;
     Engine::SceneObject* settings = nullptr;
     GameSetting* setting = nullptr;
     LevelConfig* levelConfig = nullptr;
@@ -214,7 +183,4 @@ protected:
     PlayBoardUILayout* layout = nullptr;
     std::vector<Raised> raised;
     bool withScreen = false;
-
-private:
-    std::string _folder;
 };

@@ -16,7 +16,7 @@ class BoardScreenshotTest : public BoardFixture, public ::testing::WithParamInte
 protected:
     void SetUp() override
     {
-        Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+        Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
         const auto [w, h] = GetParam();
         Open(w, h);
         window->SetDrawing(true);
@@ -37,15 +37,9 @@ protected:
         bar->SetColor(Engine::Color(0.149f, 0.176f, 0.271f, 0.96f));
     }
 
-    void TearDown() override
-    {
-        BoardFixture::TearDown();
-        Engine::Resources::SetAssetsFolder("");
-    }
-
     std::string Shoot(const std::string& name)
     {
-        const std::string path = shots.path + "/" + name;
+        const std::string path = shots.Path() + "/" + name;
         Engine::ScreenCapture::CaptureScreenshot(path);
         host->Step();
         if (const char* keep = std::getenv("VELK_KEEP_BOARD_SHOTS"))
@@ -53,20 +47,7 @@ protected:
         return path;
     }
 
-    struct Folder
-    {
-        std::string path;
-        Folder()
-        {
-            char pattern[] = "/tmp/velk-board-shots-XXXXXX";
-            path = mkdtemp(pattern) ? pattern : "";
-        }
-        ~Folder()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    } shots;
+    Support::TempFolder shots;
 };
 
 TEST_P(BoardScreenshotTest, ABoardInPlayIsDrawn)

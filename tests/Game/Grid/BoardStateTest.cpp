@@ -128,12 +128,8 @@ TEST_F(BoardStateTest, TheBoardIsStoredAfterEveryMoveAndComesBackAfterAKill)
     ZF::Reset();
     GridData::Instance().Clear();
     raised.clear();
-    OpenStore();
-    host = std::make_unique<Engine::Host>();
-    Engine::ScreenOptions options;
-    options.headless = true;
-    window = std::make_unique<Engine::GameWindow>(options);
-    window->SetDrawing(false);
+    UseDataFolder(folder.Path());
+    OpenWindow(1280, 720);
     settings = Engine::SceneObject::Create("Settings");
     setting = settings->AddComponent<GameSetting>();
     levelConfig = settings->AddComponent<LevelConfig>(std::vector<std::shared_ptr<const Level>>{SlidingLevel(6, 4, MovingDirection::Bottom)});

@@ -29,7 +29,7 @@
 
 namespace {
 
-class GameScreenshotTest : public ::testing::TestWithParam<std::pair<int, int>>, public WholeGame
+class GameScreenshotTest : public WholeGame, public ::testing::WithParamInterface<std::pair<int, int>>
 {
 protected:
     void SetUp() override
@@ -39,10 +39,9 @@ protected:
         // The board and dialogs are pictured, not the ads over them.
         Platform::Ads::AdsSettings::Current().fill = 0;
     }
-    void TearDown() override { Close(); }
     std::string Shoot(const std::string& name)
     {
-        const std::string path = folder + "/" + name;
+        const std::string path = folder.File(name);
         Engine::ScreenCapture::CaptureScreenshot(path);
         host->Step();
         if (const char* keep = std::getenv("VELK_KEEP_BOARD_SHOTS"))

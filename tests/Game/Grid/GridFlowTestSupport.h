@@ -104,13 +104,7 @@ protected:
     void SetUp() override
     {
         GameStateFixture::SetUp();
-        GridData::Instance().Clear();
         setting = AddSetting();
-    }
-    void TearDown() override
-    {
-        GridData::Instance().Clear();
-        GameStateFixture::TearDown();
     }
 
     void UseLevels(std::vector<std::shared_ptr<const Level>> levels) { levelConfig = AddLevelConfig(std::move(levels)); }

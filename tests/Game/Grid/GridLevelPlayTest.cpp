@@ -17,12 +17,6 @@ protected:
         Watch({EventDefines::GameOverVictory, EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap,
                EventDefines::PreGameOverTimeOut});
     }
-    void TearDown() override
-    {
-        BoardFixture::TearDown();
-        std::error_code ignored;
-        for (const auto& folder : _keptFolders) std::filesystem::remove_all(folder, ignored);
-    }
 
     void Watch(std::initializer_list<const char*> names)
     {
@@ -86,20 +80,14 @@ protected:
     // is closed and opened again; the last played game is made current as at start-up.
     void Reopen(std::vector<std::shared_ptr<const Level>> levels)
     {
-        auto* store = dynamic_cast<Engine::SqliteStore*>(&Engine::KeyValueStore::Default());
-        ASSERT_NE(store, nullptr);
-        const std::string folder = std::filesystem::path(store->filePath()).parent_path().string();
-        _keptFolders.push_back(folder);
         window.reset();
         host.reset(); // the running clock is stored as the behaviours go
         ZF::Reset();
         GridData::Instance().Clear();
-        Engine::KeyValueStore::SetDefault(nullptr);
+        Engine::Input::Reset();
         raised.clear();
-        Open(1280, 720);
-        Engine::SqliteStoreOptions options;
-        options.durability = Engine::StoreDurability::Normal;
-        Engine::KeyValueStore::SetDefault(std::make_unique<Engine::SqliteStore>(folder, options));
+        UseDataFolder(folder.Path()); // the store opened again from its file
+        Build(1280, 720);
         levelConfig->levels = std::move(levels);
         setting->ChangeCurrentDataToLastChange();
         Watch({EventDefines::GameOverVictory, EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap,
@@ -114,9 +102,6 @@ protected:
         copy->playInTimingMode = playInTimingMode;
         return copy;
     }
-
-private:
-    std::vector<std::string> _keptFolders;
 };
 
 // Clears both levels of a two-level list in each style: pair points, pair bonus and time bonus,

@@ -22,21 +22,14 @@ protected:
     {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         // The media manager reads its configuration when the framework is first used.
-        Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+        Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
         if (!std::filesystem::exists(Engine::Resources::generatedFolder() + "/sounds/Choose.wav"))
             GTEST_SKIP() << "the synthesised sounds are made by building the velk target";
-        Engine::AudioDevice::Shutdown();
         ASSERT_TRUE(Engine::AudioDevice::Init());
         GridFlowTest::SetUp();
         UseLevels(Levels());
         Board<GridSound>();
         Frames(1);
-    }
-    void TearDown() override
-    {
-        GridFlowTest::TearDown();
-        Engine::AudioDevice::Shutdown();
-        Engine::Resources::SetAssetsFolder("");
     }
     static Engine::AudioSource* Source(const std::string& sound)
     {

@@ -1,9 +1,6 @@
 // Every slide pattern of the shipped levels comes to rest, played by the real movement behaviour.
 #include "Game/Grid/BoardFixture.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "Engine/Base/Log.h"
 #include "Game/Grid/Components/GridMoving.h"
 #include "Game/Level/LevelFile.h"
@@ -15,10 +12,7 @@ class ShippedLevelsSlideTest : public BoardFixture
 protected:
     static std::vector<std::shared_ptr<const Level>> ShippedLevels()
     {
-        std::ifstream file(std::string(VELK_SOURCE_DIR) + "/assets/" + LevelFile::DefaultName);
-        std::stringstream text;
-        text << file.rdbuf();
-        return LevelFile::Parse(text.str(), LevelFile::DefaultName).levels;
+        return LevelFile::Parse(Support::ReadAsset(LevelFile::DefaultName), LevelFile::DefaultName).levels;
     }
 
     int Tiles()

@@ -1,43 +1,27 @@
 #pragma once
 
-// A fresh game state for each test: a store in a temp folder, a fresh framework and engine host,
-// and the settings and level list behaviours on one object.
+// A fresh game state for each test: the test world's store and host, and the settings and level
+// list behaviours on one object.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
+#include <vector>
 
-#include "Engine/Runtime/Host.h"
 #include "Engine/Runtime/SceneObject.h"
 #include "Engine/Services/KeyValueStore.h"
 #include "Game/Configs/GameSetting.h"
 #include "Game/Configs/LevelConfig.h"
+#include "Support/World.h"
 #include "ZFramework/Implement/ZF.h"
 
-class GameStateFixture : public ::testing::Test
+class GameStateFixture : public Support::HostTest
 {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/velk-gamestate-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        _folder = pattern;
-        Engine::KeyValueStore::UseFolderForDefault(_folder);
-        ZF::Reset();
-        _host = std::make_unique<Engine::Host>();
+        Support::HostTest::SetUp();
         root = Engine::SceneObject::Create("Settings");
-    }
-
-    void TearDown() override
-    {
-        _host.reset();
-        ZF::Reset();
-        Engine::KeyValueStore::SetDefault(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(_folder, ignored);
     }
 
     // Ten default levels (600 s, 480 s in Timing), unless the test gives its own.
@@ -58,8 +42,4 @@ protected:
     static Engine::KeyValueStore& Store() { return Engine::KeyValueStore::Default(); }
 
     Engine::SceneObject* root = nullptr;
-
-private:
-    std::string _folder;
-    std::unique_ptr<Engine::Host> _host;
 };

@@ -1,23 +1,16 @@
 // Checks on the level list the game ships with.
 #include "Game/Configs/GameTuning.h"
 #include "Game/Level/LevelFile.h"
+#include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
+
+using Support::ReadAsset;
 
 namespace {
-
-std::string ReadAsset(const std::string& name)
-{
-    std::ifstream file(std::string(VELK_SOURCE_DIR) + "/assets/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class ShippedLevelsTest : public ::testing::Test
 {

@@ -229,27 +229,27 @@ protected:
         ASSERT_FALSE(tmp.Path().empty());
         const auto r = RemoteTests::Run(tmp, RemoteTests::VelkConfig() + " keygen " + RemoteTests::Quote(tmp.File("keys")));
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        privateXml = EngineTests::ReadWholeFile(tmp.File("keys/private-key.xml"));
+        privateXml = Support::ReadWholeFile(tmp.File("keys/private-key.xml"));
         publicPem = tmp.File("keys/public-key.pem");
         ASSERT_TRUE(RSAUtils::ImportKeyFromString(privateXml));
     }
 
-    EngineTests::TempFolder tmp;
+    Support::TempFolder tmp;
     std::string privateXml;
     std::string publicPem;
 };
 
 TEST_F(EnvelopeInteropTest, KeygenWritesAPairThatBelongsTogether)
 {
-    EXPECT_NE(EngineTests::ReadWholeFile(publicPem).find("BEGIN PUBLIC KEY"), std::string::npos);
+    EXPECT_NE(Support::ReadWholeFile(publicPem).find("BEGIN PUBLIC KEY"), std::string::npos);
     EXPECT_TRUE(RSAUtils::HasPrivateKey());
     // The public key file describes the same key as the XML one.
     const std::string fromXml = RSAUtils::ExportPublicKeyPem();
-    EXPECT_EQ(fromXml, EngineTests::ReadWholeFile(publicPem));
+    EXPECT_EQ(fromXml, Support::ReadWholeFile(publicPem));
     // A second keygen into the same folder never overwrites the key pair.
     const auto again = RemoteTests::Run(tmp, RemoteTests::VelkConfig() + " keygen " + RemoteTests::Quote(tmp.File("keys")));
     EXPECT_NE(again.exitCode, 0);
-    EXPECT_EQ(EngineTests::ReadWholeFile(tmp.File("keys/private-key.xml")), privateXml);
+    EXPECT_EQ(Support::ReadWholeFile(tmp.File("keys/private-key.xml")), privateXml);
 }
 
 TEST_F(EnvelopeInteropTest, ToolSealsWhatTheGameOpensAndOpensWhatTheGameSeals)
@@ -319,7 +319,7 @@ TEST_F(EnvelopeInteropTest, ToolArgumentsThatDoNotFitEndWithAMessage)
 TEST_F(EnvelopeInteropTest, OpensslBuildsEnvelopesTheGameOpens)
 {
     using RemoteTests::Quote;
-    EngineTests::WriteWholeFile(tmp.File("config.json"), Json);
+    Support::WriteWholeFile(tmp.File("config.json"), Json);
     const std::string keyHex = "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f";
     const std::string ivHex = "f0e0d0c0b0a090807060504030201000";
     const auto c = RemoteTests::Run(tmp, "openssl enc -aes-256-cbc -K " + keyHex + " -iv " + ivHex + " -base64 -A -in " +
@@ -328,7 +328,7 @@ TEST_F(EnvelopeInteropTest, OpensslBuildsEnvelopesTheGameOpens)
     auto rsa = [&](const std::string& bytesHex, const std::string& name) {
         std::vector<unsigned char> bytes;
         for (size_t i = 0; i < bytesHex.size(); i += 2) bytes.push_back(static_cast<unsigned char>(std::stoi(bytesHex.substr(i, 2), nullptr, 16)));
-        EngineTests::WriteWholeFile(tmp.File(name), Cryptography::ToBase64(bytes));
+        Support::WriteWholeFile(tmp.File(name), Cryptography::ToBase64(bytes));
         const auto r = RemoteTests::Run(tmp, "openssl pkeyutl -encrypt -pubin -inkey " + Quote(publicPem) +
                                                  " -pkeyopt rsa_padding_mode:pkcs1 -in " + Quote(tmp.File(name)) + " | openssl base64 -A");
         EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -343,9 +343,9 @@ TEST_F(EnvelopeInteropTest, OpensslOpensEnvelopesTheGameBuilds)
     using RemoteTests::Quote;
     const auto parts = Split(CypherUtil::Encrypt(Json));
     ASSERT_EQ(parts.size(), 3u);
-    EngineTests::WriteWholeFile(tmp.File("private.pem"), RSAUtils::ExportPrivateKeyPem());
+    Support::WriteWholeFile(tmp.File("private.pem"), RSAUtils::ExportPrivateKeyPem());
     auto rsaOpen = [&](const std::string& part, const std::string& name) {
-        EngineTests::WriteWholeFile(tmp.File(name), part);
+        Support::WriteWholeFile(tmp.File(name), part);
         const auto r = RemoteTests::Run(tmp, "openssl base64 -d -A -in " + Quote(tmp.File(name)) +
                                                  " | openssl pkeyutl -decrypt -inkey " + Quote(tmp.File("private.pem")) +
                                                  " -pkeyopt rsa_padding_mode:pkcs1");
@@ -364,7 +364,7 @@ TEST_F(EnvelopeInteropTest, OpensslOpensEnvelopesTheGameBuilds)
     const std::string ivHex = rsaOpen(parts[2], "v.b64");
     EXPECT_EQ(keyHex.size(), 64u);
     EXPECT_EQ(ivHex.size(), 32u);
-    EngineTests::WriteWholeFile(tmp.File("c.b64"), parts[0]);
+    Support::WriteWholeFile(tmp.File("c.b64"), parts[0]);
     const auto plain = RemoteTests::Run(tmp, "openssl enc -d -aes-256-cbc -K " + keyHex + " -iv " + ivHex + " -base64 -A -in " +
                                                  Quote(tmp.File("c.b64")));
     EXPECT_EQ(plain.exitCode, 0) << plain.err;

@@ -1,13 +1,11 @@
 #include "Game/Remote/HttpsTestServer.h"
 
 #include <httplib.h>
-#include <openssl/evp.h>
-#include <openssl/x509v3.h>
 
 #include <chrono>
 #include <csignal>
 
-#include "Game/RSA/Base64.h"
+#include "Engine/Services/SelfSignedCertificate.h"
 #include "Game/WebServices/CertificatesSigned.h"
 
 namespace RemoteTests {
@@ -16,39 +14,19 @@ namespace {
 
 ServerIdentity Certify(std::shared_ptr<EVP_PKEY> key)
 {
-    static long serial = 5000;
+    const Engine::SelfSignedCertificate made = Engine::SelfSignedCertificate::Make({"velk test", "IP:127.0.0.1"}, std::move(key));
     ServerIdentity out;
-    out.key = std::move(key);
-    out.cert.reset(X509_new(), X509_free);
-    X509* x = out.cert.get();
-    X509_set_version(x, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(x), serial++);
-    X509_gmtime_adj(X509_getm_notBefore(x), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(x), 24 * 3600);
-    X509_set_pubkey(x, out.key.get());
-    X509_NAME* name = X509_get_subject_name(x);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("velk test"), -1, -1, 0);
-    X509_set_issuer_name(x, name);
-    X509V3_CTX v3;
-    X509V3_set_ctx_nodb(&v3);
-    X509V3_set_ctx(&v3, x, x, nullptr, nullptr, 0);
-    if (X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &v3, NID_subject_alt_name, "IP:127.0.0.1")) {
-        X509_add_ext(x, ext, -1);
-        X509_EXTENSION_free(ext);
-    }
-    X509_sign(x, out.key.get(), EVP_sha256());
-    unsigned char* der = nullptr;
-    const int len = i2d_X509(x, &der);
-    out.der.assign(der, der + len);
-    OPENSSL_free(der);
-    out.certificatePin = Cryptography::ToBase64(out.der);
+    out.key = made.key;
+    out.cert = made.cert;
+    out.der = made.der;
+    out.certificatePin = made.base64;
     out.keyPin = ZAdService::CertificatesSigned::PublicKeyPin(out.der);
     return out;
 }
 
 } // namespace
 
-ServerIdentity ServerIdentity::Make() { return Certify(std::shared_ptr<EVP_PKEY>(EVP_EC_gen("P-256"), EVP_PKEY_free)); }
+ServerIdentity ServerIdentity::Make() { return Certify(nullptr); }
 
 ServerIdentity ServerIdentity::Renewed() const { return Certify(key); }
 

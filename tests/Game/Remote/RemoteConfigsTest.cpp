@@ -27,7 +27,7 @@
 #include "Game/RSA/CypherUtil.h"
 #include "Game/RSA/RSAUtils.h"
 #include "Game/Remote/HttpsTestServer.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/World.h"
 #include "Game/Configs/PictureSet.h"
 #include "Game/Remote/RemoteTestSupport.h"
 #include "Game/Scene/INextSceneLoader.h"
@@ -80,7 +80,7 @@ struct Launch
     RecordingListener* listener = nullptr;
 };
 
-class RemoteConfigsTest : public ::testing::Test
+class RemoteConfigsTest : public Support::HostTest
 {
 protected:
     static void SetUpTestSuite()
@@ -91,13 +91,9 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_FALSE(tmp.Path().empty());
-        Engine::Clock::UseSystemClock();
-        Engine::DataFolder::SetPath(tmp.Path());
-        Engine::KeyValueStore::SetDefault(std::make_unique<Engine::SqliteStore>(tmp.File("store")));
+        Support::StoreTest::SetUp();
         Engine::Network::SetReachabilityOverride(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        ZF::Reset();
-        EngineTests::WriteWholeFile(tmp.File("config-key.xml"), keyXml);
+        Support::WriteWholeFile(folder.File("config-key.xml"), keyXml);
         ASSERT_TRUE(Cryptography::RSAUtils::ImportKeyFromString(keyXml)); // a test may have left another key held
         settings.cipherKeyFile = "config-key.xml";
         settings.pinnedCertificate = server.Identity().keyPin;
@@ -105,22 +101,12 @@ protected:
         NewHost();
     }
 
-    void TearDown() override
-    {
-        engine.reset();
-        ZF::Reset();
-        Engine::WebRequests::Default().CancelAll();
-        Engine::KeyValueStore::SetDefault(nullptr);
-        Engine::DataFolder::SetPath("");
-        Engine::Network::ClearReachabilityOverride();
-    }
-
     // A new run of the game: a fresh engine over the same store.
     void NewHost()
     {
-        engine.reset();
+        host.reset();
         ZF::Reset();
-        engine = std::make_unique<Engine::Host>();
+        OpenHost();
         Engine::FrameHooks::Add(Engine::FramePhase::PlatformEvents, [] {
             Engine::WebRequests::Default().Poll();
             Engine::WebRequests::Default().WaitForActivity(1);
@@ -141,7 +127,7 @@ protected:
     // Runs the launch until the next scene is asked for; false when it never is.
     bool RunLaunch(Launch& l)
     {
-        return engine->RunUntil([&] { return l.next->loads > 0; }, 30000);
+        return host->RunUntil([&] { return l.next->loads > 0; }, 30000);
     }
 
     AppRemotedConfigs LaunchAndGet()
@@ -161,10 +147,8 @@ protected:
     static std::int64_t Now() { return static_cast<std::int64_t>(std::floor(Engine::Clock::UtcNow())); }
 
     static std::string keyXml;
-    EngineTests::TempFolder tmp;
     RemoteTests::HttpsTestServer server;
     RemoteSettings settings;
-    std::unique_ptr<Engine::Host> engine;
 };
 std::string RemoteConfigsTest::keyXml;
 
@@ -305,7 +289,7 @@ TEST_F(RemoteConfigsTest, AKeyFileWithAWrongPrivateExponentIsRefused)
     const std::string wrongD = "<RSAParameters>" + element(keyXml, "Modulus") + element(keyXml, "Exponent") +
                                element(otherKey, "D") + "</RSAParameters>";
     ASSERT_NE(element(otherKey, "D"), "");
-    EngineTests::WriteWholeFile(tmp.File("config-key.xml"), wrongD);
+    Support::WriteWholeFile(folder.File("config-key.xml"), wrongD);
     Engine::LogCapture log;
     EXPECT_EQ(LaunchAndGet(), settings.initialConfiguration);
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "Cipher key: the key text is not a usable RSA key"));
@@ -442,7 +426,7 @@ TEST_F(RemoteConfigsTest, NoMarkerAndNoSwitchChangesNothing)
 
 TEST_F(RemoteConfigsTest, WithoutAKeyFileTheTextsArePlainJson)
 {
-    std::filesystem::remove(tmp.File("config-key.xml"));
+    std::filesystem::remove(folder.File("config-key.xml"));
     const AppRemotedConfigs served = Configs("Zelvo", {server.Url("/config")}, 0);
     server.Set("/config", 200, " " + served.ToJson() + "\n");
     EXPECT_EQ(LaunchAndGet(), served);
@@ -466,7 +450,7 @@ TEST_F(RemoteConfigsTest, EmptyAddressListSendsNothingAndIsDoneAtOnce)
 {
     settings.initialConfiguration = Configs("Admob", {}, 0);
     Launch l = Start();
-    engine->Step();
+    host->Step();
     EXPECT_TRUE(l.loader->IsDone());
     ASSERT_TRUE(RunLaunch(l));
     EXPECT_EQ(l.listener->received.at(0), settings.initialConfiguration);
@@ -561,18 +545,18 @@ TEST_F(RemoteConfigsTest, VelkConfigServeIsAConfigurationServer)
 {
     const AppRemotedConfigs served = Configs("Zelvo", {server.Url("/config")}, 3600);
     const std::string publicPem = [] { return Cryptography::RSAUtils::ExportPublicKeyPem(); }();
-    EngineTests::WriteWholeFile(tmp.File("public-key.pem"), publicPem);
-    const auto sealed = RemoteTests::Run(tmp, RemoteTests::VelkConfig() + " seal --mark --key " + RemoteTests::Quote(tmp.File("public-key.pem")),
+    Support::WriteWholeFile(folder.File("public-key.pem"), publicPem);
+    const auto sealed = RemoteTests::Run(folder, RemoteTests::VelkConfig() + " seal --mark --key " + RemoteTests::Quote(folder.File("public-key.pem")),
                                          served.ToJson());
     ASSERT_EQ(sealed.exitCode, 0) << sealed.err;
     EXPECT_EQ(sealed.err, "");
-    EngineTests::WriteWholeFile(tmp.File("envelope.txt"), sealed.out);
+    Support::WriteWholeFile(folder.File("envelope.txt"), sealed.out);
 
-    ServeProcess serve(tmp.File("envelope.txt"));
+    ServeProcess serve(folder.File("envelope.txt"));
     ASSERT_EQ(serve.address.rfind("https://127.0.0.1:", 0), 0u) << serve.address;
     ASSERT_FALSE(serve.pin.empty());
     // curl's own public-key pinning takes the printed pin as it is.
-    const auto curl = RemoteTests::Run(tmp, "curl -s -k --pinnedpubkey " + RemoteTests::Quote("sha256//" + serve.pin) + " " +
+    const auto curl = RemoteTests::Run(folder, "curl -s -k --pinnedpubkey " + RemoteTests::Quote("sha256//" + serve.pin) + " " +
                                                 RemoteTests::Quote(serve.address));
     EXPECT_EQ(curl.exitCode, 0) << curl.err;
     EXPECT_EQ(curl.out, sealed.out);

@@ -5,7 +5,7 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Services/DataFolder.h"
 #include "Engine/Services/Resources.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 #include "Game/Configs/RemoteSettings.h"
 
 namespace
@@ -13,8 +13,8 @@ namespace
 
 TEST(RemoteSettingsTest, ShippedFileReads)
 {
-    Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
-    EngineTests::TempFolder tmp;
+    Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
+    Support::TempFolder tmp;
     Engine::DataFolder::SetPath(tmp.Path());
     Engine::LogCapture log;
     const RemoteSettings s = RemoteSettings::Load();
@@ -30,10 +30,10 @@ TEST(RemoteSettingsTest, ShippedFileReads)
 
 TEST(RemoteSettingsTest, DataFolderCopyWinsAndKeyPathsResolve)
 {
-    Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
-    EngineTests::TempFolder tmp;
+    Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
+    Support::TempFolder tmp;
     Engine::DataFolder::SetPath(tmp.Path());
-    EngineTests::WriteWholeFile(tmp.File("remote.json"),
+    Support::WriteWholeFile(tmp.File("remote.json"),
                                 R"({"initialConfiguration": {"RemotedConfigsUri": ["https://config.test/a"]}, "pinnedCertificate": "abc=",
                                     "cipherKeyFile": "keys/k.xml", "fetchDeadlineSeconds": 5})");
     const RemoteSettings s = RemoteSettings::Load();
@@ -47,7 +47,7 @@ TEST(RemoteSettingsTest, DataFolderCopyWinsAndKeyPathsResolve)
     EXPECT_EQ(RemoteSettings().CipherKeyPath(), "");
 
     // A damaged copy: the fault is named and no server is asked.
-    EngineTests::WriteWholeFile(tmp.File("remote.json"), "{oops");
+    Support::WriteWholeFile(tmp.File("remote.json"), "{oops");
     Engine::LogCapture log;
     const RemoteSettings fallback = RemoteSettings::Load();
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "remote.json is unusable (not valid JSON)"));

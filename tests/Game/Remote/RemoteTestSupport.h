@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Engine/Services/Resources.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/TempFolder.h"
 
 namespace RemoteTests {
 
@@ -24,15 +24,15 @@ inline std::string Quote(const std::string& s)
 }
 
 // Runs a shell command line with the given standard input; output is kept in files of folder.
-inline CommandResult Run(const EngineTests::TempFolder& folder, const std::string& commandLine, const std::string& input = "")
+inline CommandResult Run(const Support::TempFolder& folder, const std::string& commandLine, const std::string& input = "")
 {
     const std::string in = folder.File("cmd.in"), out = folder.File("cmd.out"), err = folder.File("cmd.err");
-    EngineTests::WriteWholeFile(in, input);
+    Support::WriteWholeFile(in, input);
     const int status = std::system(("(" + commandLine + ") <" + Quote(in) + " >" + Quote(out) + " 2>" + Quote(err)).c_str());
     CommandResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = EngineTests::ReadWholeFile(out);
-    r.err = EngineTests::ReadWholeFile(err);
+    r.out = Support::ReadWholeFile(out);
+    r.err = Support::ReadWholeFile(err);
     return r;
 }
 

@@ -16,7 +16,7 @@
 #include "Engine/Services/DataFolder.h"
 #include "Engine/Services/KeyValueStore.h"
 #include "Engine/Services/Resources.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/World.h"
 #include "Engine/Services/WebRequests.h"
 #include "Game/AdsConfigs/AppRemotedConfigs.h"
 #include "Game/Common/AssetUpdater.h"
@@ -35,43 +35,23 @@
 namespace
 {
 
-class StartupSequenceTest : public ::testing::Test
+class StartupSequenceTest : public Support::WindowTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(tmp.Path().empty());
-        Engine::DataFolder::SetPath(tmp.Path());
-        Engine::KeyValueStore::UseFolderForDefault(tmp.File("store"));
-        Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
-        ZF::Reset();
-        GridData::Instance().Clear();
-        host = std::make_unique<Engine::Host>();
+        Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
+        Support::WindowTest::SetUp();
         Engine::FrameHooks::Add(Engine::FramePhase::PlatformEvents, [] {
             Engine::WebRequests::Default().Poll();
             Engine::WebRequests::Default().WaitForActivity(1);
         });
-        Engine::ScreenOptions o;
-        o.headless = true;
-        window = std::make_unique<Engine::GameWindow>(o);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        host.reset();
-        ZF::Reset();
-        GridData::Instance().Clear();
-        Engine::WebRequests::Default().CancelAll();
-        Engine::KeyValueStore::SetDefault(nullptr);
-        Engine::Resources::SetAssetsFolder("");
-        Engine::DataFolder::SetPath("");
-        Engine::Network::ClearReachabilityOverride();
     }
 
     // The operator's settings file in the data folder, pointing at the test server.
     void WriteSettings(const std::string& pin)
     {
-        EngineTests::WriteWholeFile(tmp.File("remote.json"), R"({"initialConfiguration": {"RemotedConfigsUri": [")" +
+        Support::WriteWholeFile(folder.File("remote.json"), R"({"initialConfiguration": {"RemotedConfigsUri": [")" +
                                                                  server.Url("/config") + R"("], "DelayFetchConfig": 0},
             "pinnedCertificate": ")" + pin + R"(", "cipherKeyFile": "config-key.xml"})");
     }
@@ -94,10 +74,7 @@ protected:
         return seen;
     }
 
-    EngineTests::TempFolder tmp;
     RemoteTests::HttpsTestServer server;
-    std::unique_ptr<Engine::Host> host;
-    std::unique_ptr<Engine::GameWindow> window;
 };
 
 TEST_F(StartupSequenceTest, NoNetworkAndNoCacheReachesThePlaySceneAfterTheWait)
@@ -123,7 +100,7 @@ TEST_F(StartupSequenceTest, MarkedConfigurationSwitchesThePicturesOfThisLaunch)
 {
     Engine::Network::SetReachabilityOverride(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     ASSERT_TRUE(Cryptography::RSAUtils::GenerateKey());
-    EngineTests::WriteWholeFile(tmp.File("config-key.xml"), Cryptography::RSAUtils::ExportKeyToXml(true));
+    Support::WriteWholeFile(folder.File("config-key.xml"), Cryptography::RSAUtils::ExportKeyToXml(true));
     ZAdService::AppRemotedConfigs served;
     served.RemotedConfigsUri = {server.Url("/config")};
     served.DelayFetchConfig = 3600;

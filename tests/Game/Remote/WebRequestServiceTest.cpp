@@ -10,6 +10,7 @@
 #include "Game/Remote/RemoteTestSupport.h"
 #include "Game/WebServices/CertificatesSigned.h"
 #include "Game/WebServices/WebRequestService.h"
+#include "Support/World.h"
 
 using ZAdService::RequestMethods;
 using ZAdService::ResultData;
@@ -18,7 +19,7 @@ using ZAdService::WebRequestService;
 
 namespace {
 
-class WebRequestServiceTest : public ::testing::Test
+class WebRequestServiceTest : public Support::CleanTest
 {
 protected:
     void SetUp() override
@@ -29,7 +30,6 @@ protected:
         service->_sslPubKey = server.Identity().certificatePin;
         server.Set("/config", 200, "the text");
     }
-    void TearDown() override { Engine::Network::ClearReachabilityOverride(); }
 
     // Advances the request as a caller does each frame; steps holds every value it yielded.
     ResultData RunToEnd(ResultRoutine routine, std::vector<ResultData>* steps = nullptr, int maxSteps = 3000)
@@ -196,12 +196,12 @@ TEST_F(WebRequestServiceTest, DroppingAnUnfinishedRequestEndsItsTransfer)
 // The README's openssl pipeline for an operator's certificate gives the game's key pin.
 TEST_F(WebRequestServiceTest, KeyPinMatchesTheOpensslRecipe)
 {
-    EngineTests::TempFolder tmp;
+    Support::TempFolder tmp;
     BIO* bio = BIO_new(BIO_s_mem());
     PEM_write_bio_X509(bio, server.Identity().cert.get());
     char* data = nullptr;
     const long len = BIO_get_mem_data(bio, &data);
-    EngineTests::WriteWholeFile(tmp.File("cert.pem"), std::string(data, static_cast<size_t>(len)));
+    Support::WriteWholeFile(tmp.File("cert.pem"), std::string(data, static_cast<size_t>(len)));
     BIO_free(bio);
     const auto r = RemoteTests::Run(tmp, "openssl x509 -in " + RemoteTests::Quote(tmp.File("cert.pem")) +
                                              " -pubkey -noout | openssl pkey -pubin -outform der | openssl dgst -sha256 -binary | openssl base64");

@@ -36,11 +36,9 @@
 namespace
 {
 
-class SceneFlowTest : public ::testing::Test, public WholeGame
+class SceneFlowTest : public WholeGame
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(Open()); }
-    void TearDown() override { Close(); }
 };
 
 TEST_F(SceneFlowTest, StartupWaitsThreeSecondsThenPlaysWithTheLastPlayedGame)

@@ -1,14 +1,7 @@
 #pragma once
-// The whole game on a headless screen, from the shipped data: a store, data folder and ad
-// settings of its own in a temp folder, a fresh framework and board data, a host and an offscreen
-// window. Fixtures call Open in SetUp and Close in TearDown.
+// The whole game on a headless screen, from the shipped data: the test world's store, data folder,
+// host and window, with the shipped assets. Fixtures call Open in SetUp at the size they want.
 #include <gtest/gtest.h>
-
-#include <stdlib.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
 
 #include "Engine/Runtime/Host.h"
 #include "Engine/Screen/GameWindow.h"
@@ -17,49 +10,25 @@
 #include "Engine/Services/Resources.h"
 #include "Game/Grid/Common/GridData.h"
 #include "Platform/Ads/AdsSettings.h"
+#include "Support/World.h"
 #include "ZFramework/Implement/ZF.h"
 
-class WholeGame
+class WholeGame : public Support::WindowTest
 {
-public:
-    // False when no temp folder could be made.
+protected:
+    void SetUp() override { ASSERT_TRUE(Open()); }
+
+    // A fresh world of this size; false when no temp folder could be made.
     bool Open(int width = 1280, int height = 720)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velk-game-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
+        Support::StoreTest::SetUp();
+        if (folder.Path().empty())
             return false;
-        folder = pattern;
-        Engine::KeyValueStore::UseFolderForDefault(folder);
-        Engine::DataFolder::SetPath(folder);
-        Platform::Ads::AdsSettings::Current() = Platform::Ads::AdsSettings{};
-        Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
-        ZF::Reset();
-        GridData::Instance().Clear();
-        host = std::make_unique<Engine::Host>();
-        Engine::ScreenOptions o;
-        o.headless = true;
-        o.width = width;
-        o.height = height;
-        window = std::make_unique<Engine::GameWindow>(o);
+        OpenWindow(width, height);
         return true;
     }
 
-    void Close()
-    {
-        window.reset();
-        host.reset();
-        ZF::Reset();
-        GridData::Instance().Clear();
-        Engine::KeyValueStore::SetDefault(nullptr);
-        Engine::DataFolder::SetPath("");
-        Engine::Resources::SetAssetsFolder("");
-        std::error_code ignored;
-        if (!folder.empty())
-            std::filesystem::remove_all(folder, ignored);
-        folder.clear();
-    }
-
-    std::unique_ptr<Engine::Host> host;
-    std::unique_ptr<Engine::GameWindow> window;
-    std::string folder;
+    // Everything closed and reset, as at the end of a test.
+    void Close() { Support::WindowTest::TearDown(); }
 };

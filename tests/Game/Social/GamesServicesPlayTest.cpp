@@ -22,7 +22,6 @@
 #include "Engine/Services/KeyValueStore.h"
 #include "Engine/Services/Random.h"
 #include "Engine/Services/Resources.h"
-#include "Engine/Services/TempFolder.h"
 #include "Game/Common/EventDefines.h"
 #include "Game/Common/GameData.h"
 #include "Game/Configs/GameSetting.h"
@@ -38,47 +37,26 @@
 #include "Platform/GamesServices/GamesPlatform.h"
 #include "Platform/GamesServices/ServicesScreens.h"
 #include "Platform/GamesServices/ServicesTables.h"
+#include "Support/World.h"
 #include "ZFramework/Implement/ZF.h"
 
 namespace {
 
-class GamesServicesPlayTest : public ::testing::Test {
+class GamesServicesPlayTest : public Support::WindowTest {
 protected:
     void SetUp() override {
-        Engine::DataFolder::SetPath(folder.Path());
-        Engine::SqliteStoreOptions fast;
-        fast.durability = Engine::StoreDurability::Normal; // many board writes: keep them quick
-        Engine::KeyValueStore::SetDefault(std::make_unique<Engine::SqliteStore>(folder.Path(), fast));
-        Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+        Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
         Engine::Random::InitState(11);
         // No ad fills: an interstitial would cover the board this test plays on.
-        Platform::Ads::AdsSettings::Current() = Platform::Ads::AdsSettings{};
         Platform::Ads::AdsSettings::Current().fill = 0.0;
-        ZF::Reset();
-        GridData::Instance().Clear();
-        Platform::GamesServices::GamesPlatform::Reset();
+        storeDurability = Engine::StoreDurability::Normal; // many board writes: keep them quick
+        Support::StoreTest::SetUp();
         Platform::GamesServices::Configuration c = Platform::GamesServices::LoadConfiguration();
         c.settings.loginName = "ada";
         c.settings.latencySeconds = 0.3;
         Platform::GamesServices::GamesPlatform::Configure(c);
-        host = std::make_unique<Engine::Host>();
-        Engine::ScreenOptions o;
-        o.headless = true;
-        window = std::make_unique<Engine::GameWindow>(o);
-        window->SetDrawing(false);
-    }
-    void TearDown() override {
-        Platform::GamesServices::GamesPlatform::Reset();
-        Platform::Ads::AdsSettings::Current() = Platform::Ads::AdsSettings{};
-        window.reset();
-        host.reset();
-        ZF::Reset();
-        GridData::Instance().Clear();
-        Engine::Input::Reset();
-        Engine::EventSystem::Reset();
-        Engine::Resources::SetAssetsFolder("");
-        Engine::KeyValueStore::SetDefault(nullptr);
-        Engine::DataFolder::SetPath("");
+        drawing = false;
+        OpenWindow(1280, 720);
     }
 
     void OtherPlayerScores(const std::string& login, const std::string& board, std::int64_t value) {
@@ -103,10 +81,6 @@ protected:
         }
         return victories > 0;
     }
-
-    EngineTests::TempFolder folder;
-    std::unique_ptr<Engine::Host> host;
-    std::unique_ptr<Engine::GameWindow> window;
 
     // Starts the shipped game and waits until the player is signed in (a second after start).
     void StartSignedIn() {

@@ -1,7 +1,7 @@
 #pragma once
-// A fresh game for the games-services tests: store and data folder in a temp folder, a fresh
-// framework and headless engine, the game's settings, the games services configured with the
-// game's leaderboards and achievements (answering after a known latency), and the Leaderboard.
+// A fresh game for the games-services tests: the test world's store, data folder and host, a
+// frozen clock, the game's settings, the games services configured with the game's leaderboards
+// and achievements (answering after a known latency), and the Leaderboard.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,17 +11,15 @@
 
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
-#include "Engine/Runtime/Host.h"
 #include "Engine/Runtime/SceneObject.h"
-#include "Engine/Services/DataFolder.h"
-#include "Engine/Services/KeyValueStore.h"
-#include "Engine/Services/TempFolder.h"
 #include "Game/Common/EventDefines.h"
 #include "Game/Configs/GameSetting.h"
 #include "Game/Social/Leaderboard.h"
 #include "Game/Social/LeaderboardIds.h"
 #include "Platform/GamesServices/GamesPlatform.h"
+#include "Platform/GamesServices/ServicesSettings.h"
 #include "Platform/GamesServices/ServicesTables.h"
+#include "Support/World.h"
 #include "ZFramework/Implement/ZF.h"
 
 namespace SocialTest {
@@ -38,19 +36,16 @@ inline Platform::GamesServices::Catalog GameCatalog() {
     return c;
 }
 
-class SocialFixture : public ::testing::Test {
+class SocialFixture : public Support::HostTest {
 protected:
     static constexpr double kLatency = 0.25;
     static constexpr int kFps = 60;
 
     void SetUp() override {
-        Engine::DataFolder::SetPath(folder.Path());
-        Engine::KeyValueStore::UseFolderForDefault(folder.Path());
         Engine::Clock::SetForTesting(1'800'000'000);
-        ZF::Reset();
-        Platform::GamesServices::GamesPlatform::Reset();
+        Support::StoreTest::SetUp();
         Configure(Platform::GamesServices::SignInAnswer::Success);
-        host = std::make_unique<Engine::Host>();
+        OpenHost();
         settingsObject = Engine::SceneObject::Create("Settings");
         setting = settingsObject->AddComponent<GameSetting>();
         servicesObject = Engine::SceneObject::Create("Services");
@@ -59,15 +54,6 @@ protected:
                                   ++authenticatedEvents;
                               }));
     }
-    void TearDown() override {
-        Platform::GamesServices::GamesPlatform::Reset();
-        host.reset();
-        ZF::Reset();
-        Engine::Clock::UseSystemClock();
-        Engine::KeyValueStore::SetDefault(nullptr);
-        Engine::DataFolder::SetPath("");
-    }
-
     void Configure(Platform::GamesServices::SignInAnswer answer, double latency = kLatency, const std::string& login = "ada") {
         Platform::GamesServices::Configuration c;
         c.settings.signIn = answer;
@@ -76,16 +62,8 @@ protected:
         c.catalog = GameCatalog();
         Platform::GamesServices::GamesPlatform::Configure(c);
     }
-    void SetSignIn(Platform::GamesServices::SignInAnswer answer) {
-        auto s = Platform::GamesServices::GamesPlatform::settings();
-        s.signIn = answer;
-        Platform::GamesServices::GamesPlatform::SetSettings(s);
-    }
-    void SetLogin(const std::string& login) {
-        auto s = Platform::GamesServices::GamesPlatform::settings();
-        s.loginName = login;
-        Platform::GamesServices::GamesPlatform::SetSettings(s);
-    }
+    static void SetSignIn(Platform::GamesServices::SignInAnswer answer) { GamesServicesTest::SetSignIn(answer); }
+    static void SetLogin(const std::string& login) { GamesServicesTest::SetLogin(login); }
 
     void Seconds(double s) { host->Run(static_cast<int>(s * kFps + 0.5)); }
     // Frames enough for every answer asked so far (a load is two answers: scores, then profiles).
@@ -119,8 +97,6 @@ protected:
         ASSERT_TRUE(leaderboard->IsAuthenticated());
     }
 
-    EngineTests::TempFolder folder;
-    std::unique_ptr<Engine::Host> host;
     Engine::SceneObject* settingsObject = nullptr;
     Engine::SceneObject* servicesObject = nullptr;
     GameSetting* setting = nullptr;

@@ -27,33 +27,38 @@ struct Seen
     int titleSize = 0;
 };
 
-Seen Look(WholeGame& game, int w, int h, float density)
+class HighDensity : public WholeGame
 {
-    Seen seen;
-    EXPECT_TRUE(game.Open(w, h));
-    // The offscreen driver has no high-density mode: the window layer's report is made here.
-    Engine::Screen::SetPixelDensity(density);
-    Platform::Ads::AdsSettings::Current().fill = 0;
-    GameScenes::Register({});
-    Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
-    EXPECT_TRUE(game.host->RunUntil([] {
-        DialogUI* d = ZF::GC()->Find<DialogUI>();
-        return d && d->IsSettled();
-    }, 60 * 30));
-    game.host->Run(3);
-    DialogUI* d = ZF::GC()->Find<DialogUI>();
-    seen.newGame = d->buttons.newGame->gameObject()->rectTransform().worldRect();
-    seen.card = d->buttons.newGame->gameObject()->parent()->parent()->rectTransform().worldRect();
-    seen.titleSize = d->views.title->fontSize();
-    return seen;
-}
+protected:
+    void SetUp() override {} // each look opens a world of its own size
 
-TEST(HighDensity, TwiceThePixelsIsTheSameLayoutInPointsAndClicksInPointsHit)
+    Seen Look(int w, int h, float density)
+    {
+        Seen seen;
+        EXPECT_TRUE(Open(w, h));
+        // The offscreen driver has no high-density mode: the window layer's report is made here.
+        Engine::Screen::SetPixelDensity(density);
+        Platform::Ads::AdsSettings::Current().fill = 0;
+        GameScenes::Register({});
+        Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
+        EXPECT_TRUE(host->RunUntil([] {
+            DialogUI* d = ZF::GC()->Find<DialogUI>();
+            return d && d->IsSettled();
+        }, 60 * 30));
+        host->Run(3);
+        DialogUI* d = ZF::GC()->Find<DialogUI>();
+        seen.newGame = d->buttons.newGame->gameObject()->rectTransform().worldRect();
+        seen.card = d->buttons.newGame->gameObject()->parent()->parent()->rectTransform().worldRect();
+        seen.titleSize = d->views.title->fontSize();
+        return seen;
+    }
+};
+
+TEST_F(HighDensity, TwiceThePixelsIsTheSameLayoutInPointsAndClicksInPointsHit)
 {
-    WholeGame game;
-    const Seen one = Look(game, 1280, 720, 1);
-    game.Close();
-    const Seen two = Look(game, 2560, 1440, 2);
+    const Seen one = Look(1280, 720, 1);
+    Close();
+    const Seen two = Look(2560, 1440, 2);
     for (auto [a, b] : {std::make_pair(one.card, two.card), std::make_pair(one.newGame, two.newGame)})
     {
         // Within the rounding of each part to whole pixels (text lines, gaps): 1 % of the card.
@@ -77,10 +82,10 @@ TEST(HighDensity, TwiceThePixelsIsTheSameLayoutInPointsAndClicksInPointsHit)
         Engine::Input::Inject(e);
     }
     PlaySceneUI* ui = ZF::GC()->Find<PlayScene>()->GetComponent<PlaySceneUI>();
-    EXPECT_TRUE(game.host->RunUntil([ui] { return ui->isPlayingGame(); }, 120));
+    EXPECT_TRUE(host->RunUntil([ui] { return ui->isPlayingGame(); }, 120));
     Engine::Input::SetWindowScale(1, 1);
     Engine::Screen::SetPixelDensity(1);
-    game.Close();
+    Close();
 }
 
 } // namespace

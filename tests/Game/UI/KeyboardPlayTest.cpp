@@ -38,7 +38,7 @@ using Engine::PadButton;
 namespace
 {
 
-class KeyboardPlayTest : public ::testing::TestWithParam<std::pair<int, int>>, public WholeGame
+class KeyboardPlayTest : public WholeGame, public ::testing::WithParamInterface<std::pair<int, int>>
 {
 protected:
     void SetUp() override
@@ -48,7 +48,6 @@ protected:
         Platform::Ads::AdsSettings::Current().fill = 0;
         window->SetDrawing(false);
     }
-    void TearDown() override { Close(); }
 
     void Start(bool howToPlay = false)
     {

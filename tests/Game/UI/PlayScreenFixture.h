@@ -1,15 +1,9 @@
 #pragma once
-// The play scene as the game builds it, minus the board: a headless host with an offscreen
-// screen, a store in a temp folder, a fresh framework, the settings and level list, the play
-// screen, the dialog and the scene controller. Presses go through the real input path.
-#include <SDL_keycode.h>
+// The play scene as the game builds it, minus the board: the test world's store, host and
+// window, the settings and level list, the play screen, the dialog and the scene controller.
+// Presses go through the real input path.
 #include <gtest/gtest.h>
-#include <SDL.h>
 
-#include <SDL.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,42 +22,21 @@
 #include "Game/UI/DialogUI.h"
 #include "Game/UI/PlaySceneUI.h"
 #include "Game/UI/PlayScreen.h"
+#include "Support/World.h"
 #include "ZFramework/Implement/ZF.h"
 
-class PlayScreenFixture : public ::testing::Test
+class PlayScreenFixture : public Support::WindowTest
 {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/velk-playscreen-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        _folder = pattern;
-        Engine::KeyValueStore::UseFolderForDefault(_folder);
-        ZF::Reset();
-        GridData::Instance().Clear();
-        host = std::make_unique<Engine::Host>();
-        Engine::ScreenOptions o;
-        o.headless = true;
-        o.width = 1280;
-        o.height = 720;
-        window = std::make_unique<Engine::GameWindow>(o);
+        Support::WindowTest::SetUp();
         Engine::SceneObject* game = Engine::SceneObject::Create("GameSettings");
         setting = game->AddComponent<GameSetting>();
         std::vector<std::shared_ptr<const Level>> levels;
         for (int i = 0; i < 10; ++i)
             levels.push_back(std::make_shared<const Level>());
         config = game->AddComponent<LevelConfig>(levels);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        host.reset();
-        ZF::Reset();
-        GridData::Instance().Clear();
-        Engine::KeyValueStore::SetDefault(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(_folder, ignored);
     }
 
     // The screen, the dialog and the controller, as the play scene builds them; one frame run.
@@ -108,15 +81,10 @@ protected:
     std::shared_ptr<LevelInfoStorage> Data() const { return setting->LevelData(); }
     static bool Shown(const Engine::Ref<Engine::Button>& b) { return b.get() && b->gameObject()->activeSelf(); }
 
-    std::unique_ptr<Engine::Host> host;
-    std::unique_ptr<Engine::GameWindow> window;
     GameSetting* setting = nullptr;
     LevelConfig* config = nullptr;
     PlayScreen* screen = nullptr;
     DialogUI* dialog = nullptr;
     PlayScene* scene = nullptr;
     PlaySceneUI* ui = nullptr;
-
-private:
-    std::string _folder;
 };

@@ -303,9 +303,9 @@ TEST(GamesServicesConfiguration, ReadsTheJsonForm) {
 }
 
 TEST(GamesServicesConfiguration, TheShippedFileNamesEveryLeaderboardAndAchievement) {
-    EngineTests::TempFolder data;
+    Support::TempFolder data;
     Engine::DataFolder::SetPath(data.Path());
-    Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
+    Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
     Engine::LogCapture log;
     Configuration c = LoadConfiguration();
     Engine::Resources::SetAssetsFolder("");
@@ -319,16 +319,16 @@ TEST(GamesServicesConfiguration, TheShippedFileNamesEveryLeaderboardAndAchieveme
 
 // A file in the data folder changes what it names; the shipped catalog stays.
 TEST(GamesServicesConfiguration, TheDataFoldersFileDrivesTheSignIn) {
-    EngineTests::TempFolder data;
+    Support::TempFolder data;
     Engine::DataFolder::SetPath(data.Path());
-    Engine::Resources::SetAssetsFolder(std::string(VELK_SOURCE_DIR) + "/assets");
-    EngineTests::WriteWholeFile(data.File("games-services.json"), R"({"signIn": "cancelled", "latencySeconds": 2})");
+    Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
+    Support::WriteWholeFile(data.File("games-services.json"), R"({"signIn": "cancelled", "latencySeconds": 2})");
     Configuration c = LoadConfiguration();
     EXPECT_EQ(c.settings.signIn, SignInAnswer::Cancelled);
     EXPECT_DOUBLE_EQ(c.settings.latencySeconds, 2);
     EXPECT_EQ(c.catalog.leaderboards.size(), 4u);
 
-    EngineTests::WriteWholeFile(data.File("games-services.json"), R"({"signIn": "sometimes"})");
+    Support::WriteWholeFile(data.File("games-services.json"), R"({"signIn": "sometimes"})");
     Engine::LogCapture log;
     c = LoadConfiguration();
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "it is ignored"));

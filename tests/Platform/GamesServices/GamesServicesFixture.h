@@ -1,5 +1,5 @@
 #pragma once
-// A headless engine with the store in a temp folder and the games services configured with the
+// The test world's host and store, a frozen clock, and the games services configured with the
 // game's leaderboards and achievements, answering after a known latency.
 #include <gtest/gtest.h>
 
@@ -7,10 +7,9 @@
 #include <memory>
 
 #include "Engine/Base/Clock.h"
-#include "Engine/Runtime/Host.h"
-#include "Engine/Services/KeyValueStore.h"
-#include "Engine/Services/TempFolder.h"
+#include "Support/World.h"
 #include "Platform/GamesServices/GamesPlatform.h"
+#include "Platform/GamesServices/ServicesSettings.h"
 
 namespace GamesServicesTest {
 
@@ -26,26 +25,18 @@ inline Platform::GamesServices::Catalog GameCatalog() {
     return c;
 }
 
-class GamesServicesFixture : public ::testing::Test {
+class GamesServicesFixture : public Support::HostTest {
 protected:
     static constexpr double kLatency = 0.5;
 
     void SetUp() override {
-        Engine::KeyValueStore::UseFolderForDefault(folder.Path());
         Engine::Clock::SetForTesting(1'800'000'000);
-        host = std::make_unique<Engine::Host>();
-        Platform::GamesServices::GamesPlatform::Reset();
+        Support::HostTest::SetUp();
         Platform::GamesServices::Configuration c;
         c.catalog = GameCatalog();
         c.settings.latencySeconds = kLatency;
         c.settings.loginName = "ada";
         Platform::GamesServices::GamesPlatform::Configure(c);
-    }
-    void TearDown() override {
-        Platform::GamesServices::GamesPlatform::Reset();
-        host.reset();
-        Engine::Clock::UseSystemClock();
-        Engine::KeyValueStore::SetDefault(nullptr);
     }
 
     // Steps until done() or a limit of frames; the frames it took.
@@ -60,16 +51,8 @@ protected:
     // Frames enough for every answer asked so far.
     void Settle() { host->Run(static_cast<int>(kLatency * 60) + 3); }
 
-    void SetLogin(const std::string& login) {
-        auto s = Platform::GamesServices::GamesPlatform::settings();
-        s.loginName = login;
-        Platform::GamesServices::GamesPlatform::SetSettings(s);
-    }
-    void SetSignIn(Platform::GamesServices::SignInAnswer a) {
-        auto s = Platform::GamesServices::GamesPlatform::settings();
-        s.signIn = a;
-        Platform::GamesServices::GamesPlatform::SetSettings(s);
-    }
+    static void SetLogin(const std::string& login) { GamesServicesTest::SetLogin(login); }
+    static void SetSignIn(Platform::GamesServices::SignInAnswer a) { GamesServicesTest::SetSignIn(a); }
 
     // Signs in as this login (a fresh sign-in, as after a restart of the game).
     void SignInAs(const std::string& login) {
@@ -95,8 +78,6 @@ protected:
         return answer == 1;
     }
 
-    EngineTests::TempFolder folder;
-    std::unique_ptr<Engine::Host> host;
 };
 
 } // namespace GamesServicesTest

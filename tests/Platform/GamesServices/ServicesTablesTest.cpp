@@ -12,19 +12,18 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Services/Database.h"
 #include "Engine/Services/KeyValueStore.h"
-#include "Engine/Services/TempFolder.h"
 #include "Platform/GamesServices/ServicesTables.h"
+#include "Support/World.h"
 
 using namespace Platform::GamesServices;
 
 namespace {
 
-class ServicesTablesTest : public ::testing::Test {
+class ServicesTablesTest : public Support::StoreTest {
 protected:
-    void SetUp() override { Engine::KeyValueStore::UseFolderForDefault(folder.Path()); }
     void TearDown() override {
         raw.reset();
-        Engine::KeyValueStore::SetDefault(nullptr);
+        Support::StoreTest::TearDown();
     }
 
     // A connection of the test's own to the services' file (or another database file).
@@ -45,9 +44,8 @@ protected:
         return n;
     }
     // Reopens the store on the same folder, as a new launch would.
-    void Reopen() { Engine::KeyValueStore::UseFolderForDefault(folder.Path()); }
+    void Reopen() { UseDataFolder(folder.Path()); }
 
-    EngineTests::TempFolder folder;
     std::unique_ptr<Engine::Database> raw;
 };
 
@@ -366,7 +364,7 @@ TEST_F(ServicesTablesTest, FollowsTheStoreToAFreshDatabase) {
     ServicesTables tables;
     std::string id = tables.EnsurePlayer("ada", 0)->id;
     tables.ReportScore("board", id, 10, 1);
-    EngineTests::TempFolder other;
+    Support::TempFolder other;
     Engine::KeyValueStore::UseFolderForDefault(other.Path());
     EXPECT_TRUE(tables.TopScores("board", 5).empty());
     EXPECT_EQ(tables.ReportScore("board", tables.EnsurePlayer("ada", 0)->id, 3, 1), ScoreReport::NewBest);

@@ -1,4 +1,5 @@
 #include "Game/Grid/Common/GridData.h"
+#include "Engine/Base/ProcessState.h"
 
 #include "Engine/Base/Log.h"
 #include "Engine/Services/Random.h"
@@ -85,3 +86,8 @@ void GridData::Clear()
     _isPaused = false;
     _matrixData->Init(0, 0);
 }
+
+namespace {
+[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
+    "GridData", [] { GridData::Instance().Clear(); }, Engine::ProcessState::Layer::Game);
+} // namespace

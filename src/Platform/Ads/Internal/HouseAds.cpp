@@ -1,4 +1,5 @@
 #include "Platform/Ads/Internal/HouseAds.h"
+#include "Engine/Base/ProcessState.h"
 
 #include "Engine/Base/Log.h"
 #include "Engine/Services/JsonText.h"
@@ -113,3 +114,8 @@ void ReloadHouseAdsForTesting() {
 }
 
 } // namespace Platform::Ads::detail
+
+namespace {
+[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
+    "Platform::Ads::HouseAds", &Platform::Ads::detail::ReloadHouseAdsForTesting, Engine::ProcessState::Layer::Platform);
+} // namespace
