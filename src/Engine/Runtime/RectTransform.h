@@ -54,8 +54,25 @@ public:
     };
     LayoutMemo& layoutMemo() const { return _memo; }
 
+    // Whether this object or one below it changed since the layout pass last went through here:
+    // a clean subtree under an unchanged frame is skipped whole.
+    bool changedBelow() const { return _changedBelow; }
+    void ClearChangedBelow() const { _changedBelow = false; }
+    // The parent's transform, told by the scene when the object is made or moved; marks the
+    // new parent's line as changed.
+    void SetUp(RectTransform* up) {
+        _up = up;
+        MarkUp();
+    }
+
 private:
-    void Touch() { ++_version; }
+    void Touch() {
+        ++_version;
+        MarkUp();
+    }
+    void MarkUp() {
+        for (RectTransform* p = _up; p && !p->_changedBelow; p = p->_up) p->_changedBelow = true;
+    }
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
@@ -67,6 +84,8 @@ private:
     Vector2 _drawOffset{0.0f, 0.0f};
     unsigned _version = 0;
     mutable LayoutMemo _memo;
+    RectTransform* _up = nullptr;
+    mutable bool _changedBelow = true;
 };
 
 } // namespace Engine

@@ -8,12 +8,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace Engine {
 
 class SceneObject;
+
+namespace detail {
+// Whether every object of type T is a screen part (T derives from the screen layer's base).
+template <class T, class = void> struct ScreenPartType : std::false_type {};
+template <class T> struct ScreenPartType<T, std::void_t<decltype(T::kScreenPartType)>> : std::bool_constant<T::kScreenPartType> {};
+} // namespace detail
 
 class Component : public Object {
 public:
@@ -32,6 +39,8 @@ public:
     // Set by the screen layer's own base class, so that its walks over every object each frame
     // tell its parts from the rest without a dynamic_cast per component.
     bool isScreenPart() const { return _screenPart; }
+    // True in the screen layer's base class: a look-up for one of its types tries only its parts.
+    static constexpr bool kScreenPartType = false;
 
 protected:
     Component() = default;
@@ -107,9 +116,13 @@ public:
     // Look-ups include disabled components. "InChildren" starts with the object itself and goes
     // depth-first in sibling order; inactive objects are skipped unless asked for.
     template <class T> T* GetComponent() const {
-        for (auto& c : _components)
+        for (auto& c : _components) {
+            // A screen type is only ever a screen part: the rest need no cast through their types.
+            if constexpr (detail::ScreenPartType<T>::value)
+                if (!c->_screenPart) continue;
             if (!c->_destroyed)
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {

@@ -16,6 +16,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     SceneObject* o = owned.get();
     if (parent) {
         o->_parent = parent;
+        o->_rect.SetUp(&parent->_rect);
         o->_activeInHierarchy = parent->_activeInHierarchy;
         parent->_children.push_back(std::move(owned));
     } else if (_stagingDepth > 0) {
@@ -160,6 +161,7 @@ std::unique_ptr<SceneObject> World::Detach(SceneObject* o) {
     std::unique_ptr<SceneObject> owned = std::move(*it);
     list.erase(it);
     o->_parent = nullptr;
+    o->_rect.SetUp(nullptr);
     o->_staged = false;
     return owned;
 }
@@ -179,6 +181,7 @@ void World::SetParent(SceneObject* o, SceneObject* parent) {
     if (!owned) return;
     if (parent) {
         o->_parent = parent;
+        o->_rect.SetUp(&parent->_rect);
         parent->_children.push_back(std::move(owned));
     } else {
         _roots.push_back(std::move(owned));

@@ -117,6 +117,9 @@ bool Relayout(const Frame& parentFrame, const void* parent, bool parentChanged, 
 }
 
 void RunBelow(const Frame& f, SceneObject* o, bool changed) {
+    const RectTransform& t = o->rectTransform();
+    if (!changed && !t.changedBelow()) return; // every object below would keep its memo
+    t.ClearChangedBelow();
     for (int i = 0, n = o->childCount(); i < n; ++i) {
         SceneObject* c = o->GetChild(i);
         Frame cf;

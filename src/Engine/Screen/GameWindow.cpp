@@ -159,6 +159,9 @@ void GameWindow::Draw() {
         }
     }
     const bool all = boxes.size() == 1 && boxes[0] == whole;
+    // A part drawn again may come out the same (a moving backdrop under an opaque card):
+    // showing it again would be most of an idle screen's cost.
+    const bool compare = !all && !_renderer->isOffscreen() && _renderer->KeepBoxes(boxes, _keptPixels);
     if (all) {
         detail::RenderFrame(*_renderer, _clear);
     } else {
@@ -169,6 +172,7 @@ void GameWindow::Draw() {
     if (!all) ++_partialFrames;
     if (_renderer->isOffscreen()) return;
     if (all) _renderer->Present();
+    else if (compare) _renderer->PresentBoxes(_renderer->ChangedBoxes(boxes, _keptPixels));
     else _renderer->PresentBoxes(boxes);
     // The start-up cost as a player sees it; the benchmarks read this line.
     if (_drawnFrames == 1)

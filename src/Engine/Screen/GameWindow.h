@@ -106,6 +106,7 @@ private:
     std::uint64_t _drawnFrames = 0, _skippedFrames = 0, _partialFrames = 0;
     FrameDamage _damage;
     std::vector<DrawRecord> _records;
+    std::vector<uint32_t> _keptPixels; // the damaged boxes' pixels before a partial frame
 };
 
 } // namespace Engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 #include "Engine/Base/Log.h"
@@ -15,6 +16,19 @@ uint64_t g_nextId = 1;
 std::unordered_set<uint64_t>& LiveIds() {
     static std::unordered_set<uint64_t> ids;
     return ids;
+}
+// The window surface the software renderer draws into, when its pixels are 32-bit and can be
+// read without locking.
+SDL_Surface* KeptSurface(SDL_Window* window) {
+    SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!s || !s->pixels || s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return nullptr;
+    return s;
+}
+PixelBox Inside(const PixelBox& b, const SDL_Surface* s) {
+    return PixelBox{std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, s->w), std::min(b.y1, s->h)};
+}
+const uint32_t* Row(const SDL_Surface* s, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
 }
 SDL_Color ToSdl(Color c) { return SDL_Color{ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)}; }
 
@@ -427,6 +441,40 @@ void Renderer::PresentBoxes(const std::vector<PixelBox>& boxes) {
     if (rects.empty()) return;
     SDL_RenderFlush(_renderer);
     if (SDL_UpdateWindowSurfaceRects(_window, rects.data(), static_cast<int>(rects.size())) != 0) Present();
+}
+
+bool Renderer::KeepBoxes(const std::vector<PixelBox>& boxes, std::vector<uint32_t>& pixels) {
+    pixels.clear();
+    if (!_window || !_software || !_keepsPicture) return false;
+    SDL_RenderFlush(_renderer);
+    const SDL_Surface* s = KeptSurface(_window);
+    if (!s) return false;
+    for (const PixelBox& box : boxes) {
+        const PixelBox b = Inside(box, s);
+        if (b.empty()) continue;
+        for (int y = b.y0; y < b.y1; ++y) pixels.insert(pixels.end(), Row(s, y) + b.x0, Row(s, y) + b.x1);
+    }
+    return true;
+}
+
+std::vector<PixelBox> Renderer::ChangedBoxes(const std::vector<PixelBox>& boxes, const std::vector<uint32_t>& before) {
+    SDL_RenderFlush(_renderer);
+    const SDL_Surface* s = KeptSurface(_window);
+    if (!s) return boxes;
+    std::vector<PixelBox> changed;
+    size_t at = 0;
+    for (const PixelBox& box : boxes) {
+        const PixelBox b = Inside(box, s);
+        if (b.empty()) continue;
+        const size_t n = static_cast<size_t>(b.x1 - b.x0);
+        bool same = true;
+        for (int y = b.y0; y < b.y1; ++y, at += n) {
+            if (!same) continue;
+            same = at + n <= before.size() && std::memcmp(Row(s, y) + b.x0, before.data() + at, n * sizeof(uint32_t)) == 0;
+        }
+        if (!same) changed.push_back(box);
+    }
+    return changed;
 }
 
 } // namespace Engine

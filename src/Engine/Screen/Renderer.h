@@ -102,6 +102,12 @@ public:
     void Flush();
     // Shows only these boxes of the kept picture (all of it when the renderer keeps none).
     void PresentBoxes(const std::vector<PixelBox>& boxes);
+    // A window that keeps its picture: the pixels of these boxes as they are before drawing them
+    // again, so that afterwards only the boxes whose pixels changed are shown (a part drawn again
+    // under something opaque looks the same). False when the window's pixels cannot be read.
+    bool KeepBoxes(const std::vector<PixelBox>& boxes, std::vector<uint32_t>& pixels);
+    // The boxes whose pixels differ from those KeepBoxes kept.
+    std::vector<PixelBox> ChangedBoxes(const std::vector<PixelBox>& boxes, const std::vector<uint32_t>& before);
 
     // World rectangle to SDL's top-left pixel rectangle.
     SDL_FRect ToNative(const Rect& r) const;

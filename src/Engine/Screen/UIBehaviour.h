@@ -8,6 +8,7 @@ namespace Engine {
 class UIBehaviour : public Behaviour {
 public:
     UIBehaviour() { MarkScreenPart(); }
+    static constexpr bool kScreenPartType = true;
     // The component as one of ours, or nullptr: a flag test, no cast through the type tree.
     static UIBehaviour* Of(Component* c) { return c && c->isScreenPart() ? static_cast<UIBehaviour*>(c) : nullptr; }
 

@@ -325,8 +325,8 @@ void PlaySceneUI::Update()
         if (group->alpha() != alpha)
             group->SetAlpha(alpha);
     }
-    // Behind the main dialog only the demonstration board moves: half the frame rate is plenty
-    // for it and halves what a window without a GPU spends on presenting frames.
+    // Behind the main dialog only the demonstration board moves: a third of the frame rate is
+    // plenty for it and cuts what a window without a GPU spends on drawing frames.
     const int rate = !_isPlayingGame && Dialog() && Dialog()->IsOpen() ? MenuFrameRate : 60;
     const PlayScene* scene = _playScene.get();
     if (Engine::Time::targetFrameRate() != rate && (!scene || !scene->isTargetFrameRate()))

@@ -17,8 +17,9 @@ public:
     static constexpr float BackKeyRest = 0.5f;
     // How much of the board shows through under an open dialog.
     static constexpr float DimmedBoardAlpha = 0.4f;
-    // Frames per second while the main, won or lost dialog waits for the player.
-    static constexpr int MenuFrameRate = 30;
+    // Frames per second while the main, won or lost dialog waits for the player: enough for the
+    // dimmed demonstration board's slow moves and for a press to answer at once.
+    static constexpr int MenuFrameRate = 20;
 
     // The board area: the board layout's object, found through the registry when not set.
     Engine::Ref<Engine::SceneObject> _playBoardUI;

@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
 
 namespace Platform::Ads::detail {
 
@@ -30,11 +33,39 @@ namespace UIKit = Engine::UIKit;
 
 Color Shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
+std::string KeyOf(Color c) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%a,%a,%a,%a", c.r, c.g, c.b, c.a);
+    return buf;
+}
+
+// Every showing of an ad lays it out afresh; its pictures depend only on their size, shape and
+// colours, so an ad shown again (one after each few levels) reuses them instead of painting anew.
+Engine::SpritePtr Drawn(const std::string& key, int w, int h, const std::function<void(Engine::Pixmap&)>& painter,
+                        const char* name) {
+    static std::map<std::string, Engine::SpritePtr> cache;
+    const std::string full = std::string(name) + "|" + std::to_string(w) + "x" + std::to_string(h) + "|" + key;
+    auto it = cache.find(full);
+    if (it != cache.end()) return it->second;
+    if (cache.size() >= 48) cache.clear(); // a few ads at a few window sizes; never grows without end
+    Engine::SpritePtr s = Engine::Sprite::Draw(w, h, painter, name);
+    if (s) cache[full] = s;
+    return s;
+}
+
+Engine::SpritePtr Rounded(int w, int h, float radius, Color fill, const char* name) {
+    w = std::max(w, 2);
+    h = std::max(h, 2);
+    char r[32];
+    std::snprintf(r, sizeof r, "%a|", radius);
+    return Drawn(r + KeyOf(fill), w, h, [&](Engine::Pixmap& p) { p.FillRoundedRect(0, 0, w, h, radius, fill); }, name);
+}
+
 // A tile as the board draws one: a light face with a soft shade, an edge and a thin border.
 Engine::SpritePtr TileFace(int size, const HouseAd& ad) {
     size = std::max(size, 8);
     const float r = size * 0.16f;
-    return Engine::Sprite::Draw(size, size, [&](Engine::Pixmap& p) {
+    return Drawn(KeyOf(ad.tileEdge) + "|" + KeyOf(ad.tileFace), size, size, [&](Engine::Pixmap& p) {
         p.FillRoundedRect(0, 0, size, size, r, ad.tileEdge);
         p.FillRoundedRectGradient(size * 0.04f, size * 0.04f, size * 0.92f, size * 0.86f, r * 0.85f, ad.tileFace,
                                   Shade(ad.tileFace, 0.9f));
@@ -44,7 +75,7 @@ Engine::SpritePtr TileFace(int size, const HouseAd& ad) {
 // A round button face with a cross, drawn by code (no glyph needed).
 Engine::SpritePtr CloseFace(int size) {
     size = std::max(size, 8);
-    return Engine::Sprite::Draw(size, size, [&](Engine::Pixmap& p) {
+    return Drawn("", size, size, [&](Engine::Pixmap& p) {
         const float c = size / 2.0f;
         p.FillCircle(c, c, c, Palette::Surface);
         const float arm = size * 0.2f, dot = std::max(1.0f, size * 0.045f);
@@ -201,10 +232,12 @@ void HouseAdOverlay::Relayout() {
     const float button = std::max(28.0f, 0.09f * s);
     const float topY = H - margin - button / 2;
     UIKit::PlaceCentre(p.timer, {W - margin - button / 2, topY}, {button, button});
-    p.timerFace->SetSprite(Engine::Sprite::Draw(Px(button), Px(button), [&](Engine::Pixmap& px) {
+    char buttonKey[32];
+    std::snprintf(buttonKey, sizeof buttonKey, "%a|", button);
+    p.timerFace->SetSprite(Drawn(buttonKey, Px(button), Px(button), [&](Engine::Pixmap& px) {
         px.FillCircle(button / 2, button / 2, button / 2, Palette::Surface);
     }, "house-ad-timer"));
-    p.timerRing->SetSprite(Engine::Sprite::Draw(Px(button), Px(button), [&](Engine::Pixmap& px) {
+    p.timerRing->SetSprite(Drawn(buttonKey + KeyOf(_ad.accent), Px(button), Px(button), [&](Engine::Pixmap& px) {
         // A ring: the radial fill of the image shows the time left.
         const float t = std::max(2.0f, button * 0.08f);
         px.StrokeRoundedRect(0, 0, button, button, button / 2, t, _ad.accent);
@@ -221,7 +254,7 @@ void HouseAdOverlay::Relayout() {
         skipW = std::max(64.0f, 0.2f * s);
         const float skipH = button * 0.8f;
         UIKit::PlaceCentre(p.skip, {W - margin - button - margin / 2 - skipW / 2, topY}, {skipW, skipH});
-        p.skipFace->SetSprite(UIKit::RoundedPicture(Px(skipW), Px(skipH), skipH * 0.5f, Palette::Surface, "house-ad-skip"));
+        p.skipFace->SetSprite(Rounded(Px(skipW), Px(skipH), skipH * 0.5f, Palette::Surface, "house-ad-skip"));
         p.skipText->SetFontSize(std::max(12, Px(0.03f * s)));
     }
 
@@ -240,7 +273,7 @@ void HouseAdOverlay::Relayout() {
     const float cx = W / 2;
 
     UIKit::PlaceCentre(p.card, {cx, y - cardH / 2}, {cardW, cardH});
-    p.cardFace->SetSprite(UIKit::RoundedPicture(Px(cardW), Px(cardH), tile * 0.3f, Palette::Surface, "house-ad-card"));
+    p.cardFace->SetSprite(Rounded(Px(cardW), Px(cardH), tile * 0.3f, Palette::Surface, "house-ad-card"));
     auto face = TileFace(Px(tile), _ad);
     for (size_t i = 0; i < p.tiles.size(); ++i) {
         const int col = static_cast<int>(i % 3), row = static_cast<int>(i / 3);
@@ -257,7 +290,7 @@ void HouseAdOverlay::Relayout() {
     UIKit::PlaceCentre(p.body->gameObject(), {cx, y - bodySize * 1.3f}, {bodyW, bodySize * 2.6f});
     y -= bodySize * 2.6f + gap * 2;
     UIKit::PlaceCentre(p.cta, {cx, y - ctaH / 2}, {ctaW, ctaH});
-    p.ctaFace->SetSprite(UIKit::RoundedPicture(Px(ctaW), Px(ctaH), ctaH * 0.3f, _ad.accent, "house-ad-cta"));
+    p.ctaFace->SetSprite(Rounded(Px(ctaW), Px(ctaH), ctaH * 0.3f, _ad.accent, "house-ad-cta"));
     p.ctaText->SetFontSize(Engine::UIKit::FitFontSize(_ad.cta, std::max(12, Px(0.04f * s)), ctaW * 0.86f, 12));
     y -= ctaH;
     if (p.status) {
