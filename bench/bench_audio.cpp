@@ -2,13 +2,13 @@
 // sound, the once-per-frame check for finished channels, a mixer group change reaching every
 // playing source, and loading a generated effect.
 #include "Engine/Audio/AudioClip.h"
-#include <SDL.h>
 #include "Engine/Audio/AudioDevice.h"
 #include "Engine/Audio/AudioMixerGroup.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Runtime/Host.h"
 #include "Engine/Runtime/SceneObject.h"
 #include "Engine/Services/Resources.h"
+#include <SDL.h>
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +23,8 @@ namespace {
 
 AudioClipPtr Tone(double seconds) {
     std::vector<float> samples(static_cast<std::size_t>(seconds * 44100));
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(0.2 * std::sin(0.06 * static_cast<double>(i)));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<float>(0.2 * std::sin(0.06 * static_cast<double>(i)));
     return AudioClip::Create("tone", samples, 1, 44100);
 }
 

@@ -35,19 +35,17 @@ namespace {
 
 // The build folder's assets beside this program; __FILE__ may be relative (ccache's base folder),
 // and a board without its pictures draws nothing worth measuring.
-std::string AssetsFolder()
-{
+std::string AssetsFolder() {
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    for (const auto& dir : {self.parent_path() / "assets", std::filesystem::path(__FILE__).parent_path().parent_path() / "assets"})
-        if (std::filesystem::is_regular_file(dir / "themes.json", ec))
-            return dir.string();
+    for (const auto& dir :
+         {self.parent_path() / "assets", std::filesystem::path(__FILE__).parent_path().parent_path() / "assets"})
+        if (std::filesystem::is_regular_file(dir / "themes.json", ec)) return dir.string();
     std::fprintf(stderr, "bench_board: no assets folder beside %s\n", self.string().c_str());
     std::exit(2);
 }
 
-struct PlayingBoard
-{
+struct PlayingBoard {
     Support::TempFolder temp;
     std::string folder = temp.Path();
     std::unique_ptr<Engine::Host> host;
@@ -57,8 +55,7 @@ struct PlayingBoard
     int cleaned = 0;
     int stuck = 0;
 
-    explicit PlayingBoard(int width = 1280, int height = 720)
-    {
+    explicit PlayingBoard(int width = 1280, int height = 720) {
         Engine::Log::SetStderr(false);
         Engine::KeyValueStore::UseFolderForDefault(folder);
         Engine::Resources::SetAssetsFolder(AssetsFolder());
@@ -87,12 +84,12 @@ struct PlayingBoard
         GridBoard::Build(canvas);
         ZF::GE()->AttachEvent(EventDefines::DidSwapGrid, EventHandler([this](const EventArgPtr&) { ++swapped; }));
         ZF::GE()->AttachEvent(EventDefines::DidCleanGrid, EventHandler([this](const EventArgPtr&) { ++cleaned; }));
-        ZF::GE()->AttachEvent(EventDefines::PreGameOverOutOfSwap, EventHandler([this](const EventArgPtr&) { ++stuck; }));
+        ZF::GE()->AttachEvent(EventDefines::PreGameOverOutOfSwap,
+                              EventHandler([this](const EventArgPtr&) { ++stuck; }));
         NewBoard();
     }
 
-    ~PlayingBoard()
-    {
+    ~PlayingBoard() {
         window.reset();
         host.reset();
         ZF::Reset();
@@ -100,8 +97,7 @@ struct PlayingBoard
         Engine::KeyValueStore::SetDefault(nullptr);
     }
 
-    void NewBoard()
-    {
+    void NewBoard() {
         setting->LevelData()->MatrixSavedData().SetValue("");
         setting->LevelData()->Swap().SetValue(10);
         cleaned = 0;
@@ -111,15 +107,15 @@ struct PlayingBoard
         host->Run(2);
     }
 
-    Engine::Vector2 At(Coord c) { return Engine::Layout::WorldPosition(GridData::Instance().Cells(c.X, c.Y)->gameObject()); }
+    Engine::Vector2 At(Coord c) {
+        return Engine::Layout::WorldPosition(GridData::Instance().Cells(c.X, c.Y)->gameObject());
+    }
 
     // Touches a connectable pair (two frames) and runs until the board takes touches again.
-    void Match()
-    {
+    void Match() {
         GridData& grid = GridData::Instance();
         const auto pair = grid.FindPathInMatrix();
-        if (!pair)
-            return;
+        if (!pair) return;
         Engine::Input::InjectClick(At((*pair)[0]));
         host->Step();
         Engine::Input::InjectClick(At((*pair)[1]));
@@ -132,8 +128,7 @@ struct PlayingBoard
 enum class FrameCase { Unchanged, OneMatch, FullRedraw };
 
 // Args: width, height, case (0 unchanged, 1 one match animating, 2 full redraw).
-void BM_BoardFrame(benchmark::State& state)
-{
+void BM_BoardFrame(benchmark::State& state) {
     PlayingBoard board(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const auto what = static_cast<FrameCase>(state.range(2));
     // Headless draws only when asked to; the offscreen target keeps its picture as a window does.
@@ -149,20 +144,16 @@ void BM_BoardFrame(benchmark::State& state)
     board.host->Run(3);
     GridData& grid = GridData::Instance();
     const auto pair = grid.FindPathInMatrix();
-    if (!pair)
-    {
+    if (!pair) {
         state.SkipWithError("the board has no pair to match");
         return;
     }
     const auto drawnBefore = board.window->drawnFrames();
     int frames = 0;
-    for (auto _ : state)
-    {
-        switch (what)
-        {
+    for (auto _ : state) {
+        switch (what) {
         case FrameCase::Unchanged: board.host->Step(); break;
-        case FrameCase::OneMatch:
-        {
+        case FrameCase::OneMatch: {
             // The two tiles of a match shrinking away under the route, over and over: what a
             // match animates, without the rules deciding when (the bench has no play scene).
             const float t = static_cast<float>(frames % 30) / 30.0f;
@@ -183,7 +174,9 @@ void BM_BoardFrame(benchmark::State& state)
     state.counters["tiles"] = 144;
     state.counters["drawn"] = benchmark::Counter(
         what == FrameCase::FullRedraw ? frames : static_cast<double>(board.window->drawnFrames() - drawnBefore));
-    state.SetLabel(what == FrameCase::Unchanged ? "unchanged" : what == FrameCase::OneMatch ? "one match animating" : "full redraw");
+    state.SetLabel(what == FrameCase::Unchanged  ? "unchanged"
+                   : what == FrameCase::OneMatch ? "one match animating"
+                                                 : "full redraw");
 }
 BENCHMARK(BM_BoardFrame)
     ->ArgsProduct({{1280}, {720}, {0, 1, 2}})
@@ -192,24 +185,19 @@ BENCHMARK(BM_BoardFrame)
     ->UseRealTime();
 
 // Frames without drawing while the board plays match after match: everything but the render.
-void BM_BoardBehavioursPlaying(benchmark::State& state)
-{
+void BM_BoardBehavioursPlaying(benchmark::State& state) {
     PlayingBoard board;
     board.window->SetDrawing(false);
     GridData& grid = GridData::Instance();
     int phase = 0;
-    for (auto _ : state)
-    {
-        if (board.cleaned > 0 || board.stuck > 0)
-        {
+    for (auto _ : state) {
+        if (board.cleaned > 0 || board.stuck > 0) {
             state.PauseTiming();
             board.NewBoard();
             state.ResumeTiming();
         }
-        if (!grid.IsLocked() && phase == 0)
-        {
-            if (const auto pair = grid.FindPathInMatrix())
-            {
+        if (!grid.IsLocked() && phase == 0) {
+            if (const auto pair = grid.FindPathInMatrix()) {
                 Engine::Input::InjectClick(board.At((*pair)[0]));
                 Engine::Input::InjectClick(board.At((*pair)[1]));
             }
@@ -217,56 +205,44 @@ void BM_BoardBehavioursPlaying(benchmark::State& state)
         phase = (phase + 1) % 2;
         board.host->Step();
     }
-
 }
 BENCHMARK(BM_BoardBehavioursPlaying)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_BoardIdleFrameWithoutDrawing(benchmark::State& state)
-{
+void BM_BoardIdleFrameWithoutDrawing(benchmark::State& state) {
     PlayingBoard board;
     board.window->SetDrawing(false);
-    for (auto _ : state)
-        board.host->Step();
+    for (auto _ : state) board.host->Step();
 }
 BENCHMARK(BM_BoardIdleFrameWithoutDrawing)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-int CountObjects(Engine::SceneObject* o)
-{
+int CountObjects(Engine::SceneObject* o) {
     int n = 1;
-    for (int i = 0; i < o->childCount(); ++i)
-        n += CountObjects(o->GetChild(i));
+    for (int i = 0; i < o->childCount(); ++i) n += CountObjects(o->GetChild(i));
     return n;
 }
 
-int SceneObjects()
-{
+int SceneObjects() {
     int n = 0;
-    for (Engine::SceneObject* root : Engine::GetRootObjects())
-        n += CountObjects(root);
+    for (Engine::SceneObject* root : Engine::GetRootObjects()) n += CountObjects(root);
     return n;
 }
 
 // Scene objects made during one whole match, pools warm; and every engine object (components
 // too: a tile's first shrink adds its tween component once).
-void BM_MatchObjectsCreated(benchmark::State& state)
-{
+void BM_MatchObjectsCreated(benchmark::State& state) {
     PlayingBoard board;
     board.window->SetDrawing(false);
-    for (int warm = 0; warm < 4; ++warm)
-        board.Match();
+    for (int warm = 0; warm < 4; ++warm) board.Match();
     // One-time things of the scene (the framework's host object, delayed ad calls) happen first.
     board.host->Run(120);
     long long made = 0;
     long long sceneObjects = 0;
     long long matches = 0;
-    for (auto _ : state)
-    {
-        if (board.cleaned > 0 || board.stuck > 0)
-        {
+    for (auto _ : state) {
+        if (board.cleaned > 0 || board.stuck > 0) {
             state.PauseTiming();
             board.NewBoard();
-            for (int warm = 0; warm < 2; ++warm)
-                board.Match();
+            for (int warm = 0; warm < 2; ++warm) board.Match();
             state.ResumeTiming();
         }
         const int objectsBefore = SceneObjects();

@@ -78,8 +78,7 @@ std::vector<Query> SamePicturePairs(const Core& core) {
 }
 
 // Median and 90th percentile over queries, each timed over a batch of repeats.
-template <class Run>
-void AddQuantiles(benchmark::State& state, const std::vector<Query>& queries, Run run) {
+template <class Run> void AddQuantiles(benchmark::State& state, const std::vector<Query>& queries, Run run) {
     constexpr int kRepeats = 200;
     std::vector<double> perQuery;
     perQuery.reserve(queries.size());
@@ -98,8 +97,7 @@ void AddQuantiles(benchmark::State& state, const std::vector<Query>& queries, Ru
 }
 
 // One query per iteration, cycling through the list; then the spread over single queries.
-template <class Run>
-void RunQueries(benchmark::State& state, const std::vector<Query>& queries, Run run) {
+template <class Run> void RunQueries(benchmark::State& state, const std::vector<Query>& queries, Run run) {
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(run(queries[i]));
@@ -119,9 +117,8 @@ void BM_ReferenceFindPath(benchmark::State& state) {
     const auto core = MakeBoard(state.range(0) != 0);
     CoreReference::PathReference reference;
     const Array2D<int>& m = core->data->Data();
-    RunQueries(state, SamePicturePairs(*core), [&](const Query& q) {
-        return reference.Connectable(m, q.a.X + 1, q.a.Y + 1, q.b.X + 1, q.b.Y + 1);
-    });
+    RunQueries(state, SamePicturePairs(*core),
+               [&](const Query& q) { return reference.Connectable(m, q.a.X + 1, q.a.Y + 1, q.b.X + 1, q.b.Y + 1); });
 }
 
 void BM_HaveAnyPath(benchmark::State& state) {

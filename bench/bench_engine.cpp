@@ -66,8 +66,8 @@ void FrameBench(benchmark::State& state, Load load) {
     host.Run(10); // Start calls and first-frame growth out of the way
     long long before = g_allocations.load();
     for (auto _ : state) host.Step();
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+                                                        static_cast<double>(state.iterations()));
 }
 
 void BM_Frame_1000Updates(benchmark::State& s) { FrameBench(s, Load::Updates); }

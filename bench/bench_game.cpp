@@ -49,8 +49,10 @@ struct Child {
         pid = ::fork();
         if (pid == 0) {
             int null = ::open("/dev/null", O_WRONLY);
-            if (captureLog) ::dup2(fds[1], 2);
-            else if (null >= 0) ::dup2(null, 2);
+            if (captureLog)
+                ::dup2(fds[1], 2);
+            else if (null >= 0)
+                ::dup2(null, 2);
             if (null >= 0) ::dup2(null, 1);
             ::close(fds[0]);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -73,7 +75,8 @@ struct Child {
     }
     // Reads the log until the text appears; false on end of output or time-out.
     bool WaitFor(const std::string& text, double seconds) {
-        const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        const auto end =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         while (seen.find(text) == std::string::npos) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
             if (left <= 0) return false;
@@ -187,7 +190,8 @@ bool TakesOffers() {
 // counts little), with lost levels counted beside the cleared ones: a lost level is played again.
 void HeadlessAutoplay(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
-    std::vector<std::string> args{VelkPath(), "--headless", "--autoplay", "--levels", std::to_string(levels), "--seed", "1"};
+    std::vector<std::string> args{VelkPath(), "--headless", "--autoplay", "--levels", std::to_string(levels),
+                                  "--seed",   "1"};
     const bool offers = TakesOffers();
     if (offers) args.insert(args.end(), {"--offers", "accept"});
     for (auto _ : state) {
@@ -220,8 +224,8 @@ void HeadlessAutoplay(benchmark::State& state) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-                           usage.ru_stime.tv_usec / 1e6;
+        const double cpu =
+            usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
         int cleared = 0, lost = 0;
         std::ifstream lines(out);
         for (std::string line; std::getline(lines, line);) {

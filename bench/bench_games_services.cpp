@@ -1,10 +1,10 @@
 // Costs of the games services' tables on a real database file with full durability, on the main
 // thread: a score report (kept best or not), loading the top five of a board with many players,
 // the first use on a connection (the tables checked page by page), and one profile look-up.
-#include "Engine/Services/KeyValueStore.h"
-#include "Support/TempFolder.h"
 #include "Engine/Services/Database.h"
+#include "Engine/Services/KeyValueStore.h"
 #include "Platform/GamesServices/ServicesTables.h"
+#include "Support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -82,10 +82,13 @@ struct BoardScreen {
             slider->SetValue(0.4f);
         }
 
-        SpritePtr bg = Sprite::Draw(96, 96, [](Pixmap& p) {
-            p.FillRoundedRect(0, 0, 96, 96, 14, Color(0.7f, 0.62f, 0.45f, 1));
-            p.FillRoundedRect(4, 4, 88, 88, 10, Color(0.96f, 0.92f, 0.82f, 1));
-        }, "bg");
+        SpritePtr bg = Sprite::Draw(
+            96, 96,
+            [](Pixmap& p) {
+                p.FillRoundedRect(0, 0, 96, 96, 14, Color(0.7f, 0.62f, 0.45f, 1));
+                p.FillRoundedRect(4, 4, 88, 88, 10, Color(0.96f, 0.92f, 0.82f, 1));
+            },
+            "bg");
         const char* pictures[] = {"\xF0\x9F\x8D\x8E", "\xF0\x9F\x8D\x8B", "\xF0\x9F\x8D\x87", "\xF0\x9F\x8D\x89",
                                   "\xF0\x9F\x8D\x92", "\xF0\x9F\xA5\x9D", "\xF0\x9F\x8D\x91", "\xF0\x9F\x8D\x8D",
                                   "\xF0\x9F\xA5\xA5", "\xF0\x9F\x8D\x93", "\xF0\x9F\x8D\x8C", "\xF0\x9F\x8D\x90"};
@@ -96,7 +99,8 @@ struct BoardScreen {
             for (int c = 0; c < n; ++c) {
                 SceneObject* t = SceneObject::Create("Cell", board);
                 t->rectTransform().SetSizeDelta({cell - 2, cell - 2});
-                t->rectTransform().SetAnchoredPosition({-n * cell / 2 + cell * (c + 0.5f), -n * cell / 2 + cell * (r + 0.5f)});
+                t->rectTransform().SetAnchoredPosition(
+                    {-n * cell / 2 + cell * (c + 0.5f), -n * cell / 2 + cell * (r + 0.5f)});
                 t->AddComponent<Image>()->SetSprite(bg);
                 buttons.push_back(t->AddComponent<Button>());
                 Image* icon = Stretch("Icon", t, {0, 0}, {1, 1}, {5, 5}, {-5, -5})->AddComponent<Image>();

@@ -19,7 +19,9 @@ using Clock = std::chrono::steady_clock;
 void Report(benchmark::State& state, std::vector<double>& micros, const char* prefix = "") {
     if (micros.empty()) return;
     std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<size_t>(q * static_cast<double>(micros.size())))]; };
+    auto at = [&](double q) {
+        return micros[std::min(micros.size() - 1, static_cast<size_t>(q * static_cast<double>(micros.size())))];
+    };
     const std::string p = prefix;
     state.counters[p + "p50_us"] = at(0.50);
     state.counters[p + "p99_us"] = at(0.99);
@@ -68,13 +70,23 @@ void Reads(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(Writes, full_idle_checkpoint, Engine::StoreDurability::Full, 300)->Iterations(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Writes, full_no_checkpoint, Engine::StoreDurability::Full, 0)->Iterations(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Writes, normal_idle_checkpoint, Engine::StoreDurability::Normal, 300)->Iterations(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Writes, normal_no_checkpoint, Engine::StoreDurability::Normal, 0)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Writes, full_idle_checkpoint, Engine::StoreDurability::Full, 300)
+    ->Iterations(5000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Writes, full_no_checkpoint, Engine::StoreDurability::Full, 0)
+    ->Iterations(5000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Writes, normal_idle_checkpoint, Engine::StoreDurability::Normal, 300)
+    ->Iterations(5000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Writes, normal_no_checkpoint, Engine::StoreDurability::Normal, 0)
+    ->Iterations(5000)
+    ->Unit(benchmark::kMicrosecond);
 // Normal durability with an explicit flush after each write, as a caller that wants every write
 // on disk would do: the price of the sync comes back.
-BENCHMARK_CAPTURE(Writes, normal_flush_each, Engine::StoreDurability::Normal, 300, true)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Writes, normal_flush_each, Engine::StoreDurability::Normal, 300, true)
+    ->Iterations(5000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(Reads)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

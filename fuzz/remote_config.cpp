@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (ZAdService::AppRemotedConfigs::TryFromJson(text, record, &why)) {
             ZAdService::AppRemotedConfigs again;
             // What was read writes back to a text that reads to the same record.
-            if (!ZAdService::AppRemotedConfigs::TryFromJson(record.ToJson(), again, &why) || !(again == record)) __builtin_trap();
+            if (!ZAdService::AppRemotedConfigs::TryFromJson(record.ToJson(), again, &why) || !(again == record))
+                __builtin_trap();
         } else if (why.empty()) {
             __builtin_trap();
         }

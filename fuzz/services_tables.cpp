@@ -55,11 +55,13 @@ const std::vector<Shape> shapes[] = {
         {nullptr, 0},
     },
     {
-        {"CREATE TABLE gs_achievements(player TEXT NOT NULL, achievement TEXT NOT NULL, percent REAL NOT NULL DEFAULT 0,"
+        {"CREATE TABLE gs_achievements(player TEXT NOT NULL, achievement TEXT NOT NULL, percent REAL NOT NULL DEFAULT "
+         "0,"
          " steps INTEGER NOT NULL DEFAULT 0, unlocked INTEGER NOT NULL DEFAULT 0, updated REAL NOT NULL DEFAULT 0,"
          " PRIMARY KEY(player, achievement)) STRICT, WITHOUT ROWID",
          6},
-        {"CREATE TABLE gs_achievements(player TEXT NOT NULL, achievement TEXT NOT NULL, percent REAL NOT NULL DEFAULT 0,"
+        {"CREATE TABLE gs_achievements(player TEXT NOT NULL, achievement TEXT NOT NULL, percent REAL NOT NULL DEFAULT "
+         "0,"
          " PRIMARY KEY(player, achievement)) STRICT, WITHOUT ROWID",
          3},
         {"CREATE TABLE gs_achievements(player, achievement, percent, steps, unlocked, updated)", 6},
@@ -84,8 +86,8 @@ struct Reader {
 };
 
 // Values that meet the rows a player's game writes, so lookups find them.
-const char* const words[] = {"local:ada", "local:bo", "ada", "bo", "leaderboard_classic", "leaderboard_timing",
-                             "achievement_good_job", ""};
+const char* const words[] = {
+    "local:ada", "local:bo", "ada", "bo", "leaderboard_classic", "leaderboard_timing", "achievement_good_job", ""};
 
 void BindValue(sqlite3_stmt* st, int index, Reader& in) {
     switch (in.Byte() % 6) {
@@ -195,7 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (auto me = tables.EnsurePlayer("ada", 3)) {
             const auto report = tables.ReportScore("leaderboard_classic", me->id, 1000, 4);
             const auto after = tables.PlayerScore("leaderboard_classic", me->id);
-            if (report != Platform::GamesServices::ScoreReport::Failed && (!after || after->value < 1000)) __builtin_trap();
+            if (report != Platform::GamesServices::ScoreReport::Failed && (!after || after->value < 1000))
+                __builtin_trap();
             tables.WriteAchievement(me->id, {"achievement_good_job", 50, 1, false}, 5);
             tables.SetDisplayName(me->id, "Ada");
         }

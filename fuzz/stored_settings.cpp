@@ -23,9 +23,10 @@
 namespace {
 
 const char* const keys[] = {
-    "__matrixSavedData", "__scoreSavedData",  "__maxSwap",         "__levelIndexSavedData", "__turnSavedData",
-    "__timeRemaining",   "__numberOfRemind",  "__bestScoreSavedData", "__bestTurnSavedData", "__extendSavedData",
-    "LastModePlayed",    "LastStylePlayed",   "__soundState",      "__musicState",
+    "__matrixSavedData",   "__scoreSavedData",  "__maxSwap",        "__levelIndexSavedData",
+    "__turnSavedData",     "__timeRemaining",   "__numberOfRemind", "__bestScoreSavedData",
+    "__bestTurnSavedData", "__extendSavedData", "LastModePlayed",   "LastStylePlayed",
+    "__soundState",        "__musicState",
 };
 constexpr int keyCount = static_cast<int>(sizeof keys / sizeof keys[0]);
 
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         if (!::mkdtemp(folder.data())) __builtin_trap();
     }
     std::atexit([] { std::system(("rm -rf '" + folder + "'").c_str()); });
-    Engine::KeyValueStore::SetDefault(std::make_unique<Engine::SqliteStore>(folder, Engine::SqliteStoreOptions{Engine::StoreDurability::Normal}));
+    Engine::KeyValueStore::SetDefault(
+        std::make_unique<Engine::SqliteStore>(folder, Engine::SqliteStoreOptions{Engine::StoreDurability::Normal}));
     ZF::Reset();
     static Engine::Host host;
     Engine::SceneObject* root = Engine::SceneObject::Create("Settings");
@@ -86,8 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::size_t n = i < size ? std::min<std::size_t>(data[i], size - i - 1) : 0;
             const char* text = i < size ? reinterpret_cast<const char*>(data + i + 1) : "";
             i += i < size ? n + 1 : 0;
-            if (type == 2) sqlite3_bind_text(put, 2, text, static_cast<int>(n), SQLITE_TRANSIENT);
-            else sqlite3_bind_blob(put, 2, text, static_cast<int>(n), SQLITE_TRANSIENT);
+            if (type == 2)
+                sqlite3_bind_text(put, 2, text, static_cast<int>(n), SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_blob(put, 2, text, static_cast<int>(n), SQLITE_TRANSIENT);
         }
         sqlite3_step(put);
         sqlite3_reset(put);

@@ -5,9 +5,9 @@
 #include "App/ScreenApp.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Runtime/FrameHooks.h"
-#include "Engine/Runtime/World.h"
 #include "Engine/Runtime/SceneManager.h"
 #include "Engine/Runtime/Time.h"
+#include "Engine/Runtime/World.h"
 #include "Engine/Services/KeyValueStore.h"
 #include "Engine/Services/Services.h"
 #include "Engine/Web/BrowserStore.h"
@@ -113,9 +113,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int velk_web_store_int(const char* key) {
 }
 
 // Called by the page when it goes to the background or away (visibilitychange, pagehide).
-extern "C" EMSCRIPTEN_KEEPALIVE void velk_web_flush() {
-    Engine::Web::BrowserStore::SyncNow();
-}
+extern "C" EMSCRIPTEN_KEEPALIVE void velk_web_flush() { Engine::Web::BrowserStore::SyncNow(); }
 
 int main(int argc, char** argv) {
     velk_web_keep_sdl_audio();
@@ -165,7 +163,8 @@ int main(int argc, char** argv) {
     game->app = std::make_unique<App::ScreenApp>(game->options);
     // After each frame's writes have committed, the data folder goes to IndexedDB (at most one
     // copy in flight; a later commit waits for the next frame's end).
-    Engine::FrameHooks::Add(Engine::FramePhase::EndOfFrame, [] { Engine::Web::BrowserStore::SyncIfDirty(); }, 1000);
+    Engine::FrameHooks::Add(
+        Engine::FramePhase::EndOfFrame, [] { Engine::Web::BrowserStore::SyncIfDirty(); }, 1000);
     BuildScene(game->options);
     g_game = game;
     SetTitle("velk");

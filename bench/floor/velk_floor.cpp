@@ -4,9 +4,9 @@
 // Usage: velk_floor [--size WxH]
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     }
     // Presenting the software renderer's surface without SDL loading GL for it, as the game does.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
+    SDL_Window* window =
+        SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_SHOWN);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "velk_floor: %s\n", SDL_GetError());
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
-    std::fprintf(stderr, "[info] Screen: first frame shown %ld ms after start\n", std::lround(MillisecondsSinceStart()));
+    std::fprintf(stderr, "[info] Screen: first frame shown %ld ms after start\n",
+                 std::lround(MillisecondsSinceStart()));
     SDL_Event e;
     while (SDL_WaitEvent(&e)) {
         if (e.type == SDL_QUIT) break;

@@ -3,10 +3,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 namespace App {
 
@@ -44,7 +44,8 @@ namespace {
 bool SameLetters(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 } // namespace
@@ -128,13 +129,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!takeValue()) return result;
             long long n = 0;
             if (!ParseInt64(value, n)) return fail("--levels: '" + value + "' is not a whole number");
-            if (n < 1 || n > kMaxFrames) return fail("--levels: " + value + " is out of range (1 to " + std::to_string(kMaxFrames) + ")");
+            if (n < 1 || n > kMaxFrames)
+                return fail("--levels: " + value + " is out of range (1 to " + std::to_string(kMaxFrames) + ")");
             o.levels = static_cast<int>(n);
         } else if (arg == "--style" || arg == "--mode") {
             if (!takeValue()) return result;
             const bool isStyle = arg == "--style";
-            const std::vector<std::string> names = isStyle ? std::vector<std::string>{"PCClassic", "Classic", "Timing", "Quest"}
-                                                           : std::vector<std::string>{"Easy", "Normal", "Hard", "Hardcore"};
+            const std::vector<std::string> names =
+                isStyle ? std::vector<std::string>{"PCClassic", "Classic", "Timing", "Quest"}
+                        : std::vector<std::string>{"Easy", "Normal", "Hard", "Hardcore"};
             std::string found;
             for (const std::string& n : names)
                 if (SameLetters(n, value)) found = n == "Classic" ? "PCClassic" : n;
@@ -144,9 +147,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             (isStyle ? o.style : o.mode) = found;
         } else if (arg == "--offers") {
             if (!takeValue()) return result;
-            if (SameLetters("accept", value)) o.acceptOffers = true;
-            else if (SameLetters("decline", value)) o.acceptOffers = false;
-            else return fail("--offers: '" + value + "' is not one of accept, decline");
+            if (SameLetters("accept", value))
+                o.acceptOffers = true;
+            else if (SameLetters("decline", value))
+                o.acceptOffers = false;
+            else
+                return fail("--offers: '" + value + "' is not one of accept, decline");
         } else if (arg == "--fixed-dt") {
             if (!takeValue()) return result;
             errno = 0;
@@ -154,7 +160,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             double s = std::strtod(value.c_str(), &end);
             if (value.empty() || end != value.c_str() + value.size() || errno == ERANGE || !std::isfinite(s))
                 return fail("--fixed-dt: '" + value + "' is not a number of seconds");
-            if (!(s > 0.0) || s > kMaxFixedDt) return fail("--fixed-dt: " + value + " is out of range (above 0, at most 1)");
+            if (!(s > 0.0) || s > kMaxFixedDt)
+                return fail("--fixed-dt: " + value + " is out of range (above 0, at most 1)");
             o.fixedDt = s;
         } else if (arg == "--seed") {
             if (!takeValue()) return result;
@@ -179,7 +186,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             size_t x = value.find_first_of("xX");
             std::string ws = x == std::string::npos ? std::string() : value.substr(0, x);
             std::string hs = x == std::string::npos ? std::string() : value.substr(x + 1);
-            if (!IsDigits(ws) || !IsDigits(hs)) return fail("--size: '" + value + "' is not WIDTHxHEIGHT (for example 1280x720)");
+            if (!IsDigits(ws) || !IsDigits(hs))
+                return fail("--size: '" + value + "' is not WIDTHxHEIGHT (for example 1280x720)");
             long long w = 0, h = 0;
             ParseInt64(ws, w);
             ParseInt64(hs, h);
@@ -205,7 +213,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string CommandLineUsage(const std::string& program, const std::string& moreOptions) {
-    return "Usage: " + program + " [options]\n"
+    return "Usage: " + program +
+           " [options]\n"
            "  --headless        no window: render offscreen with a fixed frame step, then exit\n"
            "  --frames N        frames to run headless (default 600)\n"
            "  --fixed-dt S      the fixed frame step in seconds for headless runs (default 1/60)\n"

@@ -34,8 +34,8 @@ void RestoreWindowPlacement(ScreenOptions& so, bool sizeGiven) {
         so.width = w;
         so.height = h;
     } else if (store.HasKey(kWindowWidth)) {
-        Log::Warning("Window: the stored size " + std::to_string(w) + "x" + std::to_string(h) + " is not usable; using " +
-                     std::to_string(so.width) + "x" + std::to_string(so.height));
+        Log::Warning("Window: the stored size " + std::to_string(w) + "x" + std::to_string(h) +
+                     " is not usable; using " + std::to_string(so.width) + "x" + std::to_string(so.height));
     }
     if (store.HasKey(kWindowX) && store.HasKey(kWindowY)) {
         // The window checks it against the displays: a place on none of them is ignored.
@@ -74,7 +74,8 @@ ScreenApp::ScreenApp(const CommandLineOptions& options) : _options(options) {
     FrameHooks::Add(FramePhase::PlatformEvents, [] { WebRequests::Default().Poll(); });
     // Only a store someone opened: the hook alone must not create one in the data folder.
     FrameHooks::Add(FramePhase::EndOfFrame, [] {
-        if (KeyValueStore::isDefaultOpen()) KeyValueStore::Default().IdleCheckpoint(Time::realtimeSinceStartupAsDouble());
+        if (KeyValueStore::isDefaultOpen())
+            KeyValueStore::Default().IdleCheckpoint(Time::realtimeSinceStartupAsDouble());
     });
     ScreenOptions so;
     so.headless = options.headless;

@@ -1,7 +1,7 @@
 // velk: parse the command line, then run the game.
 #include "App/CommandLine.h"
-#include "Engine/Runtime/Host.h"
 #include "App/ScreenApp.h"
+#include "Engine/Runtime/Host.h"
 #include "Engine/Runtime/SceneManager.h"
 #include "Engine/Screen/GameWindow.h"
 #include "Engine/Services/Services.h"

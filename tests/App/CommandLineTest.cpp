@@ -24,8 +24,9 @@ TEST(CommandLine, GoodOptions) {
     const std::string assets = t.File("a b");
     std::filesystem::create_directory(assets);
     const std::string assetsOption = "--assets=" + assets;
-    const char* argv[] = {"velk", "--headless", "--frames", "10", "--fixed-dt=0.5", "--seed", "4294967295",
-                          "--data-dir", "/tmp/d", assetsOption.c_str(), "--size", "720x1280"};
+    const char* argv[] = {"velk",   "--headless", "--frames",   "10",     "--fixed-dt=0.5",
+                          "--seed", "4294967295", "--data-dir", "/tmp/d", assetsOption.c_str(),
+                          "--size", "720x1280"};
     CommandLineResult r = ParseCommandLine(static_cast<int>(std::size(argv)), argv);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.options.headless);
@@ -96,6 +97,7 @@ TEST(CommandLine, BadOptionsNameTheProblem) {
 
 TEST(CommandLine, UsageListsEveryOption) {
     std::string usage = CommandLineUsage("velk");
-    for (const char* opt : {"--headless", "--frames", "--fixed-dt", "--seed", "--data-dir", "--assets", "--size", "--offers", "--help"})
+    for (const char* opt :
+         {"--headless", "--frames", "--fixed-dt", "--seed", "--data-dir", "--assets", "--size", "--offers", "--help"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }

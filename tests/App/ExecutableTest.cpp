@@ -64,8 +64,8 @@ TEST(Executable, OnlyOurOwnLineReportsAMissingSoundCard) {
 
 TEST(Executable, AMissingAssetsFolderIsRefusedLikeAnyBadOption) {
     Support::TempFolder data;
-    Outcome o = RunVelk("SDL_VIDEODRIVER=offscreen",
-                        "--headless --frames 3 --assets '" + data.File("no-such-folder") + "' --data-dir '" + data.Path() + "'");
+    Outcome o = RunVelk("SDL_VIDEODRIVER=offscreen", "--headless --frames 3 --assets '" + data.File("no-such-folder") +
+                                                         "' --data-dir '" + data.Path() + "'");
     EXPECT_EQ(o.code, 2) << o.output;
     EXPECT_NE(o.output.find("is not a folder"), std::string::npos) << o.output;
     EXPECT_NE(o.output.find("velk --help"), std::string::npos) << o.output;
@@ -76,7 +76,8 @@ TEST(Executable, AMissingAssetsFolderIsRefusedLikeAnyBadOption) {
 // card) are left out, since a start may write them.
 std::string StoreDump(const std::string& folder) {
     Engine::Database db(folder + "/store.db");
-    Engine::SqlStatement q = db.Prepare("SELECT key, typeof(value), value FROM kv WHERE key NOT LIKE 'desktop.%' ORDER BY key");
+    Engine::SqlStatement q =
+        db.Prepare("SELECT key, typeof(value), value FROM kv WHERE key NOT LIKE 'desktop.%' ORDER BY key");
     std::string out;
     while (q.Step()) out += q.Text(0) + "=" + q.Text(1) + ":" + q.Text(2) + "\n";
     return out;
@@ -120,7 +121,9 @@ std::vector<DamageCase> DamageCases() {
     const Damage failsToRead = [](const std::string& p) { fs::create_symlink("/proc/self/mem", p); };
     auto text = [](std::string t) { return Damage([t](const std::string& p) { Support::WriteWholeFile(p, t); }); };
     const Damage bigJson = [](const std::string& p) { WriteBig(p, "{\"pad\": \"", "\"}"); };
-    const Damage deep = [](const std::string& p) { Support::WriteWholeFile(p, std::string(500, '[') + std::string(500, ']')); };
+    const Damage deep = [](const std::string& p) {
+        Support::WriteWholeFile(p, std::string(500, '[') + std::string(500, ']'));
+    };
     const Damage bigKey = [](const std::string& p) { WriteBig(p, "<RSAKeyValue>", "</RSAKeyValue>"); };
     return {
         {"ads.json", "a link to /dev/zero", zero, "not a regular file"},
@@ -138,7 +141,8 @@ std::vector<DamageCase> DamageCases() {
         {"remote.json", "a link to /dev/zero", zero, "not a regular file"},
         {"remote.json", "2 MiB of valid JSON", bigJson, "too large"},
         {"remote.json", "not JSON", text("{"), "not valid JSON"},
-        {"remote.json", "a member of the wrong kind", text("{\"requestTimeoutSeconds\": \"ten\"}"), "requestTimeoutSeconds"},
+        {"remote.json", "a member of the wrong kind", text("{\"requestTimeoutSeconds\": \"ten\"}"),
+         "requestTimeoutSeconds"},
         {"games-services.json", "a folder", folder, "not a regular file"},
         {"games-services.json", "a link to /dev/zero", zero, "not a regular file"},
         {"games-services.json", "2 MiB of valid JSON", bigJson, "too large"},
@@ -156,8 +160,8 @@ protected:
     static void SetUpTestSuite() {
         base = new Support::TempFolder;
         for (const char* style : {"Classic", "Timing"})
-            RunVelk("SDL_VIDEODRIVER=offscreen", std::string("--headless --autoplay --seed 3 --frames 900 --style ") + style +
-                                                     " --data-dir '" + base->Path() + "'");
+            RunVelk("SDL_VIDEODRIVER=offscreen", std::string("--headless --autoplay --seed 3 --frames 900 --style ") +
+                                                     style + " --data-dir '" + base->Path() + "'");
         std::filesystem::remove(base->File("velk.log"));
     }
     static void TearDownTestSuite() {
@@ -210,7 +214,9 @@ TEST_F(StoredGamesFolder, ALockFileThatCannotBeOpenedStopsTheGame) {
     std::filesystem::create_directory(copy.File("velk.lock"));
     Outcome o = RunVelk("SDL_VIDEODRIVER=offscreen", "--headless --frames 90 --data-dir '" + copy.Path() + "'");
     EXPECT_NE(o.code, 0) << o.output;
-    EXPECT_EQ(LinesWith(o.output, "velk: Cannot open the lock file " + copy.File("velk.lock") + ": Is a directory").size(), 1u)
+    EXPECT_EQ(
+        LinesWith(o.output, "velk: Cannot open the lock file " + copy.File("velk.lock") + ": Is a directory").size(),
+        1u)
         << o.output;
     EXPECT_EQ(StoreDump(copy.Path()), before);
 }
@@ -227,7 +233,8 @@ TEST(Executable, TheLastScoreOfARunIsOnTheLeaderboard) {
     ASSERT_TRUE(best.Step());
     ASSERT_GT(best.Int(0), 0);
     Engine::Database services(data.File("games-services.db"));
-    Engine::SqlStatement top = services.Prepare("SELECT MAX(value) FROM gs_scores WHERE leaderboard='leaderboard_classic'");
+    Engine::SqlStatement top =
+        services.Prepare("SELECT MAX(value) FROM gs_scores WHERE leaderboard='leaderboard_classic'");
     ASSERT_TRUE(top.Step());
     EXPECT_EQ(top.Int(0), best.Int(0));
 }

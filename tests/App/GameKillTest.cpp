@@ -6,8 +6,8 @@
 // is VELK_GAME_KILLS (30 unless set; `make soak` sets many more).
 #include "Engine/Base/Log.h"
 #include "Engine/Services/KeyValueStore.h"
-#include "Support/TempFolder.h"
 #include "Game/Level/StoredGameCheck.h"
+#include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -43,7 +43,8 @@ struct Rules {
 Rules ReadRules() {
     Rules rules;
     const auto levels = nlohmann::json::parse(Support::ReadAsset("levels.json"));
-    for (const auto& l : levels.at("levels")) rules.levels.push_back({l.at("columns").get<int>(), l.at("rows").get<int>()});
+    for (const auto& l : levels.at("levels"))
+        rules.levels.push_back({l.at("columns").get<int>(), l.at("rows").get<int>()});
     const auto tuning = nlohmann::json::parse(Support::ReadAsset("tuning.json"));
     rules.scoreSize = tuning.at("scoreSize").get<int>();
     return rules;
@@ -84,12 +85,14 @@ bool ReadStored(const std::string& folder, const Game& game, Stored& out, std::s
     return true;
 }
 
-std::string Check(const Rules& rules, const Stored& s) { return StoredGameCheck::Check(rules.levels, rules.scoreSize, s.current, s.backup); }
+std::string Check(const Rules& rules, const Stored& s) {
+    return StoredGameCheck::Check(rules.levels, rules.scoreSize, s.current, s.backup);
+}
 
 // Starts the game on the folder, continuing its stored game; output goes to out.txt there.
 pid_t StartGame(const std::string& folder, const Game& game, const std::vector<std::string>& more) {
-    std::vector<std::string> args = {VELK_EXECUTABLE, "--headless", "--autoplay", "--continue", "--style", game.style,
-                                     "--mode", game.mode, "--data-dir", folder};
+    std::vector<std::string> args = {VELK_EXECUTABLE, "--headless", "--autoplay", "--continue", "--style",
+                                     game.style,      "--mode",     game.mode,    "--data-dir", folder};
     args.insert(args.end(), more.begin(), more.end());
     const std::string out = folder + "/out.txt";
     const pid_t pid = ::fork();
@@ -155,8 +158,8 @@ TEST(GameKill, AKilledGameLeavesAStoredGameItHadBetweenTwoSteps) {
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before its kill (status " << status << "): "
-                                         << Support::ReadWholeFile(folder + "/out.txt");
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before its kill (status " << status
+                                         << "): " << Support::ReadWholeFile(folder + "/out.txt");
 
         Stored stored;
         std::string problem;
@@ -194,11 +197,13 @@ TEST(GameKill, AKilledGameLeavesAStoredGameItHadBetweenTwoSteps) {
         if (!(lost && std::string(game.mode) == "Hardcore") && stored.backup.started) {
             EXPECT_GE(after.current.score, lost ? stored.backup.score : stored.current.score) << output;
             // A cleared last level of the last turn starts that turn over at its first level.
-            const bool wrapped = after.current.turn == stored.current.turn && after.current.level < stored.current.level &&
+            const bool wrapped = after.current.turn == stored.current.turn &&
+                                 after.current.level < stored.current.level &&
                                  output.find("cleared") != std::string::npos;
-            if (!wrapped)
-            {
-                EXPECT_GE(after.current.turn * 100 + after.current.level, stored.current.turn * 100 + stored.current.level) << output;
+            if (!wrapped) {
+                EXPECT_GE(after.current.turn * 100 + after.current.level,
+                          stored.current.turn * 100 + stored.current.level)
+                    << output;
             }
         }
     }

@@ -5,13 +5,13 @@
 #include <memory>
 #include <optional>
 
-#include "Engine/Runtime/Engine.h"
 #include "App/ScreenApp.h"
+#include "Engine/Runtime/Engine.h"
 #include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/Graphic.h"
 #include "Engine/Screen/Screen.h"
-#include "Engine/Screen/UIKit.h"
 #include "Engine/Screen/ScreenTestUtil.h"
+#include "Engine/Screen/UIKit.h"
 #include "Engine/Services/DataFolder.h"
 #include "Support/World.h"
 
@@ -80,4 +80,3 @@ TEST_F(ScreenApp, AQuitEndsTheRunEarly) {
 }
 
 } // namespace
-

@@ -12,8 +12,7 @@ namespace {
 
 class AdsSdkTest : public AdsFixture {
 protected:
-    template <class T>
-    std::shared_ptr<T> LoadOne(std::optional<AdError>* errorOut = nullptr) {
+    template <class T> std::shared_ptr<T> LoadOne(std::optional<AdError>* errorOut = nullptr) {
         std::shared_ptr<T> ad;
         std::optional<AdError> error;
         bool answered = false;
@@ -216,8 +215,10 @@ TEST_F(AdsSdkTest, TheRewardComesBeforeOrAfterTheCloseAsSet) {
         ASSERT_TRUE(RunUntil([&] { return Saw("closed") && reward.has_value(); }));
         Frames(30);
         EXPECT_EQ(std::count(events.begin(), events.end(), "reward"), 1);
-        if (timing == RewardTiming::BeforeClose) EXPECT_LT(IndexOf("reward"), IndexOf("closed"));
-        else EXPECT_GT(IndexOf("reward"), IndexOf("closed"));
+        if (timing == RewardTiming::BeforeClose)
+            EXPECT_LT(IndexOf("reward"), IndexOf("closed"));
+        else
+            EXPECT_GT(IndexOf("reward"), IndexOf("closed"));
         EXPECT_GT(reward->Amount, 0);
     }
 }

@@ -36,8 +36,15 @@ TEST(AdsSettingsTest, ReadsEveryMemberAndKeepsWhatIsAbsent) {
 
 TEST(AdsSettingsTest, BadMembersAreSkippedWithALogLine) {
     const char* cases[] = {
-        R"({"fill": 1.5})", R"({"fill": "1"})", R"({"loadFailure": -0.1})", R"({"loadLatency": 1e9})",
-        R"({"rewardTiming": "later"})", R"({"consentGiven": 1})", "[1]", "{", "",
+        R"({"fill": 1.5})",
+        R"({"fill": "1"})",
+        R"({"loadFailure": -0.1})",
+        R"({"loadLatency": 1e9})",
+        R"({"rewardTiming": "later"})",
+        R"({"consentGiven": 1})",
+        "[1]",
+        "{",
+        "",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -55,8 +62,9 @@ TEST(AdsSettingsTest, BadMembersAreSkippedWithALogLine) {
 }
 
 TEST(AdsSettingsTest, TakesItsOptionsAndLeavesTheOthers) {
-    std::vector<std::string> args = {"--headless", "--ads-fill", "0.5", "--frames", "10", "--ads-latency=0",
-                                     "--ads-fail", "0.1", "--ads-reward", "after", "--ads-countdown", "2"};
+    std::vector<std::string> args = {"--headless",      "--ads-fill", "0.5", "--frames",     "10",
+                                     "--ads-latency=0", "--ads-fail", "0.1", "--ads-reward", "after",
+                                     "--ads-countdown", "2"};
     AdsOverrides o;
     std::string error;
     ASSERT_TRUE(AdsSettings::TakeCommandLine(args, o, &error)) << error;
@@ -82,8 +90,15 @@ TEST(AdsSettingsTest, TakesItsOptionsAndLeavesTheOthers) {
 
 TEST(AdsSettingsTest, BadOptionsAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--ads-fill"}, {"--ads-fill", "2"}, {"--ads-fill", "x"}, {"--ads-fail", "-1"}, {"--ads-latency", "--headless"},
-        {"--ads-reward", "soon"}, {"--ads-countdown=abc"}, {"--ads-bogus", "1"}, {"--ads-fill="},
+        {"--ads-fill"},
+        {"--ads-fill", "2"},
+        {"--ads-fill", "x"},
+        {"--ads-fail", "-1"},
+        {"--ads-latency", "--headless"},
+        {"--ads-reward", "soon"},
+        {"--ads-countdown=abc"},
+        {"--ads-bogus", "1"},
+        {"--ads-fill="},
     };
     for (auto args : cases) {
         SCOPED_TRACE(args[0]);

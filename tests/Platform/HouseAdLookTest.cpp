@@ -55,7 +55,7 @@ protected:
     static Rgb At(const std::shared_ptr<Engine::Sprite>& shot, int x, int yFromTop) {
         SDL_Surface* s = shot->GetTexture()->surface();
         const std::uint32_t v = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                                        yFromTop * s->pitch)[x];
+                                                                       yFromTop * s->pitch)[x];
         return {int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)};
     }
     static bool Near(Rgb p, int r, int g, int b, int tol = 14) {

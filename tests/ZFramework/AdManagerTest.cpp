@@ -69,9 +69,10 @@ TEST_F(AdManagerTest, RegistersUnderTheRuntimeClassNameAndForwardsToTheCurrentSe
     ads.HideInterstitial();
     ads.DestroyInterstitial();
     ads.LoadRewardedVideo();
-    EXPECT_EQ(service.calls, (std::vector<std::string>{"ShowBanner", "HideBanner", "LoadInterstitial", "ShowIntestitial",
-                                                       "ShowRewardedVideo", "LoadBanner", "DestroyBanner",
-                                                       "HideInterstitial", "DestroyInterstitial", "LoadRewardedVideo"}));
+    EXPECT_EQ(service.calls,
+              (std::vector<std::string>{"ShowBanner", "HideBanner", "LoadInterstitial", "ShowIntestitial",
+                                        "ShowRewardedVideo", "LoadBanner", "DestroyBanner", "HideInterstitial",
+                                        "DestroyInterstitial", "LoadRewardedVideo"}));
     ASSERT_TRUE(service.lastRewardCallback);
     service.lastRewardCallback(true);
     EXPECT_TRUE(granted);
@@ -122,14 +123,14 @@ TEST_F(AdManagerTest, EventHandlersRunInOrderAndAreRemovedAsAsked) {
     };
     ads.AddEventHandler("net", AdEvent::OnAdRewarded, first);
     ads.AddEventHandler("net", AdEvent::OnAdRewarded, second);
-    ads.AddEventHandler("other", AdEvent::OnAdRewarded, first);  // unregistered: nothing
+    ads.AddEventHandler("other", AdEvent::OnAdRewarded, first); // unregistered: nothing
     ads.RaiseAdEvent("net", AdEvent::OnAdRewarded, std::string("second"), nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
 
     log.clear();
     ads.RemoveEventHandler("net", AdEvent::OnAdRewarded, first);
     ads.RaiseAdEvent("net", AdEvent::OnAdRewarded, std::string("second"), nullptr);
-    ads.RaiseAdEvent("net", AdEvent::OnBannerLoaded, std::string("x"), nullptr);  // no handler
+    ads.RaiseAdEvent("net", AdEvent::OnBannerLoaded, std::string("x"), nullptr); // no handler
     EXPECT_EQ(log, (std::vector<std::string>{"second"}));
 
     log.clear();

@@ -72,10 +72,12 @@ TEST_F(AssetManagerTest, ABundleIsDownloadedCachedAndItsAssetsLoadedByType) {
     std::vector<float> progress;
     AssetBundlePtr bundle;
     bool called = false;
-    Assets().LoadAssetbundle(url, 3, true, [&](float p) { progress.push_back(p); }, [&](AssetBundlePtr b) {
-        called = true;
-        bundle = b;
-    });
+    Assets().LoadAssetbundle(
+        url, 3, true, [&](float p) { progress.push_back(p); },
+        [&](AssetBundlePtr b) {
+            called = true;
+            bundle = b;
+        });
     EXPECT_TRUE(AssetManager::IsDownloading(url, 3));
     ASSERT_TRUE(FramesUntil([&] { return called; }));
     ASSERT_NE(bundle, nullptr);
@@ -93,12 +95,15 @@ TEST_F(AssetManagerTest, ABundleIsDownloadedCachedAndItsAssetsLoadedByType) {
         textsDone = true;
     });
     std::shared_ptr<nlohmann::json> config;
-    Assets().LoadAssetBundle<nlohmann::json>("config", url, 3, true, [&](std::shared_ptr<nlohmann::json> j) { config = j; });
+    Assets().LoadAssetBundle<nlohmann::json>("config", url, 3, true,
+                                             [&](std::shared_ptr<nlohmann::json> j) { config = j; });
     std::shared_ptr<std::string> wrongType = std::make_shared<std::string>("unset");
-    Assets().LoadAssetBundle<std::string>("config", url, 3, true, [&](std::shared_ptr<std::string> s) { wrongType = s; });
+    Assets().LoadAssetBundle<std::string>("config", url, 3, true,
+                                          [&](std::shared_ptr<std::string> s) { wrongType = s; });
     std::shared_ptr<std::string> missing = std::make_shared<std::string>("unset");
-    Assets().LoadAssetBundle<std::string>("nothing", url, 3, true, [&](std::shared_ptr<std::string> s) { missing = s; });
-    EXPECT_EQ(missing, nullptr);  // a name the bundle lacks answers at once
+    Assets().LoadAssetBundle<std::string>("nothing", url, 3, true,
+                                          [&](std::shared_ptr<std::string> s) { missing = s; });
+    EXPECT_EQ(missing, nullptr); // a name the bundle lacks answers at once
     ASSERT_TRUE(FramesUntil([&] { return textsDone && config && !wrongType; }));
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(*texts[0], "hello");
@@ -172,10 +177,10 @@ TEST_F(AssetManagerTest, UnloadedBundlesComeFromTheCacheOrTheNetworkAgain) {
     for (int i = 0; i < 3; ++i) _host->Step();
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
-    EXPECT_EQ(load(true), "first");  // the stored copy of version 7
+    EXPECT_EQ(load(true), "first"); // the stored copy of version 7
     EXPECT_EQ(server->Requests(path), 1);
     Assets().Unload(url, 7);
-    EXPECT_EQ(load(false), "second");  // without the cache: downloaded again
+    EXPECT_EQ(load(false), "second"); // without the cache: downloaded again
     EXPECT_EQ(server->Requests(path), 2);
 
     // A damaged stored copy is thrown away and fetched again.
@@ -244,20 +249,25 @@ TEST(AssetBundleFormat, DamagedFilesAreRefusedWithAReason) {
         {withIndex("{not json", ""), "index is not"},
         {withIndex(R"({"assets":[{"name":"a","type":"text","offset":0}]})", "x"), "lacks"},
         {withIndex(R"({"assets":[{"name":"a","type":"text","offset":0,"size":5}]})", "xy"), "runs past the end"},
-        {withIndex(R"({"assets":[{"name":"a","type":"text","offset":0,"size":1},{"name":"a","type":"text","offset":0,"size":1}]})",
-                   "x"),
+        {withIndex(
+             R"({"assets":[{"name":"a","type":"text","offset":0,"size":1},{"name":"a","type":"text","offset":0,"size":1}]})",
+             "x"),
          "repeated"},
-        {withIndex(R"({"assets":[{"name":"a","type":"text","offset":0,"size":2},{"name":"b","type":"text","offset":0,"size":2}]})",
-                   "xy"),
+        {withIndex(
+             R"({"assets":[{"name":"a","type":"text","offset":0,"size":2},{"name":"b","type":"text","offset":0,"size":2}]})",
+             "xy"),
          "overlaps"},
-        {withIndex(R"({"assets":[{"name":"a","type":"text","offset":0,"size":2},{"name":"b","type":"text","offset":1,"size":2}]})",
-                   "xyz"),
+        {withIndex(
+             R"({"assets":[{"name":"a","type":"text","offset":0,"size":2},{"name":"b","type":"text","offset":1,"size":2}]})",
+             "xyz"),
          "overlaps"},
-        {withIndex(R"({"assets":[{"name":"b","type":"text","offset":1,"size":2},{"name":"a","type":"text","offset":0,"size":2}]})",
-                   "xyz"),
+        {withIndex(
+             R"({"assets":[{"name":"b","type":"text","offset":1,"size":2},{"name":"a","type":"text","offset":0,"size":2}]})",
+             "xyz"),
          "overlaps"},
-        {withIndex(R"({"assets":[{"name":"a","type":"text","offset":0,"size":3},{"name":"b","type":"text","offset":1,"size":1}]})",
-                   "xyz"),
+        {withIndex(
+             R"({"assets":[{"name":"a","type":"text","offset":0,"size":3},{"name":"b","type":"text","offset":1,"size":1}]})",
+             "xyz"),
          "overlaps"},
         {withIndex(std::string(100, '[') + std::string(100, ']'), ""), "nested more than 64"},
     };
@@ -280,7 +290,8 @@ TEST(AssetBundleFormat, DamagedFilesAreRefusedWithAReason) {
     // Many entries naming the same large range would multiply the file in memory.
     std::string index = R"({"assets":[)";
     for (int i = 0; i < 1000; ++i)
-        index += std::string(i ? "," : "") + R"({"name":"n)" + std::to_string(i) + R"(","type":"bytes","offset":0,"size":100000})";
+        index += std::string(i ? "," : "") + R"({"name":"n)" + std::to_string(i) +
+                 R"(","type":"bytes","offset":0,"size":100000})";
     index += "]}";
     std::string error;
     EXPECT_EQ(AssetBundle::Parse(withIndex(index, std::string(100000, 'p')), &error), nullptr);
@@ -327,7 +338,7 @@ TEST(AssetBundleFormat, PicturesSoundsAndBytesLoadAsEngineAssets) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->width(), 3);
     EXPECT_EQ(sprite->height(), 2);
-    EXPECT_EQ(bundle->LoadAsset<Engine::Sprite>("pic"), sprite);  // loaded once
+    EXPECT_EQ(bundle->LoadAsset<Engine::Sprite>("pic"), sprite); // loaded once
     auto clip = bundle->LoadAsset<Engine::AudioClip>("beep");
     ASSERT_NE(clip, nullptr);
     EXPECT_NEAR(clip->length(), 0.05, 0.01);

@@ -28,8 +28,7 @@ protected:
         StartHost();
         Engine::SceneManager::SetBuildList({{"first", [] {}}, {"second", [] {}}});
     }
-    template <class T>
-    T* Make(const std::string& name, Engine::SceneObject* parent = nullptr) {
+    template <class T> T* Make(const std::string& name, Engine::SceneObject* parent = nullptr) {
         return Engine::SceneObject::Create(name, parent)->AddComponent<T>();
     }
     void LoadNextScene() {
@@ -57,7 +56,7 @@ TEST_F(RegistryTest, SurvivalIsGrantedOnlyWhenTheKeyIsNew) {
     Settings* kept = Make<Settings>("child", root);
     Settings* replacement = Make<Settings>("other");
     ZF::GC()->Attach(kept, true);
-    ZF::GC()->Attach(replacement, true);  // the key exists: replaced, but not kept alive
+    ZF::GC()->Attach(replacement, true); // the key exists: replaced, but not kept alive
     EXPECT_TRUE(root->survivesSceneLoad());
     EXPECT_FALSE(replacement->gameObject()->survivesSceneLoad());
     Engine::Ref<Settings> keptRef(kept), replacementRef(replacement);

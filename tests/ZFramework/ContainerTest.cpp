@@ -17,10 +17,7 @@ namespace Impl = ZFramework::Implement;
 namespace {
 class ContainerTest : public FrameworkTests::FrameworkTest {};
 
-template <class T, class I>
-bool Is(const std::shared_ptr<I>& p) {
-    return dynamic_cast<T*>(p.get()) != nullptr;
-}
+template <class T, class I> bool Is(const std::shared_ptr<I>& p) { return dynamic_cast<T*>(p.get()) != nullptr; }
 } // namespace
 
 TEST_F(ContainerTest, TheFacadeReachesTheTenManagersOfOneContainer) {
@@ -61,7 +58,9 @@ TEST_F(ContainerTest, AHolderListsOneCombinedHandlerPerGroupInPriorityOrder) {
     std::vector<int> calls;
     Impl::EventManager bus;
     bus.AttachEvent("E", 10, [&](const EventArgPtr&) { calls.push_back(10); });
-    bus.AttachEvent("E", -99, {[&](const EventArgPtr&) { calls.push_back(-99); }, [&](const EventArgPtr&) { calls.push_back(-98); }});
+    bus.AttachEvent(
+        "E", -99,
+        {[&](const EventArgPtr&) { calls.push_back(-99); }, [&](const EventArgPtr&) { calls.push_back(-98); }});
     auto handlers = bus.GetEventHolder("E")->GetHandlers();
     ASSERT_EQ(handlers.size(), 2u);
     for (auto& h : handlers) h(nullptr);

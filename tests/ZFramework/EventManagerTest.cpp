@@ -206,7 +206,7 @@ TEST_F(EventBusTest, RemovingTheEventDuringItsRaiseEmptiesTheRemainingGroups) {
     for (bool all : {false, true}) {
         Recorder same = Make("same"), later = Make("later");
         bus.AttachEvent("E", [&](const EventArgPtr&) { all ? bus.ClearAllEvent() : bus.RemoveEvent("E"); });
-        bus.AttachEvent("E", &same, &Recorder::On);  // read with its group before the removal
+        bus.AttachEvent("E", &same, &Recorder::On); // read with its group before the removal
         bus.AttachEvent("E", 10, &later, &Recorder::On);
         EXPECT_NO_THROW(bus.RaiseEvent("E"));
         EXPECT_EQ(log, (std::vector<std::string>{"same"})) << all;
@@ -221,7 +221,7 @@ TEST_F(EventBusTest, NestedRaisesRunToCompletionFirst) {
     int depth = 0;
     bus.AttachEvent("Outer", [&](const EventArgPtr&) {
         log.push_back("outer" + std::to_string(depth));
-        if (depth++ == 0) bus.RaiseEvent("Outer");  // the same event, nested
+        if (depth++ == 0) bus.RaiseEvent("Outer"); // the same event, nested
         bus.RaiseEvent("Inner");
     });
     bus.AttachEvent("Outer", 1, &tail, &Recorder::On);
@@ -255,7 +255,7 @@ TEST_F(EventBusTest, AComponentSenderReadsAsAnyClassOfItsHierarchy) {
         read = EventSender<ModeButtonEvent>(arg);
         plainIsNone = EventSender<int>(arg) == nullptr;
     });
-    button->Press();  // raised through the base class's `this`
+    button->Press(); // raised through the base class's `this`
     ASSERT_EQ(read, button);
     EXPECT_EQ(read->mode, 2);
     EXPECT_TRUE(plainIsNone);

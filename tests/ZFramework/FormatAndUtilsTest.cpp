@@ -51,7 +51,8 @@ TEST(CompositeFormat, PrecisionIsAtMost99) {
     // overflow.
     for (const char* bad : {"{0:F2147483647}", "{0:D2147483647}", "{0:N2147483647}", "{0:X2147483647}",
                             "{0:F99999999999999999999}", "{0:D100}", "{0:F0100}"}) {
-        for (const ZFramework::FormatArg& arg : {ZFramework::FormatArg(7), ZFramework::FormatArg(7u), ZFramework::FormatArg(2.5), ZFramework::FormatArg(2.5f)}) {
+        for (const ZFramework::FormatArg& arg : {ZFramework::FormatArg(7), ZFramework::FormatArg(7u),
+                                                 ZFramework::FormatArg(2.5), ZFramework::FormatArg(2.5f)}) {
             SCOPED_TRACE(bad);
             try {
                 ZFramework::FormatComposite(bad, {arg});
@@ -69,9 +70,14 @@ TEST(CompositeFormat, PrecisionIsAtMost99) {
 
 TEST(ZFrameUtils, GetNameTakesTheFileNameWithoutItsExtension) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Sounds/Music/theme.ogg", "theme"}, {"theme", "theme"},    {"dir.old/file", "dir.old/file"},
-        {".ogg", ""},                       {"a/b.c.d", "b.c"},     {"file.wav", "file"},
-        {"folder/", "folder/"},             {"x/.hidden", ""},
+        {"Sounds/Music/theme.ogg", "theme"},
+        {"theme", "theme"},
+        {"dir.old/file", "dir.old/file"},
+        {".ogg", ""},
+        {"a/b.c.d", "b.c"},
+        {"file.wav", "file"},
+        {"folder/", "folder/"},
+        {"x/.hidden", ""},
     };
     for (const auto& [path, name] : cases) EXPECT_EQ(ZFrameUtils::GetName(path), name) << path;
 }

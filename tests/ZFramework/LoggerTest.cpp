@@ -10,7 +10,7 @@ using ZFramework::Implement::LoggerManager;
 
 namespace {
 
-std::tm FixedTime() {  // 5 March 2024, 09:07:08
+std::tm FixedTime() { // 5 March 2024, 09:07:08
     std::tm tm{};
     tm.tm_year = 124;
     tm.tm_mon = 2;
@@ -106,7 +106,8 @@ TEST_F(LoggerTest, TheFacadeLogLevelSetsTheFourSwitches) {
     const std::vector<Case> cases = {
         {[] { ZF::SetIsDebug(true); }, true, true, true, true, static_cast<ZF::LogMode>(15)},
         {[] { ZF::SetIsDebug(false); }, false, false, false, false, ZF::LogMode::None},
-        {[] { ZF::SetLogLevel(static_cast<ZF::LogMode>(5)); }, true, false, true, false, ZF::LogMode::Info | ZF::LogMode::Error},
+        {[] { ZF::SetLogLevel(static_cast<ZF::LogMode>(5)); }, true, false, true, false,
+         ZF::LogMode::Info | ZF::LogMode::Error},
         {[] { ZF::SetLogLevel(ZF::LogMode::Assert | ZF::LogMode::Warning); }, false, true, false, true,
          static_cast<ZF::LogMode>(10)},
     };

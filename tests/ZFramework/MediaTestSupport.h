@@ -38,7 +38,8 @@ inline void WriteTone(const std::string& path, double seconds, double frequency)
     out.write("data", 4);
     u32(frames * 2);
     for (std::uint32_t i = 0; i < frames; ++i)
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(2 * 3.14159265 * frequency * i / rate))));
+        u16(static_cast<std::uint16_t>(
+            static_cast<std::int16_t>(8000 * std::sin(2 * 3.14159265 * frequency * i / rate))));
 }
 
 class MediaTest : public FrameworkTest {
@@ -52,9 +53,7 @@ protected:
     void Tone(const std::string& name, double seconds, double frequency = 440) {
         WriteTone(folder.File("assets/" + name), seconds, frequency);
     }
-    void Config(const std::string& json) {
-        std::ofstream(folder.File("assets/ZFMediaConfig.json")) << json;
-    }
+    void Config(const std::string& json) { std::ofstream(folder.File("assets/ZFMediaConfig.json")) << json; }
     ZFramework::Implement::MediaManager& Media() {
         return *dynamic_cast<ZFramework::Implement::MediaManager*>(ZF::MA().get());
     }

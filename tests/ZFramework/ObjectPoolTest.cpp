@@ -77,7 +77,8 @@ TEST_F(PoolTest, ResizingReuseGrowsOnlyWhenEveryMemberIsInUse) {
     for (auto* o : used) EXPECT_FALSE(o->activeSelf());
     EXPECT_EQ(used.front()->GetComponent<PoolCounter>()->recycled, 1);
     // After the recycle the members come back in the order they were used before.
-    for (int i = 0; i < 145; ++i) EXPECT_EQ(ZF::GO()->ReuseObjectWithResizePool(tile, {}, 0), used[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 145; ++i)
+        EXPECT_EQ(ZF::GO()->ReuseObjectWithResizePool(tile, {}, 0), used[static_cast<std::size_t>(i)]);
     EXPECT_EQ(Pools().PoolSize(tile), 145u);
 }
 

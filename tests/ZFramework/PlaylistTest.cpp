@@ -74,9 +74,9 @@ TEST_F(PlaylistTest, TheConfigurationMakesPlaylistsInOrderWithTheirTracksAndOpti
     Config(Json(R"(, {"playlist": "once", "isLoop": true})"));
     Engine::LogCapture capture;
     ZF::Reset();
-    auto& media = Media();  // built again, reading the file
+    auto& media = Media(); // built again, reading the file
     const auto& all = media.Playlists().AllPlaylist();
-    ASSERT_EQ(all.size(), 3u);  // the repeated "once" was refused
+    ASSERT_EQ(all.size(), 3u); // the repeated "once" was refused
     EXPECT_TRUE(capture.Contains(Engine::LogType::Error, "\"once\" is defined twice"));
     EXPECT_EQ(all[0].first, "loop");
     EXPECT_EQ(all[2].first, "shuffled");
@@ -90,7 +90,8 @@ TEST_F(PlaylistTest, TheConfigurationMakesPlaylistsInOrderWithTheirTracksAndOpti
 
     // Built in code, a repeated playlist name is an error.
     MediaConfig twice;
-    twice.playlistConfigs = {ZFramework::Implement::PlaylistMediaConfig("a"), ZFramework::Implement::PlaylistMediaConfig("a")};
+    twice.playlistConfigs = {ZFramework::Implement::PlaylistMediaConfig("a"),
+                             ZFramework::Implement::PlaylistMediaConfig("a")};
     EXPECT_THROW(PlaylistManager{twice}, std::runtime_error);
 }
 
@@ -113,7 +114,7 @@ TEST_F(PlaylistTest, RemovingAPlayingPlaylistSilencesItForGood) {
     Media().RemovePlaylist("once");
     EXPECT_FALSE(held.alive());
     EXPECT_FALSE(List("once"));
-    for (int i = 0; i < 30; ++i) Frame();  // the rest of its pass would have started by now
+    for (int i = 0; i < 30; ++i) Frame(); // the rest of its pass would have started by now
     EXPECT_EQ(once->SourceObject(), nullptr);
     EXPECT_TRUE(MediaSourceObject::FreePlaylistSources().empty());
 }
@@ -126,14 +127,15 @@ TEST_F(PlaylistTest, AShuffledLoopPlaysEveryTrackOncePerPass) {
         std::vector<std::string> starts = Starts(*shuffled, 9);
         ASSERT_EQ(starts.size(), 9u);
         for (std::size_t pass = 0; pass < 3; ++pass) {
-            std::vector<std::string> one(starts.begin() + static_cast<long>(pass * 3), starts.begin() + static_cast<long>(pass * 3 + 3));
+            std::vector<std::string> one(starts.begin() + static_cast<long>(pass * 3),
+                                         starts.begin() + static_cast<long>(pass * 3 + 3));
             passes.insert(one);
             std::sort(one.begin(), one.end());
             EXPECT_EQ(one, (std::vector<std::string>{"t1", "t2", "t3"}));
         }
-        ZF::MA()->PlayPlaylist("shuffled");  // a new pass from the start
+        ZF::MA()->PlayPlaylist("shuffled"); // a new pass from the start
     }
-    EXPECT_GT(passes.size(), 1u);  // twelve passes of three tracks all alike would be 1 in 6^11
+    EXPECT_GT(passes.size(), 1u); // twelve passes of three tracks all alike would be 1 in 6^11
 }
 
 TEST_F(PlaylistTest, ANonLoopingPlaylistStopsAndItsSourceGoesBack) {
@@ -160,10 +162,10 @@ TEST_F(PlaylistTest, SkippingWrapsIntoANewPass) {
     auto once = List("once");
     once->Play();
     ASSERT_EQ(Starts(*once, 1), (std::vector<std::string>{"t1"}));
-    once->PrevSong();  // from the first track: the last of a new pass
+    once->PrevSong(); // from the first track: the last of a new pass
     EXPECT_EQ(once->CurrentPlayIndex(), 2);
     EXPECT_EQ(Starts(*once, 1), (std::vector<std::string>{"t3"}));
-    once->NextSong();  // from the last track of a non-looping list: the first of a new pass
+    once->NextSong(); // from the last track of a non-looping list: the first of a new pass
     EXPECT_EQ(once->CurrentPlayIndex(), 0);
     EXPECT_EQ(Starts(*once, 2), (std::vector<std::string>{"t1", "t2"}));
     // Without an active source skipping does nothing.

@@ -39,7 +39,7 @@ TEST_F(SoundFXTest, ASoundRestartsOnItsOwnSourceAndItGoesBackHalfASecondAfterThe
     EXPECT_EQ(source->outputAudioMixerGroup()->name(), "Sfx");
     EXPECT_TRUE(source->isPlaying());
     Frame();
-    ZF::MA()->Play("Choose");  // again while it sounds: same source, from the start
+    ZF::MA()->Play("Choose"); // again while it sounds: same source, from the start
     EXPECT_EQ(choose->SourceObject(), source);
     EXPECT_TRUE(MediaSourceObject::FreeSoundSources().empty());
 
@@ -55,7 +55,7 @@ TEST_F(SoundFXTest, ASoundRestartsOnItsOwnSourceAndItGoesBackHalfASecondAfterThe
 TEST_F(SoundFXTest, TheHalfSecondBeforeASourceGoesBackIsGameTime) {
     struct Case {
         float timeScale;
-        int minFrames, maxFrames;  // frames of 1/60 s from the silence to the hand-back
+        int minFrames, maxFrames; // frames of 1/60 s from the silence to the hand-back
     };
     for (const Case& c : {Case{1.0f, 30, 33}, Case{0.5f, 60, 63}}) {
         Engine::Time::SetTimeScale(c.timeScale);
@@ -81,8 +81,7 @@ TEST_F(SoundFXTest, TwoSoundsUseTwoSourcesThatAreReusedInTheOrderTheyCameBack) {
     ASSERT_NE(chooseSource, swapSource);
     ASSERT_GT(FramesUntil([&] { return IsFree(chooseSource) && IsFree(swapSource); }), 0);
     // The shorter sound ended first and came back first.
-    EXPECT_EQ(MediaSourceObject::FreeSoundSources(),
-              (std::vector<Engine::AudioSource*>{chooseSource, swapSource}));
+    EXPECT_EQ(MediaSourceObject::FreeSoundSources(), (std::vector<Engine::AudioSource*>{chooseSource, swapSource}));
     ZF::MA()->Play("Swap");
     ZF::MA()->Play("Choose");
     EXPECT_EQ(Player("Swap")->SourceObject(), chooseSource);
@@ -96,7 +95,7 @@ TEST_F(SoundFXTest, APausedSoundKeepsItsSourceUntilResumedAndFinished) {
     Engine::AudioSource* source = swap->SourceObject();
     swap->Pause();
     EXPECT_TRUE(swap->IsPaused());
-    for (int i = 0; i < 90; ++i) Frame();  // 1.5 s of game time, longer than the clip
+    for (int i = 0; i < 90; ++i) Frame(); // 1.5 s of game time, longer than the clip
     EXPECT_FALSE(IsFree(source));
     EXPECT_EQ(swap->SourceObject(), source);
     swap->UnPause();
@@ -111,7 +110,7 @@ TEST_F(SoundFXTest, VolumeAndMuteAreKeptAndReachAPlayingSourceAtOnce) {
     ZF::MA()->SetSoundVolume(-0.2f);
     EXPECT_FLOAT_EQ(choose->Volume(), 0.0f);
     ZF::MA()->SetSoundVolume(0.9f);
-    ZF::MA()->MuteSound(true);  // before anything played
+    ZF::MA()->MuteSound(true); // before anything played
     ZF::MA()->Play("Choose");
     Engine::AudioSource* source = choose->SourceObject();
     EXPECT_TRUE(source->mute());
@@ -137,7 +136,7 @@ TEST_F(SoundFXTest, StopAndRemoveActOnEveryPlayerOrTheNamedOne) {
     EXPECT_FALSE(held.alive());
     EXPECT_FALSE(Player("Swap"));
     Engine::LogCapture capture;
-    ZF::MA()->Play("Swap");  // no player: nothing, silently
+    ZF::MA()->Play("Swap"); // no player: nothing, silently
     ZF::MA()->Play("Nobody");
     EXPECT_TRUE(capture.lines().empty());
 }
@@ -151,7 +150,7 @@ TEST_F(SoundFXTest, AReplacedPlayerIsNotStopped) {
     Frame();
     EXPECT_TRUE(source->isPlaying());
     EXPECT_GT(FramesUntil([&] { return IsFree(source); }), 30);
-    ZF::MA()->Play("Swap");  // the new player, on the source that came back
+    ZF::MA()->Play("Swap"); // the new player, on the source that came back
     EXPECT_EQ(Player("Swap")->SourceObject(), source);
     EXPECT_EQ(source->clip()->name(), "choose");
 }
@@ -174,7 +173,8 @@ TEST(MediaWithoutConfiguration, NothingIsConfiguredAndNothingIsReported) {
 
 TEST_F(SoundFXTest, NewSourcesCopyTheTemplateLoadedFromTheResources) {
     std::filesystem::create_directories(folder.File("assets/sources"));
-    std::ofstream(folder.File("assets/sources/quiet.json")) << R"({"volume": 0.25, "loop": true, "mixerGroup": "Quiet"})";
+    std::ofstream(folder.File("assets/sources/quiet.json"))
+        << R"({"volume": 0.25, "loop": true, "mixerGroup": "Quiet"})";
     Media().LoadSoundAudioSource("sources/quiet.json");
     Engine::AudioSource* tmpl = MediaSourceObject::SoundSourceTemplate();
     ASSERT_NE(tmpl, nullptr);
@@ -187,7 +187,7 @@ TEST_F(SoundFXTest, NewSourcesCopyTheTemplateLoadedFromTheResources) {
     EXPECT_NE(source, tmpl);
     EXPECT_TRUE(source->loop());
     EXPECT_EQ(source->outputAudioMixerGroup()->name(), "Quiet");
-    EXPECT_EQ(source->gameObject()->parent(), tmpl->gameObject()->parent());  // both under the host
+    EXPECT_EQ(source->gameObject()->parent(), tmpl->gameObject()->parent()); // both under the host
     MediaSourceObject::RecycleSoundSource(source);
 
     // A path with nothing behind it leaves no template; the default one is made on first need.
@@ -216,7 +216,7 @@ TEST_F(SoundFXTest, ABadConfigurationIsLoggedAndWhatCanPlayStillPlays) {
         Config(c.json);
         Engine::LogCapture capture;
         ZF::Reset();
-        EXPECT_EQ(Media().Playlists().AllPlaylist().size(), c.playlists);  // read now
+        EXPECT_EQ(Media().Playlists().AllPlaylist().size(), c.playlists); // read now
         EXPECT_TRUE(capture.Contains(Engine::LogType::Error, c.logged)) << c.logged;
         ZF::MA()->Play("Gone");
         if (auto gone = Player("Gone")) {

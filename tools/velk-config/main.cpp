@@ -21,13 +21,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <algorithm>
 #include <map>
 #include <regex>
 #include <string>
@@ -139,7 +139,8 @@ int Seal(const Options& o) {
     if (doc.is_discarded() || !doc.is_object()) return Fail("the input is not a JSON object");
     ZAdService::AppRemotedConfigs configs;
     std::string why;
-    if (!ZAdService::AppRemotedConfigs::TryFromJson(json, configs, &why) || !ZAdService::RemotedConfigsLoader::IsAcceptable(configs, &why))
+    if (!ZAdService::AppRemotedConfigs::TryFromJson(json, configs, &why) ||
+        !ZAdService::RemotedConfigsLoader::IsAcceptable(configs, &why))
         std::cerr << "velk-config: warning: the game will refuse this configuration (" << why << ")\n";
     const std::string envelope = CypherUtil::Encrypt(json);
     if (envelope.empty()) return Fail("could not seal the input");
@@ -153,7 +154,8 @@ int Open(const Options& o) {
     if (!ReadFile(o.values.at("key"), xml)) return Fail("cannot read the key file " + o.values.at("key"));
     const bool imported = RSAUtils::ImportKeyFromString(xml);
     OPENSSL_cleanse(xml.data(), xml.size());
-    if (!imported || !RSAUtils::HasPrivateKey()) return Fail("the key file is not a private key in the game's XML form");
+    if (!imported || !RSAUtils::HasPrivateKey())
+        return Fail("the key file is not a private key in the game's XML form");
     bool marked = false;
     const std::string json = CypherUtil::Decrypt(ZAdService::RemotedConfigsLoader::Unwrap(ReadStdin(), marked));
     if (json.empty()) return Fail("the text does not open with this key");
@@ -174,7 +176,8 @@ int Serve(const Options& o) {
     std::string allowOrigin;
     if (o.values.count("allow-origin")) {
         allowOrigin = o.values.at("allow-origin");
-        if (!IsOrigin(allowOrigin)) return Fail("--allow-origin needs an origin like https://example.org or http://127.0.0.1:8080");
+        if (!IsOrigin(allowOrigin))
+            return Fail("--allow-origin needs an origin like https://example.org or http://127.0.0.1:8080");
     }
     const std::string envelopePath = o.values.at("envelope");
     std::string envelope;
@@ -226,7 +229,9 @@ int Serve(const Options& o) {
     } else if (!server.bind_to_port(host, port)) {
         port = -1;
     }
-    if (port <= 0) return Fail("cannot listen on 127.0.0.1" + (o.values.count("port") ? ":" + o.values.at("port") : std::string()));
+    if (port <= 0)
+        return Fail("cannot listen on 127.0.0.1" +
+                    (o.values.count("port") ? ":" + o.values.at("port") : std::string()));
 
     std::cout << "address: https://127.0.0.1:" << port << "/\n"
               << "pin: " << ZAdService::CertificatesSigned::PublicKeyPin(cert.der) << "\n"

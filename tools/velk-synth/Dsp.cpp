@@ -25,8 +25,13 @@ int NoteNumber(const std::string& name) {
     if (letter < 'A' || letter > 'G') throw std::runtime_error("bad note name: " + name);
     int semitone = kSemitone[letter - 'A'];
     std::size_t pos = 1;
-    if (name[pos] == '#') { ++semitone; ++pos; }
-    else if (name[pos] == 'b') { --semitone; ++pos; }
+    if (name[pos] == '#') {
+        ++semitone;
+        ++pos;
+    } else if (name[pos] == 'b') {
+        --semitone;
+        ++pos;
+    }
     if (pos >= name.size()) throw std::runtime_error("bad note name: " + name);
     int octave = 0;
     for (; pos < name.size(); ++pos) {
@@ -123,7 +128,9 @@ Mono ElectricPiano(double freq, double held, double velocity) {
 Mono MusicBox(double freq, double velocity) {
     double length = 2.6;
     Mono out(Frames(length), 0.0f);
-    struct Partial { double ratio, amp, decay; };
+    struct Partial {
+        double ratio, amp, decay;
+    };
     const std::array<Partial, 4> partials{{{1.0, 1.0, 1.9}, {2.0, 0.22, 3.8}, {3.0, 0.07, 6.0}, {5.4, 0.035, 11.0}}};
     for (std::size_t i = 0; i < out.size(); ++i) {
         double t = static_cast<double>(i) / kRate;
@@ -223,8 +230,7 @@ namespace {
 
 // Runs `step(inL, inR, outL, outR)` over the bus; on a wrapping bus the first pass only warms
 // the effect's state up with the loop's own end.
-template <typename Step>
-void RunEffect(Bus& bus, bool wrap, Step step) {
+template <typename Step> void RunEffect(Bus& bus, bool wrap, Step step) {
     std::size_t n = bus.Frames();
     if (wrap) {
         float l = 0.0f, r = 0.0f;

@@ -19,8 +19,8 @@ class Rng {
 public:
     explicit Rng(std::uint64_t seed) : _state(seed ? seed : 0x9E3779B97F4A7C15ull) {}
     std::uint64_t Next();
-    double Uniform();   // [0, 1)
-    double Bipolar();   // [-1, 1)
+    double Uniform(); // [0, 1)
+    double Bipolar(); // [-1, 1)
 
 private:
     std::uint64_t _state;

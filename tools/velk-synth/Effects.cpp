@@ -12,13 +12,16 @@ std::size_t FramesOf(double seconds) { return static_cast<std::size_t>(std::ceil
 
 // A small struck bell: a few partials, the higher ones dying faster.
 Mono Chime(double freq, double length) {
-    struct Partial { double ratio, amp, decay; };
+    struct Partial {
+        double ratio, amp, decay;
+    };
     const std::array<Partial, 4> partials{{{1.0, 1.0, 4.5}, {2.0, 0.35, 7.0}, {3.0, 0.12, 10.0}, {4.16, 0.05, 14.0}}};
     Mono out(FramesOf(length), 0.0f);
     for (std::size_t i = 0; i < out.size(); ++i) {
         double t = static_cast<double>(i) / kRate;
         double s = 0.0;
-        for (const Partial& p : partials) s += p.amp * std::exp(-t * p.decay) * std::sin(2.0 * kPi * freq * p.ratio * t);
+        for (const Partial& p : partials)
+            s += p.amp * std::exp(-t * p.decay) * std::sin(2.0 * kPi * freq * p.ratio * t);
         double attack = std::min(1.0, t / 0.002);
         out[i] = static_cast<float>(attack * s);
     }

@@ -84,17 +84,19 @@ void AddPads(Bus& bus, const Song& song, Rng& rng, double gain) {
         const Chord& chord = song.bars[b];
         double start = song.BarSeconds() * static_cast<double>(b);
         for (std::size_t k = 0; k < chord.tones.size(); ++k) {
-            double pan = chord.tones.size() > 1 ? -0.45 + 0.9 * static_cast<double>(k) / static_cast<double>(chord.tones.size() - 1) : 0.0;
+            double pan = chord.tones.size() > 1
+                             ? -0.45 + 0.9 * static_cast<double>(k) / static_cast<double>(chord.tones.size() - 1)
+                             : 0.0;
             bus.Add(Pad(MidiFrequency(chord.tones[k]), song.BarSeconds() - 0.3, rng), start, gain, pan);
         }
     }
 }
 
-template <typename Voice>
-void AddMelody(Bus& bus, const Song& song, double gain, Voice voice) {
+template <typename Voice> void AddMelody(Bus& bus, const Song& song, double gain, Voice voice) {
     double beat = 0.0;
     for (const Step& step : song.melody) {
-        if (step.note >= 0) bus.Add(voice(MidiFrequency(step.note), step.beats * song.Beat()), beat * song.Beat(), gain, 0.1);
+        if (step.note >= 0)
+            bus.Add(voice(MidiFrequency(step.note), step.beats * song.Beat()), beat * song.Beat(), gain, 0.1);
         beat += step.beats;
     }
 }
@@ -115,15 +117,16 @@ Sound Finish(const std::string& name, Bus pads, Bus melody, Bus rhythm, const So
 // C major, 80 beats a minute: a warm pad, an electric piano tune, a round bass and soft plucks.
 Sound Bg1() {
     Song song = MakeSong(80.0, 4, {"C2|C4 E4 G4", "A1|A3 C4 E4", "F1|F3 A3 C4", "G1|G3 B3 D4"}, 4,
-        "E5:1.5 D5:0.5 C5:1 G4:1  A4:1.5 C5:0.5 E5:2  F5:1 E5:1 C5:1 A4:1  D5:3 r:1 "
-        "E5:1.5 G5:0.5 E5:1 C5:1  C5:1 E5:1 A5:2  A5:1 G5:1 F5:1 A4:1  B4:2 D5:2 "
-        "G5:2 E5:1 G5:1  A5:1.5 G5:0.5 E5:2  F5:1 A5:1 C6:1 A5:1  G5:3 r:1 "
-        "E5:1 D5:1 C5:1 E5:1  A4:2 C5:2  F5:1.5 E5:0.5 D5:1 C5:1  D5:2 B4:1 G4:1");
+                         "E5:1.5 D5:0.5 C5:1 G4:1  A4:1.5 C5:0.5 E5:2  F5:1 E5:1 C5:1 A4:1  D5:3 r:1 "
+                         "E5:1.5 G5:0.5 E5:1 C5:1  C5:1 E5:1 A5:2  A5:1 G5:1 F5:1 A4:1  B4:2 D5:2 "
+                         "G5:2 E5:1 G5:1  A5:1.5 G5:0.5 E5:2  F5:1 A5:1 C6:1 A5:1  G5:3 r:1 "
+                         "E5:1 D5:1 C5:1 E5:1  A4:2 C5:2  F5:1.5 E5:0.5 D5:1 C5:1  D5:2 B4:1 G4:1");
     Rng rng(101);
     const std::size_t frames = song.Frames();
     Bus pads(frames, true), melody(frames, true), rhythm(frames, true);
     AddPads(pads, song, rng, 0.09);
-    AddMelody(melody, song, 0.30, [&rng](double f, double held) { return ElectricPiano(f, held * 0.92, Touch(rng, 0.85)); });
+    AddMelody(melody, song, 0.30,
+              [&rng](double f, double held) { return ElectricPiano(f, held * 0.92, Touch(rng, 0.85)); });
     for (std::size_t b = 0; b < song.bars.size(); ++b) {
         const Chord& chord = song.bars[b];
         double bar = song.BarSeconds() * static_cast<double>(b);
@@ -144,9 +147,9 @@ Sound Bg1() {
 // D major, 70 beats a minute: harp arpeggios under a sparse music-box tune, a deep bass.
 Sound Bg2() {
     Song song = MakeSong(70.0, 4, {"D2|D3 A3 C#4 F#4", "B1|B2 F#3 A3 D4", "G1|G2 D3 F#3 B3", "A1|A2 E3 A3 C#4"}, 3,
-        "F#5:3 E5:1  D5:2 B4:2  D5:1.5 E5:0.5 F#5:2  E5:4 "
-        "A5:3 F#5:1  E5:2 D5:1 B4:1  B4:1 D5:1 G5:2  F#5:2 E5:2 "
-        "r:2 A4:1 D5:1  F#5:2 E5:1 D5:1  B4:2 D5:1 E5:1  C#5:2 E5:2");
+                         "F#5:3 E5:1  D5:2 B4:2  D5:1.5 E5:0.5 F#5:2  E5:4 "
+                         "A5:3 F#5:1  E5:2 D5:1 B4:1  B4:1 D5:1 G5:2  F#5:2 E5:2 "
+                         "r:2 A4:1 D5:1  F#5:2 E5:1 D5:1  B4:2 D5:1 E5:1  C#5:2 E5:2");
     Rng rng(202);
     const std::size_t frames = song.Frames();
     Bus pads(frames, true), melody(frames, true), rhythm(frames, true);
@@ -173,10 +176,11 @@ Sound Bg2() {
 // A minor waltz, 96 beats a minute: bass on the one, soft piano chords on two and three, a
 // music-box tune over a quiet pad.
 Sound Bg3() {
-    Song song = MakeSong(96.0, 3,
-        {"A1|A3 C4 E4", "F1|F3 A3 C4", "C2|G3 C4 E4", "G1|G3 B3 D4", "A1|A3 C4 E4", "D2|F3 A3 D4", "E1|G#3 B3 E4", "E1|G#3 B3 D4",
-         "F1|F3 A3 C4", "G1|G3 B3 D4", "E2|G3 B3 E4", "A1|A3 C4 E4", "D2|F3 A3 D4", "G1|G3 B3 D4", "C2|G3 C4 E4", "E1|G#3 B3 E4",
-         "A1|A3 C4 E4", "F1|F3 A3 C4", "C2|G3 C4 E4", "G1|G3 B3 D4", "D2|F3 A3 D4", "E1|G#3 B3 E4", "A1|A3 C4 E4", "E1|G#3 B3 D4"},
+    Song song = MakeSong(
+        96.0, 3, {"A1|A3 C4 E4",  "F1|F3 A3 C4",  "C2|G3 C4 E4", "G1|G3 B3 D4",  "A1|A3 C4 E4", "D2|F3 A3 D4",
+                  "E1|G#3 B3 E4", "E1|G#3 B3 D4", "F1|F3 A3 C4", "G1|G3 B3 D4",  "E2|G3 B3 E4", "A1|A3 C4 E4",
+                  "D2|F3 A3 D4",  "G1|G3 B3 D4",  "C2|G3 C4 E4", "E1|G#3 B3 E4", "A1|A3 C4 E4", "F1|F3 A3 C4",
+                  "C2|G3 C4 E4",  "G1|G3 B3 D4",  "D2|F3 A3 D4", "E1|G#3 B3 E4", "A1|A3 C4 E4", "E1|G#3 B3 D4"},
         1,
         "E5:2 A5:1  C6:2 A5:1  G5:2 E5:1  D5:3  C5:1 E5:1 A5:1  F5:2 D5:1  B4:1 E5:1 G#5:1  B5:2 r:1 "
         "A5:2 G5:1  F5:1 D5:1 B4:1  G5:2 E5:1  E5:1 A5:2  F5:2 A5:1  G5:1 F5:1 D5:1  E5:2 C5:1  B4:2 G#4:1 "

@@ -7,7 +7,7 @@
 namespace synth {
 
 struct Sound {
-    std::string name;  // file name without extension
+    std::string name; // file name without extension
     Bus bus;
     bool mono;
 };

@@ -59,7 +59,8 @@ bool ReadWavHeader(SDL_RWops* f, std::uint64_t& frames, std::uint32_t& rate) {
         return v;
     };
     std::uint8_t head[12];
-    bool ok = SDL_RWread(f, head, 1, 12) == 12 && std::equal(head, head + 4, "RIFF") && std::equal(head + 8, head + 12, "WAVE");
+    bool ok = SDL_RWread(f, head, 1, 12) == 12 && std::equal(head, head + 4, "RIFF") &&
+              std::equal(head + 8, head + 12, "WAVE");
     std::uint32_t blockAlign = 0;
     rate = 0;
     frames = 0;
@@ -86,7 +87,8 @@ bool ReadWavHeader(SDL_RWops* f, std::uint64_t& frames, std::uint32_t& rate) {
         } else if (std::equal(chunk, chunk + 4, "data")) {
             const Sint64 here = SDL_RWtell(f), end = SDL_RWsize(f);
             // A header that claims more than the file holds counts what is there.
-            const std::uint64_t bytes = std::min<std::uint64_t>(size, end > here ? static_cast<std::uint64_t>(end - here) : 0);
+            const std::uint64_t bytes =
+                std::min<std::uint64_t>(size, end > here ? static_cast<std::uint64_t>(end - here) : 0);
             ok = blockAlign > 0;
             frames = ok ? bytes / blockAlign : 0;
             break;
@@ -106,7 +108,9 @@ bool ReadWavHeader(const std::string& path, std::uint64_t& frames, std::uint32_t
 // length comes from its header, and its sound is decoded when the clip is first used.
 bool Deferrable() { return AudioDevice::state() == AudioDeviceState::Closed; }
 
-int RateOrRequested() { return AudioDevice::actualFrequency() > 0 ? AudioDevice::actualFrequency() : AudioDevice::Frequency; }
+int RateOrRequested() {
+    return AudioDevice::actualFrequency() > 0 ? AudioDevice::actualFrequency() : AudioDevice::Frequency;
+}
 
 } // namespace
 

@@ -180,8 +180,10 @@ int AudioDevice::channelsInUse() { return g_state == AudioDeviceState::Open ? Au
 
 namespace {
 [[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
-    "Engine::AudioDevice", [] {
+    "Engine::AudioDevice",
+    [] {
         Engine::AudioDevice::Shutdown();
         Engine::AudioDevice::SetFallbackDriver("");
-    }, Engine::ProcessState::Layer::Media);
+    },
+    Engine::ProcessState::Layer::Media);
 } // namespace

@@ -21,8 +21,10 @@ CalendarDate ToDate(double seconds, bool local) {
     }
     auto t = static_cast<std::time_t>(whole);
     std::tm tm{};
-    if (local) localtime_r(&t, &tm);
-    else gmtime_r(&t, &tm);
+    if (local)
+        localtime_r(&t, &tm);
+    else
+        gmtime_r(&t, &tm);
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms)};
 }
 
@@ -53,6 +55,6 @@ void Clock::UseSystemClock() { g_frozen = false; }
 } // namespace Engine
 
 namespace {
-[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
-    "Engine::Clock", &Engine::Clock::UseSystemClock, Engine::ProcessState::Layer::Base);
+[[maybe_unused]] const bool registeredReset =
+    Engine::ProcessState::Register("Engine::Clock", &Engine::Clock::UseSystemClock, Engine::ProcessState::Layer::Base);
 } // namespace

@@ -42,8 +42,8 @@ void Log::Write(LogType type, std::string_view text) {
     if (s.file) {
         char stamp[40];
         CalendarDate d = Clock::LocalDate();
-        std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year, d.month, d.day, d.hour, d.minute,
-                      d.second, d.millisecond);
+        std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year, d.month, d.day, d.hour,
+                      d.minute, d.second, d.millisecond);
         std::fprintf(s.file, "%s [%s] %.*s\n", stamp, LogTypeName(type), static_cast<int>(text.size()), text.data());
         std::fflush(s.file);
     }

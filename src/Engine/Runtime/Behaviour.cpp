@@ -15,13 +15,13 @@ Behaviour::~Behaviour() {
 }
 
 void Behaviour::SetEnabled(bool on) {
-    if (World* w = World::Current()) w->SetEnabled(this, on);
-    else _enabled = on;
+    if (World* w = World::Current())
+        w->SetEnabled(this, on);
+    else
+        _enabled = on;
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return _enabled && gameObject() && gameObject()->activeInHierarchy();
-}
+bool Behaviour::isActiveAndEnabled() const { return _enabled && gameObject() && gameObject()->activeInHierarchy(); }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return World::Require("StartRoutine").StartRoutine(this, std::move(routine), nullptr);

@@ -60,9 +60,9 @@ private:
     friend class detail::World;
 
     bool _enabled = true;
-    bool _live = false;    // OnEnable delivered and OnDisable not yet
+    bool _live = false; // OnEnable delivered and OnDisable not yet
     bool _started = false;
-    int _slot = -1;        // index in the world's behaviour list
+    int _slot = -1; // index in the world's behaviour list
     std::vector<detail::RoutineTask*> _routines;
     int _invokes = 0;
 };

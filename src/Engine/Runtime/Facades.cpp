@@ -2,10 +2,10 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Runtime/Application.h"
 #include "Engine/Runtime/FrameHooks.h"
-#include "Engine/Runtime/World.h"
 #include "Engine/Runtime/SceneManager.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Runtime/Timers.h"
+#include "Engine/Runtime/World.h"
 
 namespace Engine {
 
@@ -13,28 +13,69 @@ using detail::World;
 
 // ---------------------------------------------------------------- Time
 
-float Time::deltaTime() { World* w = World::Current(); return w ? static_cast<float>(w->deltaTime()) : 0.0f; }
+float Time::deltaTime() {
+    World* w = World::Current();
+    return w ? static_cast<float>(w->deltaTime()) : 0.0f;
+}
 float Time::time() { return static_cast<float>(timeAsDouble()); }
-double Time::timeAsDouble() { World* w = World::Current(); return w ? w->time() : 0.0; }
-float Time::unscaledDeltaTime() { World* w = World::Current(); return w ? static_cast<float>(w->unscaledDeltaTime()) : 0.0f; }
-float Time::unscaledTime() { World* w = World::Current(); return w ? static_cast<float>(w->unscaledTime()) : 0.0f; }
+double Time::timeAsDouble() {
+    World* w = World::Current();
+    return w ? w->time() : 0.0;
+}
+float Time::unscaledDeltaTime() {
+    World* w = World::Current();
+    return w ? static_cast<float>(w->unscaledDeltaTime()) : 0.0f;
+}
+float Time::unscaledTime() {
+    World* w = World::Current();
+    return w ? static_cast<float>(w->unscaledTime()) : 0.0f;
+}
 float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
-double Time::realtimeSinceStartupAsDouble() { World* w = World::Current(); return w ? w->realtime() : 0.0; }
-float Time::timeScale() { World* w = World::Current(); return w ? static_cast<float>(w->timeScale()) : 1.0f; }
-void Time::SetTimeScale(float scale) { if (World* w = World::Current()) w->SetTimeScale(scale); }
-int Time::frameCount() { World* w = World::Current(); return w ? static_cast<int>(w->frameCount()) : 0; }
-int Time::targetFrameRate() { World* w = World::Current(); return w ? w->targetFrameRate() : -1; }
-void Time::SetTargetFrameRate(int fps) { if (World* w = World::Current()) w->SetTargetFrameRate(fps); }
-float Time::timeSinceLevelLoad() { World* w = World::Current(); return w ? static_cast<float>(w->timeSinceLevelLoad()) : 0.0f; }
+double Time::realtimeSinceStartupAsDouble() {
+    World* w = World::Current();
+    return w ? w->realtime() : 0.0;
+}
+float Time::timeScale() {
+    World* w = World::Current();
+    return w ? static_cast<float>(w->timeScale()) : 1.0f;
+}
+void Time::SetTimeScale(float scale) {
+    if (World* w = World::Current()) w->SetTimeScale(scale);
+}
+int Time::frameCount() {
+    World* w = World::Current();
+    return w ? static_cast<int>(w->frameCount()) : 0;
+}
+int Time::targetFrameRate() {
+    World* w = World::Current();
+    return w ? w->targetFrameRate() : -1;
+}
+void Time::SetTargetFrameRate(int fps) {
+    if (World* w = World::Current()) w->SetTargetFrameRate(fps);
+}
+float Time::timeSinceLevelLoad() {
+    World* w = World::Current();
+    return w ? static_cast<float>(w->timeSinceLevelLoad()) : 0.0f;
+}
 float Time::maximumDeltaTime() { return static_cast<float>(World::kMaximumDeltaTime); }
 
 // ---------------------------------------------------------------- Application
 
-bool Application::isFocused() { World* w = World::Current(); return w ? w->focused() : true; }
-void Application::SetFocused(bool focused) { if (World* w = World::Current()) w->SetFocused(focused); }
-bool Application::isInBackground() { World* w = World::Current(); return w && w->inBackground(); }
+bool Application::isFocused() {
+    World* w = World::Current();
+    return w ? w->focused() : true;
+}
+void Application::SetFocused(bool focused) {
+    if (World* w = World::Current()) w->SetFocused(focused);
+}
+bool Application::isInBackground() {
+    World* w = World::Current();
+    return w && w->inBackground();
+}
 bool Application::isPaused() { return isInBackground(); }
-void Application::SetInBackground(bool background) { if (World* w = World::Current()) w->SetInBackground(background); }
+void Application::SetInBackground(bool background) {
+    if (World* w = World::Current()) w->SetInBackground(background);
+}
 
 std::uint64_t Application::AddStateListener(std::function<void(AppState)> fn) {
     World* w = World::Current();
@@ -45,11 +86,23 @@ std::uint64_t Application::AddStateListener(std::function<void(AppState)> fn) {
     return w->AddStateListener(std::move(fn));
 }
 
-void Application::RemoveStateListener(std::uint64_t id) { if (World* w = World::Current()) w->RemoveStateListener(id); }
-RuntimePlatform Application::platform() { World* w = World::Current(); return w ? w->platform() : RuntimePlatform::Desktop; }
-void Application::SetPlatformForTesting(RuntimePlatform p) { if (World* w = World::Current()) w->SetPlatform(p); }
-void Application::Quit() { if (World* w = World::Current()) w->RequestQuit(); }
-bool Application::isQuitRequested() { World* w = World::Current(); return w && w->quitRequested(); }
+void Application::RemoveStateListener(std::uint64_t id) {
+    if (World* w = World::Current()) w->RemoveStateListener(id);
+}
+RuntimePlatform Application::platform() {
+    World* w = World::Current();
+    return w ? w->platform() : RuntimePlatform::Desktop;
+}
+void Application::SetPlatformForTesting(RuntimePlatform p) {
+    if (World* w = World::Current()) w->SetPlatform(p);
+}
+void Application::Quit() {
+    if (World* w = World::Current()) w->RequestQuit();
+}
+bool Application::isQuitRequested() {
+    World* w = World::Current();
+    return w && w->quitRequested();
+}
 
 // ---------------------------------------------------------------- Timers
 
@@ -62,8 +115,14 @@ TimerId Timers::After(double seconds, std::function<void()> fn, TimerClock clock
     return w->AddTimer(seconds, std::move(fn), clock);
 }
 
-bool Timers::Cancel(TimerId id) { World* w = World::Current(); return w && w->CancelTimer(id); }
-bool Timers::IsPending(TimerId id) { World* w = World::Current(); return w && w->IsTimerPending(id); }
+bool Timers::Cancel(TimerId id) {
+    World* w = World::Current();
+    return w && w->CancelTimer(id);
+}
+bool Timers::IsPending(TimerId id) {
+    World* w = World::Current();
+    return w && w->IsTimerPending(id);
+}
 
 // ---------------------------------------------------------------- FrameHooks
 
@@ -84,8 +143,10 @@ void FrameHooks::Remove(int id) {
 
 void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> fn) {
     if (!fn) return;
-    if (_done) fn(*this);
-    else _completed.push_back(std::move(fn));
+    if (_done)
+        fn(*this);
+    else
+        _completed.push_back(std::move(fn));
 }
 
 void AsyncOperation::Finish(bool failed) {
@@ -109,9 +170,18 @@ void SceneManager::SetBuildList(std::vector<SceneBuilder> scenes) {
     World::Require("SceneManager::SetBuildList").SetBuildList(std::move(scenes));
 }
 
-int SceneManager::sceneCountInBuildSettings() { World* w = World::Current(); return w ? w->sceneCount() : 0; }
-int SceneManager::activeSceneIndex() { World* w = World::Current(); return w ? w->activeScene() : -1; }
-std::string SceneManager::activeSceneName() { World* w = World::Current(); return w ? w->activeSceneName() : std::string(); }
+int SceneManager::sceneCountInBuildSettings() {
+    World* w = World::Current();
+    return w ? w->sceneCount() : 0;
+}
+int SceneManager::activeSceneIndex() {
+    World* w = World::Current();
+    return w ? w->activeScene() : -1;
+}
+std::string SceneManager::activeSceneName() {
+    World* w = World::Current();
+    return w ? w->activeSceneName() : std::string();
+}
 
 void SceneManager::LoadScene(int index) { World::Require("SceneManager::LoadScene").LoadScene(index); }
 

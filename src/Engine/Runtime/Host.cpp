@@ -1,7 +1,7 @@
 #include "Engine/Runtime/Host.h"
 
-#include "Engine/Runtime/World.h"
 #include "Engine/Runtime/Time.h"
+#include "Engine/Runtime/World.h"
 
 #include <chrono>
 #include <thread>
@@ -11,7 +11,7 @@ namespace Engine {
 namespace {
 std::uint64_t g_lastGeneration = 0;
 constexpr int kBackgroundFrameRate = 10;
-}
+} // namespace
 
 Host::Host(HostOptions options)
     : _options(options), _generation(++g_lastGeneration), _world(std::make_unique<detail::World>(options, this)) {}
@@ -48,8 +48,10 @@ void Host::RunUntilQuit() {
         if (_options.clock != ClockMode::RealTime || fps <= 0) continue;
         next += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
         auto now = SteadyClock::now();
-        if (next > now) std::this_thread::sleep_until(next);
-        else next = now; // fell behind: do not try to catch up
+        if (next > now)
+            std::this_thread::sleep_until(next);
+        else
+            next = now; // fell behind: do not try to catch up
     }
 }
 

@@ -37,8 +37,7 @@ private:
 
 // A pointer plus a shared liveness token. Keep a Ref to anything you did not create and may
 // outlive you; a destroyed target reads as null (get() == nullptr, false in a condition).
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -59,8 +58,7 @@ public:
     T& operator*() const { return *Checked(); }
 
     // Checked downcast; empty when the target is not a U (or is dead).
-    template <class U>
-    Ref<U> As() const {
+    template <class U> Ref<U> As() const {
         T* p = get();
         if (!p) return {};
         U* u = dynamic_cast<U*>(p);
@@ -77,8 +75,7 @@ public:
     }
 
     // Two Refs are equal when they reach the same live target, or both reach nothing.
-    template <class U>
-    bool operator==(const Ref<U>& o) const {
+    template <class U> bool operator==(const Ref<U>& o) const {
         return static_cast<const void*>(get()) == static_cast<const void*>(o.get());
     }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }

@@ -2,9 +2,7 @@
 
 namespace Engine {
 
-Vector2 RectTransform::offsetMin() const {
-    return _anchoredPosition - Vector2::Scale(_sizeDelta, _pivot);
-}
+Vector2 RectTransform::offsetMin() const { return _anchoredPosition - Vector2::Scale(_sizeDelta, _pivot); }
 
 Vector2 RectTransform::offsetMax() const {
     return _anchoredPosition + Vector2::Scale(_sizeDelta, Vector2::one() - _pivot);

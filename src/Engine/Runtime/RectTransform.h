@@ -21,11 +21,27 @@ public:
     Vector2 offsetMin() const;
     Vector2 offsetMax() const;
 
-    void SetAnchors(Vector2 min, Vector2 max) { _anchorMin = min; _anchorMax = max; Touch(); }
-    void SetPivot(Vector2 v) { _pivot = v; Touch(); }
-    void SetAnchoredPosition(Vector2 v) { _anchoredPosition = v; Touch(); }
-    void SetSizeDelta(Vector2 v) { _sizeDelta = v; Touch(); }
-    void SetLocalScale(Vector2 v) { _localScale = v; Touch(); }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        _anchorMin = min;
+        _anchorMax = max;
+        Touch();
+    }
+    void SetPivot(Vector2 v) {
+        _pivot = v;
+        Touch();
+    }
+    void SetAnchoredPosition(Vector2 v) {
+        _anchoredPosition = v;
+        Touch();
+    }
+    void SetSizeDelta(Vector2 v) {
+        _sizeDelta = v;
+        Touch();
+    }
+    void SetLocalScale(Vector2 v) {
+        _localScale = v;
+        Touch();
+    }
     void SetOffsetMin(Vector2 v);
     void SetOffsetMax(Vector2 v);
 

@@ -9,8 +9,8 @@
 
 namespace Engine {
 
-using detail::World;
 using detail::WaitKind;
+using detail::World;
 
 #if VELK_ROUTINE_TRAMPOLINE
 namespace {

@@ -25,8 +25,10 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
 }
 
 void SceneObject::SetActive(bool active) {
-    if (World* w = World::Current()) w->SetActive(this, active);
-    else _activeSelf = active;
+    if (World* w = World::Current())
+        w->SetActive(this, active);
+    else
+        _activeSelf = active;
 }
 
 void SceneObject::SetParent(SceneObject* newParent) {

@@ -19,7 +19,8 @@ class SceneObject;
 namespace detail {
 // Whether every object of type T is a screen part (T derives from the screen layer's base).
 template <class T, class = void> struct ScreenPartType : std::false_type {};
-template <class T> struct ScreenPartType<T, std::void_t<decltype(T::kScreenPartType)>> : std::bool_constant<T::kScreenPartType> {};
+template <class T>
+struct ScreenPartType<T, std::void_t<decltype(T::kScreenPartType)>> : std::bool_constant<T::kScreenPartType> {};
 } // namespace detail
 
 class Component : public Object {
@@ -59,8 +60,8 @@ private:
     SceneObject* _object = nullptr;
     bool _awoken = false;
     bool _destroyQueued = false;
-    bool _destroying = false;       // its own removal is under way (re-entry is a no-op)
-    bool _destroyNotified = false;  // OnDestroy delivered or running
+    bool _destroying = false;      // its own removal is under way (re-entry is a no-op)
+    bool _destroyNotified = false; // OnDestroy delivered or running
     bool _destroyed = false;
     bool _screenPart = false;
 };
@@ -104,8 +105,7 @@ public:
     bool survivesSceneLoad() const;
     bool isDestroyQueued() const { return _destroyQueued; }
 
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent<T> needs a Component type");
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
@@ -185,7 +185,9 @@ private:
 };
 
 template <class T> T* Component::GetComponent() const { return _object->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const { return _object->GetComponentInChildren<T>(inc); }
+template <class T> T* Component::GetComponentInChildren(bool inc) const {
+    return _object->GetComponentInChildren<T>(inc);
+}
 template <class T> T* Component::GetComponentInParent(bool inc) const { return _object->GetComponentInParent<T>(inc); }
 template <class T> std::vector<T*> Component::GetComponents() const { return _object->GetComponents<T>(); }
 template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {

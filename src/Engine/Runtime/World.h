@@ -292,8 +292,7 @@ private:
     std::deque<LoadRequest> _loads;
 };
 
-template <class F>
-void World::Guarded(const char* what, const Component* c, F&& f) {
+template <class F> void World::Guarded(const char* what, const Component* c, F&& f) {
     // The call may have freed c (it destroyed its own object at once) before throwing.
     std::uint64_t frees = _frees;
     auto who = [&] { return frees == _frees ? Describe(c) : std::string("a component"); };

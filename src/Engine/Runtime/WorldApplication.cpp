@@ -20,7 +20,8 @@ void World::SetInBackground(bool background) {
     ids.reserve(_stateListeners.size());
     for (auto& l : _stateListeners) ids.push_back(l.id);
     for (std::uint64_t id : ids) {
-        auto it = std::find_if(_stateListeners.begin(), _stateListeners.end(), [id](const StateListener& l) { return l.id == id; });
+        auto it = std::find_if(_stateListeners.begin(), _stateListeners.end(),
+                               [id](const StateListener& l) { return l.id == id; });
         if (it == _stateListeners.end()) continue;
         std::function<void(AppState)> fn = it->fn; // the listener may remove itself while it runs
         try {
@@ -41,7 +42,8 @@ std::uint64_t World::AddStateListener(std::function<void(AppState)> fn) {
 }
 
 void World::RemoveStateListener(std::uint64_t id) {
-    auto it = std::find_if(_stateListeners.begin(), _stateListeners.end(), [id](const StateListener& l) { return l.id == id; });
+    auto it = std::find_if(_stateListeners.begin(), _stateListeners.end(),
+                           [id](const StateListener& l) { return l.id == id; });
     if (it != _stateListeners.end()) _stateListeners.erase(it);
 }
 

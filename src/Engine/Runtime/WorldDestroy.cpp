@@ -98,8 +98,10 @@ void World::ProcessDestroys() {
     while (!_destroyQueue.empty()) {
         _destroyScratch.swap(_destroyQueue);
         for (auto& item : _destroyScratch) {
-            if (SceneObject* o = item.object.get()) DestroyObjectNow(o);
-            else if (Component* c = item.component.get()) DestroyComponentNow(c);
+            if (SceneObject* o = item.object.get())
+                DestroyObjectNow(o);
+            else if (Component* c = item.component.get())
+                DestroyComponentNow(c);
         }
         _destroyScratch.clear();
     }

@@ -43,7 +43,8 @@ void World::RunHooks(FramePhase phase) {
         }
         _newHooks.clear();
         for (auto& list : _hooks)
-            list.erase(std::remove_if(list.begin(), list.end(), [](const HookRecord& h) { return h.removed; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [](const HookRecord& h) { return h.removed; }),
+                       list.end());
         _hooksDirty = false;
     }
     // Hooks added while this phase runs are merged before the next phase.

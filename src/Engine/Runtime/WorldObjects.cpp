@@ -76,8 +76,10 @@ void World::Refresh(Behaviour* b) {
     if (want != b->_live) {
         Ref<Behaviour> keep(b);
         b->_live = want;
-        if (want) Guarded("OnEnable", b, [&] { b->OnEnable(); });
-        else Guarded("OnDisable", b, [&] { b->OnDisable(); });
+        if (want)
+            Guarded("OnEnable", b, [&] { b->OnEnable(); });
+        else
+            Guarded("OnDisable", b, [&] { b->OnDisable(); });
         if (!keep) return; // the callback destroyed it at once; its runs went with it
     }
     if (!o->_activeInHierarchy || o->_destroying) {

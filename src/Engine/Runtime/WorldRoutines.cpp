@@ -89,8 +89,10 @@ void World::EndTask(RoutineTask* t) {
 
 void World::StopTask(RoutineTask* t) {
     if (t->finished) return;
-    if (t->running) t->stopRequested = true; // ends at its next wait; its frame is on the stack
-    else EndTask(t);
+    if (t->running)
+        t->stopRequested = true; // ends at its next wait; its frame is on the stack
+    else
+        EndTask(t);
 }
 
 void World::StopRoutine(Behaviour* b, std::uint64_t serial) {
@@ -133,8 +135,10 @@ void World::SetWait(RoutineTask* t, coro::coroutine_handle<> h, WaitKind kind, d
     t->wait = kind;
     t->minFrame = _frameCount + 1;
     t->pred = pred;
-    if (kind == WaitKind::GameTime) t->deadline = _time + seconds;
-    else if (kind == WaitKind::RealTime) t->deadline = _realtime + seconds;
+    if (kind == WaitKind::GameTime)
+        t->deadline = _time + seconds;
+    else if (kind == WaitKind::RealTime)
+        t->deadline = _realtime + seconds;
 }
 
 bool World::TaskReady(RoutineTask* t) {

@@ -16,7 +16,7 @@ namespace Engine {
 class CanvasGroup;
 
 struct AnimationKey {
-    float time = 0;           // seconds from the start of the state
+    float time = 0; // seconds from the start of the state
     Vector2 scale{1, 1};
     float alpha = 1;
 };

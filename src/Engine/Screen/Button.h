@@ -16,8 +16,7 @@ namespace Engine {
 // Listeners called in the order they were added; safe to add or remove from inside a call, and
 // to destroy the event's owner at once (the remaining listeners are then skipped). A listener
 // that throws is logged and the others still run.
-template <class... Args>
-class UIEvent {
+template <class... Args> class UIEvent {
 public:
     using Listener = std::function<void(Args...)>;
     UIEvent() = default;

@@ -4,8 +4,8 @@
 // RectTransforms: world rectangles in screen pixels (origin bottom-left) from anchors, pivot,
 // offsets and scale. Offsets and sizes are in layout units, which the canvas scale turns into pixels.
 #include "Engine/Runtime/Behaviour.h"
-#include "Engine/Screen/UIBehaviour.h"
 #include "Engine/Runtime/Math.h"
+#include "Engine/Screen/UIBehaviour.h"
 
 namespace Engine {
 

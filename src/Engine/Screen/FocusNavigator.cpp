@@ -33,10 +33,13 @@ SpritePtr RingSprite(int radius, int thickness) {
     if (it != cache.end()) return it->second;
     const int border = std::max(radius, thickness) + 1;
     const int side = border * 2 + 2;
-    SpritePtr s = Sprite::Draw(side, side, [&](Pixmap& p) {
-        const float t = static_cast<float>(thickness);
-        p.StrokeRoundedRect(t / 2, t / 2, side - t, side - t, static_cast<float>(radius), t, Color::white());
-    }, "focus-ring-" + std::to_string(radius) + "-" + std::to_string(thickness));
+    SpritePtr s = Sprite::Draw(
+        side, side,
+        [&](Pixmap& p) {
+            const float t = static_cast<float>(thickness);
+            p.StrokeRoundedRect(t / 2, t / 2, side - t, side - t, static_cast<float>(radius), t, Color::white());
+        },
+        "focus-ring-" + std::to_string(radius) + "-" + std::to_string(thickness));
     s->SetBorder({border, border, border, border});
     cache[key] = s;
     return s;
@@ -255,9 +258,12 @@ void FocusNavigator::Update() {
     // Only keys meant for the buttons on top count as keyboard use; with none, they are the board's.
     if (!HasTargets()) return;
     _keyboardUsed = true;
-    if (move) MoveNext(move < 0);
-    else if (dir.x != 0 || dir.y != 0) MoveTowards(dir);
-    else Submit();
+    if (move)
+        MoveNext(move < 0);
+    else if (dir.x != 0 || dir.y != 0)
+        MoveTowards(dir);
+    else
+        Submit();
 }
 
 void FocusNavigator::LateUpdate() {

@@ -40,8 +40,8 @@ struct KindInfo {
 constexpr int kKinds = 3;
 
 const KindInfo& Info(FontKind kind) {
-    static const KindInfo text{"DejaVu Sans", "", "fonts-dejavu-core", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                               "VELK_TEXT_FONT"};
+    static const KindInfo text{"DejaVu Sans", "", "fonts-dejavu-core",
+                               "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "VELK_TEXT_FONT"};
     static const KindInfo emoji{"Noto Color Emoji", "", "fonts-noto-color-emoji",
                                 "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf", "VELK_EMOJI_FONT"};
     static const KindInfo bold{"DejaVu Sans", "Bold", "fonts-dejavu-core",
@@ -216,8 +216,8 @@ std::string Fonts::Find(FontKind kind) {
         return s.found[i] = file;
     }
     if (file.empty())
-        Log::Error("Screen: font '" + family + "' not found; install the Debian package " + info.package +
-                   " or set " + info.envVar + " to a font file");
+        Log::Error("Screen: font '" + family + "' not found; install the Debian package " + info.package + " or set " +
+                   info.envVar + " to a font file");
     return s.found[i] = file;
 }
 
@@ -232,8 +232,10 @@ TTF_Font* Fonts::Get(FontKind kind, int pixelSize) {
     TTF_Font* font = nullptr;
     if (!file.empty()) {
         font = TTF_OpenFont(file.c_str(), size);
-        if (!font) Log::Error("Screen: cannot open font " + file + ": " + TTF_GetError());
-        else if (kind == FontKind::Bold && s.emboldened) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        if (!font)
+            Log::Error("Screen: cannot open font " + file + ": " + TTF_GetError());
+        else if (kind == FontKind::Bold && s.emboldened)
+            TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     }
     s.fonts[i][size] = font; // a failure is remembered too, so it is logged once
     return font;
@@ -244,7 +246,8 @@ std::shared_ptr<Texture> Fonts::RenderText(FontKind kind, const std::string& utf
     if (utf8.empty()) return nullptr;
     State& s = S();
     int size = kind == FontKind::Emoji ? kEmojiStrikeSize : pixelSize;
-    std::string key = std::to_string(Idx(kind)) + ":" + std::to_string(size) + ":" + std::to_string(lineAlign) + ":" + std::to_string(wrapWidth) + ":" + utf8;
+    std::string key = std::to_string(Idx(kind)) + ":" + std::to_string(size) + ":" + std::to_string(lineAlign) + ":" +
+                      std::to_string(wrapWidth) + ":" + utf8;
     auto it = s.texts.find(key);
     if (it != s.texts.end()) {
         it->second.lastFrame = s.frame;
@@ -254,13 +257,15 @@ std::shared_ptr<Texture> Fonts::RenderText(FontKind kind, const std::string& utf
     if (!font) return nullptr;
     if (kind != FontKind::Emoji && HasEmoji(utf8)) {
         static int warned = 0;
-        if (warned++ < 8) Log::Warning("Screen: emoji in a text label draws as boxes; use the emoji font for pictures: " + utf8);
+        if (warned++ < 8)
+            Log::Warning("Screen: emoji in a text label draws as boxes; use the emoji font for pictures: " + utf8);
     }
     SDL_Color white{255, 255, 255, 255};
     if (kind != FontKind::Emoji) TTF_SetFontWrappedAlign(font, lineAlign);
-    SurfacePtr surface(kind == FontKind::Emoji ? TTF_RenderUTF8_Blended(font, utf8.c_str(), white)
-                                               : TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white,
-                                                                                 static_cast<Uint32>(std::max(0, wrapWidth))));
+    SurfacePtr surface(
+        kind == FontKind::Emoji
+            ? TTF_RenderUTF8_Blended(font, utf8.c_str(), white)
+            : TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth))));
     if (!surface) {
         Log::Warning(std::string("Screen: cannot render text: ") + TTF_GetError());
         return nullptr;
@@ -293,14 +298,15 @@ SpritePtr Fonts::EmojiSprite(const std::string& utf8) {
     TTF_Font* font = Get(FontKind::Emoji, kEmojiStrikeSize);
     if (font && !utf8.empty()) {
         SurfacePtr surface(TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}));
-        if (surface) sprite = Sprite::FromSurface(std::move(surface), utf8);
-        else Log::Warning("Screen: cannot render emoji " + utf8 + ": " + TTF_GetError());
+        if (surface)
+            sprite = Sprite::FromSurface(std::move(surface), utf8);
+        else
+            Log::Warning("Screen: cannot render emoji " + utf8 + ": " + TTF_GetError());
     }
     if (!sprite) {
         // A visible stand-in keeps the board playable without the font.
-        sprite = Sprite::Draw(136, 128, [](Pixmap& p) {
-            p.FillRoundedRect(8, 4, 120, 120, 24, Color(0.6f, 0.6f, 0.6f, 1));
-        }, utf8);
+        sprite = Sprite::Draw(
+            136, 128, [](Pixmap& p) { p.FillRoundedRect(8, 4, 120, 120, 24, Color(0.6f, 0.6f, 0.6f, 1)); }, utf8);
     }
     s.emoji[utf8] = sprite;
     return sprite;
@@ -313,8 +319,10 @@ void Fonts::EndFrame() {
     // level after level (they are drawn again from the font when asked for).
     if (s.frame % 60 == 0 && s.emoji.size() > kEmojiKept) {
         for (auto it = s.emoji.begin(); it != s.emoji.end();) {
-            if (it->second.use_count() == 1) it = s.emoji.erase(it);
-            else ++it;
+            if (it->second.use_count() == 1)
+                it = s.emoji.erase(it);
+            else
+                ++it;
         }
     }
     bool over = s.texts.size() > kCacheSoftLimit;
@@ -325,8 +333,10 @@ void Fonts::EndFrame() {
     }
     if (!over) return;
     for (auto it = s.texts.begin(); it != s.texts.end();) {
-        if (s.frame - it->second.lastFrame > kKeepFrames) it = s.texts.erase(it);
-        else ++it;
+        if (s.frame - it->second.lastFrame > kKeepFrames)
+            it = s.texts.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -335,6 +345,6 @@ size_t Fonts::cachedStrings() { return S().texts.size(); }
 } // namespace Engine
 
 namespace {
-[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
-    "Engine::Fonts", &Engine::Fonts::Reset, Engine::ProcessState::Layer::Media);
+[[maybe_unused]] const bool registeredReset =
+    Engine::ProcessState::Register("Engine::Fonts", &Engine::Fonts::Reset, Engine::ProcessState::Layer::Media);
 } // namespace

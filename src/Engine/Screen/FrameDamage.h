@@ -21,10 +21,7 @@ public:
         const auto* b = static_cast<const unsigned char*>(data);
         for (size_t i = 0; i < size; ++i) _v = (_v ^ b[i]) * 1099511628211ull;
     }
-    template <class T>
-    void Value(const T& v) {
-        Add(&v, sizeof v);
-    }
+    template <class T> void Value(const T& v) { Add(&v, sizeof v); }
     void Text(const std::string& s) {
         Value(s.size());
         Add(s.data(), s.size());

@@ -23,7 +23,7 @@ namespace Engine {
 namespace {
 GameWindow* g_current = nullptr;
 bool g_videoFromProbe = false; // FindDisplay started video; the next window owns it
-}
+} // namespace
 
 bool GameWindow::FindDisplay(std::string& reason) {
     const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
@@ -41,8 +41,8 @@ bool GameWindow::FindDisplay(std::string& reason) {
     }
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "offscreen" || driver == "dummy") {
-        reason = (noSession ? std::string("DISPLAY is not set; ") : std::string()) + "the only video driver is '" + driver +
-                 "', which shows nothing";
+        reason = (noSession ? std::string("DISPLAY is not set; ") : std::string()) + "the only video driver is '" +
+                 driver + "', which shows nothing";
         if (g_videoFromProbe) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         g_videoFromProbe = false;
         return false;
@@ -68,7 +68,8 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
         _renderer = Renderer::CreateWindowed(wo);
         if (!_renderer) Log::Warning("Screen: no window; drawing offscreen instead");
         if (SDL_Window* win = _renderer ? _renderer->window() : nullptr) {
-            if (options.positioned && IsOnDisplay(options.x, options.y, w, h)) SDL_SetWindowPosition(win, options.x, options.y);
+            if (options.positioned && IsOnDisplay(options.x, options.y, w, h))
+                SDL_SetWindowPosition(win, options.x, options.y);
             RememberWindowed();
             if (options.fullscreen) SetFullscreen(true);
             int pw = 0, ph = 0;
@@ -78,8 +79,10 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
                           std::to_string(_renderer->width()) + "x" + std::to_string(_renderer->height()) + " pixels");
             // Controllers come with a window: plugged in now or later, they are opened as they appear.
             if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
-                if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) _ownsPads = true;
-                else Log::Warning(std::string("Input: no game controllers: ") + SDL_GetError());
+                if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+                    _ownsPads = true;
+                else
+                    Log::Warning(std::string("Input: no game controllers: ") + SDL_GetError());
             }
         }
         // Making the renderer may hide and show the window again (a GL window is recreated);
@@ -101,7 +104,8 @@ GameWindow::GameWindow(const ScreenOptions& options) : _clear(options.clearColor
     detail::ClearScreenshots();
     SyncScreen();
 
-    _hooks[0] = FrameHooks::Add(FramePhase::PlatformEvents, [this] { PumpEvents(); }, -1000);
+    _hooks[0] = FrameHooks::Add(
+        FramePhase::PlatformEvents, [this] { PumpEvents(); }, -1000);
     _hooks[1] = FrameHooks::Add(FramePhase::Layout, [] { Layout::Run(); });
     _hooks[2] = FrameHooks::Add(FramePhase::Render, [this] { Draw(); });
     _hooks[3] = FrameHooks::Add(FramePhase::EndOfFrame, [] { Fonts::EndFrame(); });
@@ -171,9 +175,12 @@ void GameWindow::Draw() {
     ++_drawnFrames;
     if (!all) ++_partialFrames;
     if (_renderer->isOffscreen()) return;
-    if (all) _renderer->Present();
-    else if (compare) _renderer->PresentBoxes(_renderer->ChangedBoxes(boxes, _keptPixels));
-    else _renderer->PresentBoxes(boxes);
+    if (all)
+        _renderer->Present();
+    else if (compare)
+        _renderer->PresentBoxes(_renderer->ChangedBoxes(boxes, _keptPixels));
+    else
+        _renderer->PresentBoxes(boxes);
     // The start-up cost as a player sees it; the benchmarks read this line.
     if (_drawnFrames == 1)
         Log::Info("Screen: first frame shown " + std::to_string(std::lround(ProcessTime::MillisecondsSinceStart())) +
@@ -241,8 +248,10 @@ void GameWindow::PumpEvents() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             // Size listeners and app callbacks log their own failures.
-            if (e.type == SDL_QUIT || e.type == SDL_WINDOWEVENT) HandleWindowEvent(e);
-            else Input::HandleEventGuarded(e);
+            if (e.type == SDL_QUIT || e.type == SDL_WINDOWEVENT)
+                HandleWindowEvent(e);
+            else
+                Input::HandleEventGuarded(e);
         }
     } else if (SDL_WasInit(SDL_INIT_EVENTS) && SDL_QuitRequested()) {
         // Headless there is no window to close: a terminate or interrupt signal ends the run.
@@ -274,7 +283,8 @@ void GameWindow::SetFullscreen(bool on) {
     _fullscreen = on;
     if (!on && _windowedW > 0 && _windowedH > 0) {
         SDL_SetWindowSize(win, _windowedW, _windowedH);
-        if (IsOnDisplay(_windowedX, _windowedY, _windowedW, _windowedH)) SDL_SetWindowPosition(win, _windowedX, _windowedY);
+        if (IsOnDisplay(_windowedX, _windowedY, _windowedW, _windowedH))
+            SDL_SetWindowPosition(win, _windowedX, _windowedY);
     }
     _exposed = true;
     SyncScreen();

@@ -111,8 +111,10 @@ void Image::Draw(DrawContext& c) {
                 src.w = sw;
             } else {
                 int sh = std::max(1, static_cast<int>(std::lround(src.h * f)));
-                if (_origin == FillOrigin::Top) dst.y += dst.h * (1 - f); // top part of the picture
-                else src.y += src.h - sh;                    // bottom part (rows run downwards)
+                if (_origin == FillOrigin::Top)
+                    dst.y += dst.h * (1 - f); // top part of the picture
+                else
+                    src.y += src.h - sh; // bottom part (rows run downwards)
                 dst.h *= f;
                 src.h = sh;
             }
@@ -132,8 +134,9 @@ void Image::Draw(DrawContext& c) {
             c.renderer.DrawTexture(*scaled, nullptr, at, color);
         } else {
             const Sprite* from = sprite.get();
-            c.renderer.DrawPainted(ShapeKey(*sprite, w, h, -1, -1, -1, -1), static_cast<int>(at.x), static_cast<int>(at.y),
-                                   w, h, tex->isOpaque(), color, [from](SDL_Surface* s) { return from->PaintScaled(s); });
+            c.renderer.DrawPainted(ShapeKey(*sprite, w, h, -1, -1, -1, -1), static_cast<int>(at.x),
+                                   static_cast<int>(at.y), w, h, tex->isOpaque(), color,
+                                   [from](SDL_Surface* s) { return from->PaintScaled(s); });
         }
         return;
     }
@@ -161,7 +164,8 @@ void Image::DrawSliced(DrawContext& c, const Rect& dst, Texture* tex, const Spri
     }
     // Whole-pixel edges, shared by neighbouring parts: rounding each part alone leaves seams.
     float dx[4] = {std::round(dst.x), std::round(dst.x + left), std::round(dst.xMax() - right), std::round(dst.xMax())};
-    float dy[4] = {std::round(dst.yMax()), std::round(dst.yMax() - top), std::round(dst.y + bottom), std::round(dst.y)}; // world y, top first
+    float dy[4] = {std::round(dst.yMax()), std::round(dst.yMax() - top), std::round(dst.y + bottom),
+                   std::round(dst.y)}; // world y, top first
     // Composed once at a size it rests at: nine stretched parts each frame cost the software
     // renderer dearly. A size passed through is drawn in parts rather than composed and dropped.
     const int w = static_cast<int>(dx[3] - dx[0]), h = static_cast<int>(dy[0] - dy[3]);
@@ -172,8 +176,8 @@ void Image::DrawSliced(DrawContext& c, const Rect& dst, Texture* tex, const Spri
             c.renderer.DrawTexture(*composed, nullptr, Rect(dx[0], dy[3], float(w), float(h)), color);
         } else {
             const Sprite* from = &sprite;
-            c.renderer.DrawPainted(ShapeKey(sprite, w, h, l, rt, t, bm), static_cast<int>(dx[0]), static_cast<int>(dy[3]), w,
-                                   h, tex->isOpaque(), color,
+            c.renderer.DrawPainted(ShapeKey(sprite, w, h, l, rt, t, bm), static_cast<int>(dx[0]),
+                                   static_cast<int>(dy[3]), w, h, tex->isOpaque(), color,
                                    [from, l, rt, t, bm](SDL_Surface* s) { return from->PaintSliced(s, l, rt, t, bm); });
         }
         return;
@@ -205,7 +209,8 @@ void Image::DrawRadial(DrawContext& c, const Rect& dst, Texture* tex, RectInt sr
             float rel = (t - start) / sweep;
             if (rel > 0 && rel < 1) angles.push_back(t);
         }
-    std::sort(angles.begin() + 1, angles.end(), [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
+    std::sort(angles.begin() + 1, angles.end(),
+              [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
     angles.push_back(start + sweep);
 
     float tw = tex ? static_cast<float>(tex->width()) : 1, th = tex ? static_cast<float>(tex->height()) : 1;

@@ -15,9 +15,9 @@ namespace Engine {
 // Everything a graphic needs to draw itself in the render pass.
 struct DrawContext {
     Renderer& renderer;
-    Rect rect;          // the object's world rectangle (scale applied)
-    float alpha = 1;    // product of the CanvasGroup alphas above
-    float units = 1;    // pixels per layout unit
+    Rect rect;                    // the object's world rectangle (scale applied)
+    float alpha = 1;              // product of the CanvasGroup alphas above
+    float units = 1;              // pixels per layout unit
     float scaleX = 1, scaleY = 1; // product of the local scales down to the object
 };
 
@@ -109,9 +109,15 @@ private:
 };
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class Text : public Graphic {

@@ -37,7 +37,7 @@ struct State {
     Ref<Button> pressed, hovered, selected;
     bool pointerOverPressed = false;
     KeyState pad[kPadButtons];
-    KeyState stick[4];      // the left stick as up, down, left, right
+    KeyState stick[4]; // the left stick as up, down, left, right
     float stickX = 0, stickY = 0;
     std::uint16_t frameMods = 0; // modifiers held at the frame's key presses
     std::vector<SDL_GameController*> pads;
@@ -126,8 +126,10 @@ constexpr float kStickPress = 0.5f, kStickRelease = 0.33f;
 void UpdateStick(State& s) {
     const float v[4] = {-s.stickY, s.stickY, -s.stickX, s.stickX};
     for (int i = 0; i < 4; ++i) {
-        if (v[i] >= kStickPress) Press(s.stick[i]);
-        else if (v[i] < kStickRelease) Release(s.stick[i]);
+        if (v[i] >= kStickPress)
+            Press(s.stick[i]);
+        else if (v[i] < kStickRelease)
+            Release(s.stick[i]);
     }
 }
 
@@ -194,16 +196,20 @@ void Input::HandleEvent(const SDL_Event& e) {
         if (e.type == SDL_KEYDOWN) s.frameMods |= e.key.keysym.mod;
         if (s.typing && e.type == SDL_KEYDOWN) {
             const SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_BACKSPACE) s.typed += '\b';
-            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_RETURN2) s.typed += '\n';
+            if (k == SDLK_BACKSPACE)
+                s.typed += '\b';
+            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_RETURN2)
+                s.typed += '\n';
         }
         int i = KeyIndex(e.key.keysym.sym);
         if (i < 0) break;
         // A text field that has the keyboard takes every key but Escape (its cancel): Enter,
         // Space and the letters must not also pick tiles or press the focused button.
         if (s.typing && e.type == SDL_KEYDOWN && i != static_cast<int>(KeyCode::Escape)) break;
-        if (e.type == SDL_KEYDOWN) Press(s.keys[i]);
-        else Release(s.keys[i]);
+        if (e.type == SDL_KEYDOWN)
+            Press(s.keys[i]);
+        else
+            Release(s.keys[i]);
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -251,21 +257,28 @@ void Input::HandleEvent(const SDL_Event& e) {
         int i = PadIndex(e.cbutton.button);
         if (i < 0) break;
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        if (down) Press(s.pad[i]);
-        else Release(s.pad[i]);
+        if (down)
+            Press(s.pad[i]);
+        else
+            Release(s.pad[i]);
         // B is the back key, as on a phone.
         if (i == static_cast<int>(PadButton::B)) {
             KeyState& back = s.keys[static_cast<int>(KeyCode::Escape)];
-            if (down) Press(back);
-            else Release(back);
+            if (down)
+                Press(back);
+            else
+                Release(back);
         }
         break;
     }
     case SDL_CONTROLLERAXISMOTION: {
         const float v = std::max(-1.0f, e.caxis.value / 32767.0f);
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) s.stickX = v;
-        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) s.stickY = v;
-        else break;
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+            s.stickX = v;
+        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+            s.stickY = v;
+        else
+            break;
         UpdateStick(s);
         break;
     }
@@ -324,9 +337,9 @@ void Input::InjectKey(std::int32_t key, bool down) {
 }
 
 void Input::InjectKey(KeyCode key, bool down) {
-    static constexpr SDL_Keycode kSdl[kKeys] = {SDLK_ESCAPE, SDLK_SPACE, SDLK_RETURN, SDLK_TAB, SDLK_UP, SDLK_DOWN,
-                                                SDLK_LEFT, SDLK_RIGHT, SDLK_w, SDLK_a, SDLK_s, SDLK_d,
-                                                SDLK_h, SDLK_p, SDLK_F11, SDLK_LSHIFT, SDLK_LALT};
+    static constexpr SDL_Keycode kSdl[kKeys] = {SDLK_ESCAPE, SDLK_SPACE, SDLK_RETURN, SDLK_TAB,    SDLK_UP,  SDLK_DOWN,
+                                                SDLK_LEFT,   SDLK_RIGHT, SDLK_w,      SDLK_a,      SDLK_s,   SDLK_d,
+                                                SDLK_h,      SDLK_p,     SDLK_F11,    SDLK_LSHIFT, SDLK_LALT};
     InjectKey(kSdl[static_cast<int>(key)], down);
 }
 
@@ -518,6 +531,6 @@ void EventSystem::Reset() {
 } // namespace Engine
 
 namespace {
-[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
-    "Engine::Input", &Engine::Input::Reset, Engine::ProcessState::Layer::Media);
+[[maybe_unused]] const bool registeredReset =
+    Engine::ProcessState::Register("Engine::Input", &Engine::Input::Reset, Engine::ProcessState::Layer::Media);
 } // namespace

@@ -108,8 +108,10 @@ std::vector<Vertex> BuildPolyline(const std::vector<Vector2>& input, float width
     for (size_t i = 1; i + 1 < pts.size(); ++i) {
         const Joint& j = joints[i];
         if (!j.bevel) continue;
-        if (j.leftOuter) tri(pts[i], j.inL, j.outL);
-        else tri(pts[i], j.inR, j.outR);
+        if (j.leftOuter)
+            tri(pts[i], j.inL, j.outL);
+        else
+            tri(pts[i], j.inR, j.outR);
     }
     return out;
 }

@@ -150,8 +150,10 @@ void HitNode(SceneObject* o, Vector2 p, bool interactable, Hit& hit) {
         }
     }
     if (inside) {
-        if (candidate && candidate->interactable() && interactable) hit.button = candidate;
-        else if (blocks) hit.button = nullptr;
+        if (candidate && candidate->interactable() && interactable)
+            hit.button = candidate;
+        else if (blocks)
+            hit.button = nullptr;
     }
     if (masked && !inside) return;
     for (int i = 0, n = o->childCount(); i < n; ++i) HitNode(o->GetChild(i), p, interactable, hit);
@@ -244,8 +246,10 @@ bool RecordFrame(Renderer& renderer, std::vector<DrawRecord>& records) {
 }
 
 void RenderFrame(Renderer& renderer, Color clear, const PixelBox* area) {
-    if (area) renderer.BeginArea(*area, clear);
-    else renderer.Clear(clear);
+    if (area)
+        renderer.BeginArea(*area, clear);
+    else
+        renderer.Clear(clear);
     RenderState rs;
     rs.renderer = &renderer;
     for (SceneObject* root : RootsInOrder()) DrawNode(rs, root, 1.0f, RootUnits(root), 1.0f, 1.0f);

@@ -28,7 +28,8 @@ PixelBox Inside(const PixelBox& b, const SDL_Surface* s) {
     return PixelBox{std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, s->w), std::min(b.y1, s->h)};
 }
 const uint32_t* Row(const SDL_Surface* s, int y) {
-    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                             static_cast<size_t>(y) * s->pitch);
 }
 SDL_Color ToSdl(Color c) { return SDL_Color{ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)}; }
 
@@ -63,7 +64,8 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options)
     // millisecond, where loading Mesa's GL takes ~100 ms and costs CPU on every frame without a
     // GPU. SDL_RENDER_DRIVER still picks another renderer.
     const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-    Uint32 rflags = (chosen ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    Uint32 rflags =
+        (chosen ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rflags);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
@@ -470,7 +472,8 @@ std::vector<PixelBox> Renderer::ChangedBoxes(const std::vector<PixelBox>& boxes,
         bool same = true;
         for (int y = b.y0; y < b.y1; ++y, at += n) {
             if (!same) continue;
-            same = at + n <= before.size() && std::memcmp(Row(s, y) + b.x0, before.data() + at, n * sizeof(uint32_t)) == 0;
+            same =
+                at + n <= before.size() && std::memcmp(Row(s, y) + b.x0, before.data() + at, n * sizeof(uint32_t)) == 0;
         }
         if (!same) changed.push_back(box);
     }

@@ -23,7 +23,7 @@ namespace Engine {
 Rect Intersect(const Rect& a, const Rect& b);
 
 struct Vertex {
-    float x, y;   // world position
+    float x, y; // world position
     Color color;
     float u = 0, v = 0;
 };
@@ -126,7 +126,7 @@ private:
     int _width = 0, _height = 0;
     uint64_t _id = 0;
     std::vector<Rect> _clips;
-    PixelBox _clipBox;  // the current clip in pixels, when _clips is not empty
+    PixelBox _clipBox; // the current clip in pixels, when _clips is not empty
     std::vector<SDL_Vertex> _scratch;
     SDL_Texture* _painted = nullptr; // DrawPainted's scratch, grown as needed
     int _paintedW = 0, _paintedH = 0;

@@ -68,6 +68,6 @@ void Screen::Reset() {
 } // namespace Engine
 
 namespace {
-[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
-    "Engine::Screen", &Engine::Screen::Reset, Engine::ProcessState::Layer::Media);
+[[maybe_unused]] const bool registeredReset =
+    Engine::ProcessState::Register("Engine::Screen", &Engine::Screen::Reset, Engine::ProcessState::Layer::Media);
 } // namespace

@@ -30,7 +30,8 @@ SurfacePtr ToArgb(SurfacePtr s) {
 }
 
 uint32_t Pack(Color c) {
-    return (uint32_t(ColorByte(c.a)) << 24) | (uint32_t(ColorByte(c.r)) << 16) | (uint32_t(ColorByte(c.g)) << 8) | ColorByte(c.b);
+    return (uint32_t(ColorByte(c.a)) << 24) | (uint32_t(ColorByte(c.r)) << 16) | (uint32_t(ColorByte(c.g)) << 8) |
+           ColorByte(c.b);
 }
 
 // Coverage of a pixel centre by a rounded rectangle, with a one-pixel soft edge.
@@ -263,8 +264,8 @@ void Pixmap::StrokeRoundedRect(float x, float y, float w, float h, float radius,
     for (int j = j0; j < j1; ++j)
         for (int i = i0; i < i1; ++i) {
             float outer = RoundedCoverage(i + 0.5f, j + 0.5f, x, y, w, h, radius);
-            float inner = RoundedCoverage(i + 0.5f, j + 0.5f, x + t, y + t, w - 2 * t, h - 2 * t,
-                                          std::max(0.0f, radius - t));
+            float inner =
+                RoundedCoverage(i + 0.5f, j + 0.5f, x + t, y + t, w - 2 * t, h - 2 * t, std::max(0.0f, radius - t));
             float cov = std::max(0.0f, outer - inner);
             if (cov > 0) Blend(i, j, c, cov);
         }
@@ -374,7 +375,8 @@ std::shared_ptr<Texture> Sprite::Keep(ScaledCopy copy, bool keep) const {
     return oldest->texture;
 }
 
-std::shared_ptr<Texture> Sprite::Sliced(int width, int height, int left, int right, int top, int bottom, bool keep) const {
+std::shared_ptr<Texture> Sprite::Sliced(int width, int height, int left, int right, int top, int bottom,
+                                        bool keep) const {
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || _region.w <= 0 || _region.h <= 0) return nullptr;
     if (left < 0 || right < 0 || top < 0 || bottom < 0 || left + right > width || top + bottom > height) return nullptr;
     ScaledCopy copy;

@@ -80,8 +80,7 @@ void BottomStrip(SceneObject* o, float height, Insets in) {
 
 namespace {
 
-template <class Key>
-std::map<Key, SpritePtr>& Cache() {
+template <class Key> std::map<Key, SpritePtr>& Cache() {
     static std::map<Key, SpritePtr> cache;
     return cache;
 }
@@ -102,9 +101,13 @@ SpritePtr RoundedSprite(int radius, Color fill) {
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     int side = radius * 2 + 2;
-    SpritePtr s = Sprite::Draw(side, side, [&](Pixmap& p) {
-        p.FillRoundedRect(0, 0, static_cast<float>(side), static_cast<float>(side), static_cast<float>(radius), fill);
-    }, "rounded-" + std::to_string(radius));
+    SpritePtr s = Sprite::Draw(
+        side, side,
+        [&](Pixmap& p) {
+            p.FillRoundedRect(0, 0, static_cast<float>(side), static_cast<float>(side), static_cast<float>(radius),
+                              fill);
+        },
+        "rounded-" + std::to_string(radius));
     s->SetBorder({radius, radius, radius, radius});
     cache[key] = s;
     return s;
@@ -117,8 +120,9 @@ SpritePtr CircleSprite(int diameter) {
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     float r = diameter / 2.0f;
-    SpritePtr s = Sprite::Draw(diameter, diameter, [&](Pixmap& p) { p.FillCircle(r, r, r, Color::white()); },
-                               "circle-" + std::to_string(diameter));
+    SpritePtr s = Sprite::Draw(
+        diameter, diameter, [&](Pixmap& p) { p.FillCircle(r, r, r, Color::white()); },
+        "circle-" + std::to_string(diameter));
     cache[key] = s;
     return s;
 }
@@ -132,14 +136,18 @@ SpritePtr ShadowSprite(int radius, int blur) {
     if (it != cache.end()) return it->second;
     int edge = radius + blur;
     int side = edge * 2 + 2;
-    SpritePtr s = Sprite::Draw(side, side, [&](Pixmap& p) {
-        // Stacked faint rounded rectangles, each a step further in, fall off like a blur.
-        for (int i = 0; i < blur; ++i) {
-            float in = static_cast<float>(i);
-            float a = 0.5f / static_cast<float>(blur);
-            p.FillRoundedRect(in, in, side - 2 * in, side - 2 * in, static_cast<float>(edge - i), Color(0, 0, 0, a));
-        }
-    }, "shadow");
+    SpritePtr s = Sprite::Draw(
+        side, side,
+        [&](Pixmap& p) {
+            // Stacked faint rounded rectangles, each a step further in, fall off like a blur.
+            for (int i = 0; i < blur; ++i) {
+                float in = static_cast<float>(i);
+                float a = 0.5f / static_cast<float>(blur);
+                p.FillRoundedRect(in, in, side - 2 * in, side - 2 * in, static_cast<float>(edge - i),
+                                  Color(0, 0, 0, a));
+            }
+        },
+        "shadow");
     s->SetBorder({edge, edge, edge, edge});
     cache[key] = s;
     return s;
@@ -151,9 +159,12 @@ SpritePtr GradientSprite(Color top, Color bottom) {
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     const int h = 256;
-    SpritePtr s = Sprite::Draw(4, h, [&](Pixmap& p) {
-        for (int y = 0; y < h; ++y) p.FillRect(0, y, 4, 1, Color::Lerp(top, bottom, y / static_cast<float>(h - 1)));
-    }, "gradient");
+    SpritePtr s = Sprite::Draw(
+        4, h,
+        [&](Pixmap& p) {
+            for (int y = 0; y < h; ++y) p.FillRect(0, y, 4, 1, Color::Lerp(top, bottom, y / static_cast<float>(h - 1)));
+        },
+        "gradient");
     cache[key] = s;
     return s;
 }
@@ -161,7 +172,8 @@ SpritePtr GradientSprite(Color top, Color bottom) {
 SpritePtr RoundedPicture(int w, int h, float radius, Color fill, const std::string& name) {
     w = std::max(w, 2);
     h = std::max(h, 2);
-    return Sprite::Draw(w, h, [&](Pixmap& p) { p.FillRoundedRect(0, 0, w, h, radius, fill); }, name);
+    return Sprite::Draw(
+        w, h, [&](Pixmap& p) { p.FillRoundedRect(0, 0, w, h, radius, fill); }, name);
 }
 
 int FitFontSize(const std::string& text, int preferred, float width, int minimum, FontKind font) {
@@ -239,7 +251,8 @@ PushButton* PushButton::Create(const std::string& name, SceneObject* parent, con
     button->SetTransition(Button::Transition::None);
     Animator* animator = o->AddComponent<Animator>();
     animator->AddState("Idle", AnimationClip{{{0, {1, 1}, 1}}, false, ""});
-    animator->AddState("Pressed", AnimationClip{{{0, {1, 1}, 1}, {0.05f, {0.94f, 0.94f}, 1}, {0.1f, {1, 1}, 1}}, false, "Idle"});
+    animator->AddState("Pressed",
+                       AnimationClip{{{0, {1, 1}, 1}, {0.05f, {0.94f, 0.94f}, 1}, {0.1f, {1, 1}, 1}}, false, "Idle"});
     animator->AddTrigger("Pressed", "Pressed");
     animator->AddTrigger("Idle", "Idle");
     PushButton* pb = o->AddComponent<PushButton>();

@@ -89,8 +89,8 @@ std::string CutWithEllipsis(const std::string& text, size_t count);
 int WholePixels(float v, int minimum = 0);
 
 Image* AddRounded(SceneObject* o, Color color, int radius);
-Text* AddLabel(SceneObject* o, const std::string& text, int size, Color color, TextAnchor align = TextAnchor::MiddleCenter,
-               FontKind font = FontKind::Text);
+Text* AddLabel(SceneObject* o, const std::string& text, int size, Color color,
+               TextAnchor align = TextAnchor::MiddleCenter, FontKind font = FontKind::Text);
 
 } // namespace UIKit
 

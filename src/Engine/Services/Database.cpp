@@ -69,8 +69,7 @@ bool SqlStatement::Step() {
 }
 
 bool SqlStatement::Run() {
-    while (Step()) {
-    }
+    while (Step()) {}
     return _rc == SQLITE_DONE;
 }
 
@@ -83,7 +82,8 @@ std::string SqlStatement::message() const {
 
 std::string SqlStatement::Text(int column) const {
     const unsigned char* t = sqlite3_column_text(_st, column);
-    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(_st, column))) : "";
+    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(_st, column)))
+             : "";
 }
 
 std::int64_t SqlStatement::Int(int column) const { return sqlite3_column_int64(_st, column); }
@@ -130,7 +130,8 @@ struct Database::Impl {
         if (rc != SQLITE_OK) return fail(rc, Message());
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
-        if (!file.empty() && sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file cannot be written");
+        if (!file.empty() && sqlite3_db_readonly(db, "main") == 1)
+            return fail(SQLITE_READONLY, "the file cannot be written");
         if (!file.empty()) {
             sqlite3_stmt* st = nullptr;
             std::string mode;

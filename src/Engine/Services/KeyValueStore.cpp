@@ -121,13 +121,16 @@ struct SqliteStore::Impl {
         // Until the checks pass, closing must not copy the log into a file found damaged.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_busy_timeout(db, options.busyTimeoutMs);
-        if (!file.empty() && sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file cannot be written");
+        if (!file.empty() && sqlite3_db_readonly(db, "main") == 1)
+            return fail(SQLITE_READONLY, "the file cannot be written");
 
         std::string mode;
         rc = PragmaText("PRAGMA journal_mode=WAL", mode);
         if (rc != SQLITE_OK) return fail(rc, Message());
-        if (!file.empty() && mode != "wal") return fail(SQLITE_CANTOPEN, "write-ahead log refused (journal mode " + mode + ")");
-        const char* sync = options.durability == StoreDurability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+        if (!file.empty() && mode != "wal")
+            return fail(SQLITE_CANTOPEN, "write-ahead log refused (journal mode " + mode + ")");
+        const char* sync =
+            options.durability == StoreDurability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
         if ((rc = Exec(sync)) != SQLITE_OK) return fail(rc, Message());
         // Checkpoints happen when the application says so, never inside a write.
         if ((rc = Exec("PRAGMA wal_autocheckpoint=0")) != SQLITE_OK) return fail(rc, Message());
@@ -173,7 +176,8 @@ struct SqliteStore::Impl {
             reason = "the main file is empty but its write-ahead log is not";
             return true;
         }
-        static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+        static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
         char head[100] = {};
         std::FILE* f = std::fopen(path.c_str(), "rb");
         if (!f) return false;
@@ -191,7 +195,8 @@ struct SqliteStore::Impl {
     bool MoveAside() {
         std::error_code ec;
         std::string target = path + ".damaged-" + Timestamp();
-        for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec) || fs::exists(target + "-shm", ec); ++n)
+        for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec) || fs::exists(target + "-shm", ec);
+             ++n)
             target = path + ".damaged-" + Timestamp() + "-" + std::to_string(n);
         std::vector<const char*> moved;
         auto undo = [&] {
@@ -320,15 +325,16 @@ struct SqliteStore::Impl {
     }
 
     // Binds the key and steps the read; the caller reads column 0 while the row is current.
-    template <class F>
-    auto Read(const std::string& key, F&& onRow) const {
+    template <class F> auto Read(const std::string& key, F&& onRow) const {
         using R = decltype(onRow(static_cast<sqlite3_stmt*>(nullptr)));
         R result{};
         if (!db || !get) return result;
         sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         const int rc = sqlite3_step(get);
-        if (rc == SQLITE_ROW) result = onRow(get);
-        else if (rc != SQLITE_DONE) Log::Error("Store: reading \"" + key + "\" failed: " + Message());
+        if (rc == SQLITE_ROW)
+            result = onRow(get);
+        else if (rc != SQLITE_DONE)
+            Log::Error("Store: reading \"" + key + "\" failed: " + Message());
         sqlite3_reset(get);
         sqlite3_clear_bindings(get);
         return result;
@@ -352,8 +358,8 @@ struct SqliteStore::Impl {
         if (!wrongKindSaid.insert(key).second) return;
         static const char* const kinds[] = {"", "an integer", "a real number", "text", "a blob", "nothing"};
         const int type = sqlite3_column_type(st, 0);
-        Log::Warning("Store: \"" + key + "\" holds " + (type >= 1 && type <= 5 ? kinds[type] : "another kind") + ", not " +
-                     wanted + "; reading the default");
+        Log::Warning("Store: \"" + key + "\" holds " + (type >= 1 && type <= 5 ? kinds[type] : "another kind") +
+                     ", not " + wanted + "; reading the default");
     }
 
     bool BindKey(sqlite3_stmt* st, const std::string& key) {
@@ -364,7 +370,8 @@ struct SqliteStore::Impl {
 SqliteStore::SqliteStore(const std::string& folder, SqliteStoreOptions options)
     : SqliteStore(FileTag{}, folder + "/" + FileName, options) {}
 
-SqliteStore::SqliteStore(FileTag, const std::string& filePath, SqliteStoreOptions options) : _impl(std::make_unique<Impl>()) {
+SqliteStore::SqliteStore(FileTag, const std::string& filePath, SqliteStoreOptions options)
+    : _impl(std::make_unique<Impl>()) {
     _impl->path = filePath;
     _impl->options = options;
     _impl->Open();
@@ -403,7 +410,8 @@ float SqliteStore::GetFloat(const std::string& key, float defaultValue) const {
         return sqlite3_column_double(st, 0);
     });
     // A finite real no float can hold (an edited or damaged store) reads as absent, not as infinity.
-    if (!v || (std::isfinite(*v) && std::fabs(*v) > static_cast<double>(std::numeric_limits<float>::max()))) return defaultValue;
+    if (!v || (std::isfinite(*v) && std::fabs(*v) > static_cast<double>(std::numeric_limits<float>::max())))
+        return defaultValue;
     return static_cast<float>(*v);
 }
 
@@ -445,7 +453,9 @@ bool SqliteStore::SetString(const std::string& key, const std::string& value) {
     return _impl->Write(st, "writing \"" + key + "\"");
 }
 
-bool SqliteStore::HasKey(const std::string& key) const { return _impl->Read(key, [](sqlite3_stmt*) { return true; }); }
+bool SqliteStore::HasKey(const std::string& key) const {
+    return _impl->Read(key, [](sqlite3_stmt*) { return true; });
+}
 
 StoreValueKind SqliteStore::KindOf(const std::string& key) const { return _impl->Kind(key); }
 
@@ -463,7 +473,8 @@ bool SqliteStore::Flush() {
     if (_impl->options.durability == StoreDurability::Full || _impl->path.empty() || _impl->batchDepth > 0) return true;
     // Sync the write-ahead log itself: cheaper than a checkpoint and just as durable.
     sqlite3_file* log = nullptr;
-    if (sqlite3_file_control(_impl->db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods)
+    if (sqlite3_file_control(_impl->db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log ||
+        !log->pMethods)
         return true; // no log file open: nothing unsynced
     if (log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
         Log::Error("Store: syncing " + _impl->path + "-wal failed");

@@ -1,5 +1,5 @@
-#include "Engine/Services/WebRequests.h"
 #include "Engine/Base/ProcessState.h"
+#include "Engine/Services/WebRequests.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +38,8 @@ NetworkReachability Network::reachability() {
     }
 #ifdef __EMSCRIPTEN__
     // A page sees no interfaces, only whether the browser believes it is online.
-    const int online = EM_ASM_INT({ return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0; });
+    const int online =
+        EM_ASM_INT({ return (typeof navigator == = 'undefined' || navigator.onLine != = false) ? 1 : 0; });
     return online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 #endif
     ifaddrs* list = nullptr;
@@ -55,8 +56,10 @@ NetworkReachability Network::reachability() {
         } else if (family != AF_INET) {
             continue;
         }
-        if (IsMobileBroadband(a->ifa_name)) carrier = true;
-        else lan = true;
+        if (IsMobileBroadband(a->ifa_name))
+            carrier = true;
+        else
+            lan = true;
     }
     freeifaddrs(list);
     if (lan) return NetworkReachability::ReachableViaLocalAreaNetwork;

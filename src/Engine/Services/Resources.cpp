@@ -50,12 +50,12 @@ bool CheckName(const std::string& name) {
 }
 
 std::string Missing(const std::string& name) {
-    return "Resources: no asset \"" + name + "\" in " + Resources::assetsFolder() + " or " + Resources::generatedFolder();
+    return "Resources: no asset \"" + name + "\" in " + Resources::assetsFolder() + " or " +
+           Resources::generatedFolder();
 }
 
 // The whole file; why says what went wrong when nothing comes back.
-template <class Container>
-std::optional<Container> ReadPath(const std::string& path, std::string& why) {
+template <class Container> std::optional<Container> ReadPath(const std::string& path, std::string& why) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         why = "cannot read " + path;
@@ -69,8 +69,7 @@ std::optional<Container> ReadPath(const std::string& path, std::string& why) {
     return data;
 }
 
-template <class Container>
-std::optional<Container> ReadFile(const std::string& name) {
+template <class Container> std::optional<Container> ReadFile(const std::string& name) {
     if (!CheckName(name)) return std::nullopt;
     const std::string path = Locate(name);
     if (path.empty()) {
@@ -132,7 +131,8 @@ std::string Resources::generatedFolder() {
 }
 
 bool Resources::IsValidName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos || name.find('\\') != std::string::npos)
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos ||
+        name.find('\\') != std::string::npos)
         return false;
     size_t start = 0;
     while (start <= name.size()) {
@@ -178,8 +178,11 @@ std::optional<std::string> ReadTextFile(const std::string& path, FileReadError* 
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return fail(FileProblem::Unreadable, std::string("unreadable (") + std::strerror(errno) + ")");
-    if (!S_ISREG(st.st_mode)) return fail(FileProblem::NotRegular, S_ISDIR(st.st_mode) ? "not a regular file (a folder)" : "not a regular file");
+    if (::fstat(fd, &st) != 0)
+        return fail(FileProblem::Unreadable, std::string("unreadable (") + std::strerror(errno) + ")");
+    if (!S_ISREG(st.st_mode))
+        return fail(FileProblem::NotRegular,
+                    S_ISDIR(st.st_mode) ? "not a regular file (a folder)" : "not a regular file");
     auto tooLarge = [&](const std::string& size) {
         return fail(FileProblem::TooLarge, "too large (" + size + " bytes; at most " + std::to_string(maxBytes) + ")");
     };
@@ -193,7 +196,8 @@ std::optional<std::string> ReadTextFile(const std::string& path, FileReadError* 
             return fail(FileProblem::Unreadable, std::string("unreadable (") + std::strerror(errno) + ")");
         }
         if (n == 0) break;
-        if (text.size() + static_cast<std::size_t>(n) > maxBytes) return tooLarge("more than " + std::to_string(maxBytes)); // grew
+        if (text.size() + static_cast<std::size_t>(n) > maxBytes)
+            return tooLarge("more than " + std::to_string(maxBytes)); // grew
         text.append(buffer, static_cast<std::size_t>(n));
     }
     return text;
@@ -240,8 +244,10 @@ std::vector<std::string> Resources::List(const std::string& folder) {
 
 namespace {
 [[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
-    "Engine::Resources", [] {
+    "Engine::Resources",
+    [] {
         Engine::Resources::SetAssetsFolder("");
         Engine::Resources::SetGeneratedFolder("");
-    }, Engine::ProcessState::Layer::Services);
+    },
+    Engine::ProcessState::Layer::Services);
 } // namespace

@@ -46,7 +46,8 @@ std::string Pem(X509* x) {
 
 std::string Base64(const std::vector<unsigned char>& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
+    const int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
     out.resize(n > 0 ? static_cast<size_t>(n) : 0);
     return out;
 }
@@ -68,8 +69,8 @@ SelfSignedCertificate SelfSignedCertificate::Make(const Options& options, std::s
     X509_gmtime_adj(X509_getm_notAfter(x), options.validSeconds);
     X509_set_pubkey(x, out.key.get());
     X509_NAME* name = X509_get_subject_name(x);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(options.commonName.c_str()),
-                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(options.commonName.c_str()), -1, -1, 0);
     X509_set_issuer_name(x, name);
     if (!options.altNames.empty() && !AddExtension(x, NID_subject_alt_name, options.altNames)) return failed();
     if (options.isAuthority && !AddExtension(x, NID_basic_constraints, "critical,CA:TRUE")) return failed();

@@ -8,8 +8,8 @@
 namespace Engine {
 
 struct ServicesOptions {
-    std::string dataDir;   // --data-dir; empty = the default data folder
-    std::string assetsDir; // --assets; empty = assets/ next to the executable
+    std::string dataDir;               // --data-dir; empty = the default data folder
+    std::string assetsDir;             // --assets; empty = assets/ next to the executable
     std::optional<std::uint32_t> seed; // --seed; none = from the clock
     bool lockDataFolder = true;
     bool logToFile = true;

@@ -32,7 +32,7 @@ struct WebRequestHandle::State {
     bool bodyTooLarge = false;
     // Certificate check: every TLS handshake keeps its own decision (see HandshakeCheck); an
     // answer counts only when the connection it came on passed the check for this transfer.
-    bool checkRejected = false; // some handshake of this transfer was refused by it
+    bool checkRejected = false;   // some handshake of this transfer was refused by it
     bool answerUnchecked = false; // an answer came on a connection the check never passed
     bool answerChecked = false;   // the last answer came on a connection the check passed
 };
@@ -78,7 +78,9 @@ struct HandshakeCheck {
     bool chainErrorSeen = false;
 };
 
-void FreeHandshakeCheck(void*, void* ptr, CRYPTO_EX_DATA*, int, long, void*) { delete static_cast<HandshakeCheck*>(ptr); }
+void FreeHandshakeCheck(void*, void* ptr, CRYPTO_EX_DATA*, int, long, void*) {
+    delete static_cast<HandshakeCheck*>(ptr);
+}
 
 int HandshakeIndex() {
     static const int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, &FreeHandshakeCheck);
@@ -150,7 +152,8 @@ bool AnswerConnectionChecked(State& s) {
     if (curl_easy_getinfo(s.easy, CURLINFO_TLS_SSL_PTR, &info) != CURLE_OK || !info ||
         info->backend != CURLSSLBACKEND_OPENSSL || !info->internals)
         return false;
-    const auto* hs = static_cast<const HandshakeCheck*>(SSL_get_ex_data(static_cast<SSL*>(info->internals), HandshakeIndex()));
+    const auto* hs =
+        static_cast<const HandshakeCheck*>(SSL_get_ex_data(static_cast<SSL*>(info->internals), HandshakeIndex()));
     return hs && hs->owner == &s && hs->ownerId == s.id && hs->ran && hs->accepted;
 }
 
@@ -231,7 +234,8 @@ std::string WebResponse::Header(const std::string& name) const {
         if (key.size() != name.size()) continue;
         bool same = true;
         for (size_t i = 0; i < key.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(key[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+            same =
+                std::tolower(static_cast<unsigned char>(key[i])) == std::tolower(static_cast<unsigned char>(name[i]));
         if (same) return value;
     }
     return {};
@@ -293,7 +297,8 @@ struct WebRequests::Impl {
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, r.followRedirects ? 1L : 0L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.0, r.timeoutSeconds) * 1000));
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(0.0, r.connectTimeoutSeconds) * 1000));
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(std::max(0.0, r.connectTimeoutSeconds) * 1000));
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, &s);
@@ -327,7 +332,8 @@ struct WebRequests::Impl {
         }
         bool hasContentType = false;
         for (const auto& [name, value] : r.headers) {
-            if (name.empty() || name.find_first_of(":\r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos) {
+            if (name.empty() || name.find_first_of(":\r\n") != std::string::npos ||
+                value.find_first_of("\r\n") != std::string::npos) {
                 Log::Warning("Web: skipped a malformed request header \"" + name + "\"");
                 continue;
             }
@@ -338,7 +344,9 @@ struct WebRequests::Impl {
         }
         if (r.method == HttpMethod::Post) {
             if (!hasContentType) {
-                const std::string type = "Content-Type: " + (r.contentType.empty() ? std::string("application/x-www-form-urlencoded") : r.contentType);
+                const std::string type =
+                    "Content-Type: " +
+                    (r.contentType.empty() ? std::string("application/x-www-form-urlencoded") : r.contentType);
                 s.headerList = curl_slist_append(s.headerList, type.c_str());
             }
             curl_easy_setopt(e, CURLOPT_POST, 1L);
@@ -469,7 +477,8 @@ int WebRequests::Poll() {
     while (!m.queued.empty()) {
         std::shared_ptr<State> s = m.queued.front();
         m.queued.pop_front();
-        if (m.multi && m.Start(*s)) m.running.emplace(s->easy, s);
+        if (m.multi && m.Start(*s))
+            m.running.emplace(s->easy, s);
         else {
             if (!m.multi && !s->response.done) {
                 s->response.done = s->response.failed = true;
@@ -552,8 +561,8 @@ int WebRequests::running() const { return static_cast<int>(_impl->running.size()
 WebRequests& WebRequests::Default() {
     static WebRequests client;
     // Registered once the client exists, so that a reset never makes one.
-    [[maybe_unused]] static const bool registered =
-        ProcessState::Register("Engine::WebRequests", [] { Default().CancelAll(); }, ProcessState::Layer::Services);
+    [[maybe_unused]] static const bool registered = ProcessState::Register(
+        "Engine::WebRequests", [] { Default().CancelAll(); }, ProcessState::Layer::Services);
     return client;
 }
 

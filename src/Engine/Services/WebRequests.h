@@ -33,25 +33,25 @@ struct WebRequest {
     HttpMethod method = HttpMethod::Get;
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers; // sent in this order
-    std::string body;        // POST body, sent as given
-    std::string contentType; // POST only; "application/x-www-form-urlencoded" when empty
-    double timeoutSeconds = 30;       // whole transfer; 0 = none
+    std::string body;                                         // POST body, sent as given
+    std::string contentType;    // POST only; "application/x-www-form-urlencoded" when empty
+    double timeoutSeconds = 30; // whole transfer; 0 = none
     double connectTimeoutSeconds = 10;
-    bool followRedirects = true;      // never from https to plain http
-    CertificateCheck certificateCheck; // empty: standard verification against the system CAs
-    std::string caFile;               // extra trust anchors (PEM) instead of the system store
+    bool followRedirects = true;            // never from https to plain http
+    CertificateCheck certificateCheck;      // empty: standard verification against the system CAs
+    std::string caFile;                     // extra trust anchors (PEM) instead of the system store
     std::uint64_t maxBodyBytes = 64u << 20; // a longer answer fails the request
 };
 
 struct WebResponse {
-    bool done = false;      // the transfer has ended (any way)
-    bool failed = false;    // no HTTP answer: refused, resolve, timeout, TLS, certificate, cancel
+    bool done = false;   // the transfer has ended (any way)
+    bool failed = false; // no HTTP answer: refused, resolve, timeout, TLS, certificate, cancel
     bool cancelled = false;
     bool timedOut = false;
     bool certificateRejected = false; // the certificate check (or standard verification) refused
-    std::string error;      // transport error text when failed
-    long status = 0;        // HTTP status code, 0 when there was no answer
-    std::string statusLine; // "HTTP/1.1 404 Not Found"
+    std::string error;                // transport error text when failed
+    long status = 0;                  // HTTP status code, 0 when there was no answer
+    std::string statusLine;           // "HTTP/1.1 404 Not Found"
     std::vector<std::pair<std::string, std::string>> headers; // as received (last response)
     std::vector<unsigned char> body;
 

@@ -13,7 +13,7 @@ bool g_dirty = false;
 
 // The page's side: one FS.syncfs at a time; a request while one runs is remembered and run after.
 EM_JS(void, velk_start_sync, (), {
-    if (typeof Module.velkSync === 'function') Module.velkSync();
+    if (typeof Module.velkSync == = 'function') Module.velkSync();
 });
 
 // A thin SQLite file layer over the default one: every write, truncation or deletion marks the
@@ -54,10 +54,14 @@ int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCh
 int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
     return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, out);
 }
-int ShmLock(sqlite3_file* f, int offset, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); }
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+}
 void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
 int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); }
-int Fetch(sqlite3_file* f, sqlite3_int64 off, int n, void** out) { return Real(f)->pMethods->xFetch(Real(f), off, n, out); }
+int Fetch(sqlite3_file* f, sqlite3_int64 off, int n, void** out) {
+    return Real(f)->pMethods->xFetch(Real(f), off, n, out);
+}
 int Unfetch(sqlite3_file* f, sqlite3_int64 off, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), off, p); }
 
 sqlite3_io_methods g_methods[4]; // one per io_methods version the real file layer reports
@@ -78,11 +82,25 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     }
     const int version = shim->real->pMethods->iVersion;
     sqlite3_io_methods& m = g_methods[version < 0 ? 0 : (version > 3 ? 3 : version)];
-    m = sqlite3_io_methods{version, &Close, &Read, &Write, &Truncate, &Sync, &FileSize, &Lock, &Unlock,
-                           &CheckReservedLock, &FileControl, &SectorSize, &DeviceCharacteristics,
-                           version >= 2 ? &ShmMap : nullptr, version >= 2 ? &ShmLock : nullptr,
-                           version >= 2 ? &ShmBarrier : nullptr, version >= 2 ? &ShmUnmap : nullptr,
-                           version >= 3 ? &Fetch : nullptr, version >= 3 ? &Unfetch : nullptr};
+    m = sqlite3_io_methods{version,
+                           &Close,
+                           &Read,
+                           &Write,
+                           &Truncate,
+                           &Sync,
+                           &FileSize,
+                           &Lock,
+                           &Unlock,
+                           &CheckReservedLock,
+                           &FileControl,
+                           &SectorSize,
+                           &DeviceCharacteristics,
+                           version >= 2 ? &ShmMap : nullptr,
+                           version >= 2 ? &ShmLock : nullptr,
+                           version >= 2 ? &ShmBarrier : nullptr,
+                           version >= 2 ? &ShmUnmap : nullptr,
+                           version >= 3 ? &Fetch : nullptr,
+                           version >= 3 ? &Unfetch : nullptr};
     if (flags & SQLITE_OPEN_CREATE) g_dirty = true;
     shim->base.pMethods = &m;
     return SQLITE_OK;
@@ -93,7 +111,9 @@ int Delete(sqlite3_vfs*, const char* name, int syncDir) {
     return g_base->xDelete(g_base, name, syncDir);
 }
 int Access(sqlite3_vfs*, const char* name, int flags, int* out) { return g_base->xAccess(g_base, name, flags, out); }
-int FullPathname(sqlite3_vfs*, const char* name, int n, char* out) { return g_base->xFullPathname(g_base, name, n, out); }
+int FullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
+    return g_base->xFullPathname(g_base, name, n, out);
+}
 void* DlOpen(sqlite3_vfs*, const char* name) { return g_base->xDlOpen(g_base, name); }
 void DlError(sqlite3_vfs*, int n, char* out) { g_base->xDlError(g_base, n, out); }
 void (*DlSym(sqlite3_vfs*, void* h, const char* sym))(void) { return g_base->xDlSym(g_base, h, sym); }
@@ -101,7 +121,9 @@ void DlClose(sqlite3_vfs*, void* h) { g_base->xDlClose(g_base, h); }
 int Randomness(sqlite3_vfs*, int n, char* out) { return g_base->xRandomness(g_base, n, out); }
 int Sleep(sqlite3_vfs*, int us) { return g_base->xSleep(g_base, us); }
 int CurrentTime(sqlite3_vfs*, double* out) { return g_base->xCurrentTime(g_base, out); }
-int GetLastError(sqlite3_vfs*, int n, char* out) { return g_base->xGetLastError ? g_base->xGetLastError(g_base, n, out) : 0; }
+int GetLastError(sqlite3_vfs*, int n, char* out) {
+    return g_base->xGetLastError ? g_base->xGetLastError(g_base, n, out) : 0;
+}
 int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return g_base->xCurrentTimeInt64(g_base, out); }
 
 } // namespace

@@ -76,7 +76,8 @@ void ReadHeaders(emscripten_fetch_t* f, WebResponse& res) {
         if (end == std::string::npos) end = raw.size();
         const std::string line = raw.substr(start, end - start);
         const size_t colon = line.find(':');
-        if (colon != std::string::npos) res.headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+        if (colon != std::string::npos)
+            res.headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
         start = end + 1;
     }
 }
@@ -135,7 +136,8 @@ std::string WebResponse::Header(const std::string& name) const {
         if (key.size() != name.size()) continue;
         bool same = true;
         for (size_t i = 0; i < key.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(key[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+            same =
+                std::tolower(static_cast<unsigned char>(key[i])) == std::tolower(static_cast<unsigned char>(name[i]));
         if (same) return value;
     }
     return {};
@@ -279,8 +281,10 @@ int WebRequests::Poll() {
     while (!m.queued.empty()) {
         std::shared_ptr<State> s = m.queued.front();
         m.queued.pop_front();
-        if (Impl::Start(*s)) m.running.push_back(s);
-        else finished.push_back(s);
+        if (Impl::Start(*s))
+            m.running.push_back(s);
+        else
+            finished.push_back(s);
     }
     for (auto it = m.running.begin(); it != m.running.end();) {
         State& s = **it;

@@ -16,8 +16,10 @@ void AdsConfigBoostrap::OnConfigsLoaded(const AppRemotedConfigs& appRemotedConfi
         return;
     }
     AdNetworks network;
-    if (TryParseAdNetworks(appRemotedConfigs.AdNetWorkConfigs.ActivedNetwork, network)) initializer->Init(network);
-    else initializer->Init();
+    if (TryParseAdNetworks(appRemotedConfigs.AdNetWorkConfigs.ActivedNetwork, network))
+        initializer->Init(network);
+    else
+        initializer->Init();
     RestartRoutine(_handle, ApplyAdServiceReady());
 }
 

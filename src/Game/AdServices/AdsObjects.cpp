@@ -43,7 +43,8 @@ AdsSceneData AdsSceneData::Load(const std::string& resource) {
             throw std::runtime_error("network is not Admob or Zelvo");
         r.delayInitialize = doc.value("delayInitialize", r.delayInitialize);
         r.delayNextLoadAdUnits = doc.value("delayNextLoadAdUnits", r.delayNextLoadAdUnits);
-        if (!(r.delayInitialize >= 0) || !(r.delayNextLoadAdUnits > 0)) throw std::runtime_error("a delay is out of range");
+        if (!(r.delayInitialize >= 0) || !(r.delayNextLoadAdUnits > 0))
+            throw std::runtime_error("a delay is out of range");
         if (doc.contains("admob")) {
             const auto& a = doc.at("admob");
             r.admob.testMode = a.value("testMode", false);
@@ -61,7 +62,8 @@ AdsSceneData AdsSceneData::Load(const std::string& resource) {
             r.zelvoTestMode = z.value("testMode", r.zelvoTestMode);
         }
     } catch (const std::exception& e) {
-        Engine::Log::Warning("Ad scene data: " + resource + " is damaged (" + e.what() + "); using the built-in ad-unit ids");
+        Engine::Log::Warning("Ad scene data: " + resource + " is damaged (" + e.what() +
+                             "); using the built-in ad-unit ids");
         return BuiltIn();
     }
     return r;

@@ -8,8 +8,8 @@
 //       "ZelvoNetwork"    ZelvoAdConfigs, ZelvoAdNetwork, banner, interstitial, rewarded units
 // The ad-unit ids, the scene's network and the delays come from "adunits.json" among the app's
 // resources; a missing or damaged file logs and the built-in values apply.
-#include "Game/AdsConfigs/AdmobConfig.h"
 #include "Game/AdsConfigs/AdNetworks.h"
+#include "Game/AdsConfigs/AdmobConfig.h"
 
 #include "Engine/Runtime/SceneObject.h"
 

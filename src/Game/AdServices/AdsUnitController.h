@@ -34,8 +34,7 @@ protected:
     void Awake() override;
 
 private:
-    template <class T>
-    static T* Alive(const Engine::Ref<Engine::Component>& life, T* unit) {
+    template <class T> static T* Alive(const Engine::Ref<Engine::Component>& life, T* unit) {
         return life ? unit : nullptr;
     }
 

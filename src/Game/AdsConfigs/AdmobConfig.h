@@ -13,7 +13,15 @@
 namespace ZAdService {
 
 enum class AdsSize : int { Banner = 0, MediumRectangle = 1, IABBanner = 2, Leaderboard = 3, SmartBanner = 4 };
-enum class AdsPosition : int { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class AdsPosition : int {
+    Top = 0,
+    Bottom = 1,
+    TopLeft = 2,
+    TopRight = 3,
+    BottomLeft = 4,
+    BottomRight = 5,
+    Center = 6
+};
 enum class AdsGender : int { Unspecified = 0, Male = 1, Female = 2 };
 
 struct AdmobUnitID {

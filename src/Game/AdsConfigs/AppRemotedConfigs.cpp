@@ -66,8 +66,8 @@ bool AppRemotedConfigs::TryFromJson(const json& doc, AppRemotedConfigs& out, std
         if (auto it = doc.find("NewUpdateAppUri"); it != doc.end() && !it->is_null())
             r.NewUpdateAppUri = ReadText(*it, "NewUpdateAppUri");
         if (auto it = doc.find("AppVersion"); it != doc.end() && !it->is_null())
-            r.AppVersion = static_cast<std::int32_t>(ReadInteger(*it, "AppVersion", std::numeric_limits<std::int32_t>::min(),
-                                                                 std::numeric_limits<std::int32_t>::max()));
+            r.AppVersion = static_cast<std::int32_t>(ReadInteger(
+                *it, "AppVersion", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
         out = std::move(r);
         return true;
     } catch (const json::exception& e) {
@@ -81,7 +81,8 @@ bool AppRemotedConfigs::TryFromJson(const json& doc, AppRemotedConfigs& out, std
 AppRemotedConfigs AppRemotedConfigs::FromJson(const std::string& text) {
     AppRemotedConfigs r;
     std::string why;
-    if (!TryFromJson(text, r, &why)) Engine::Log::Warning("Ad configuration: unreadable record (" + why + "); using the defaults");
+    if (!TryFromJson(text, r, &why))
+        Engine::Log::Warning("Ad configuration: unreadable record (" + why + "); using the defaults");
     return r;
 }
 

@@ -14,8 +14,7 @@ class SpriteAssets;
 // before the play scene's pictures exist, so the switch also reaches every SpriteAssets that
 // gets its pictures later (ApplyStoredState), on this launch and every later one. The last
 // updater to wake is the one used.
-class AssetUpdater : public Engine::Behaviour, public IAssetUpdater
-{
+class AssetUpdater : public Engine::Behaviour, public IAssetUpdater {
 public:
     static constexpr const char* UpdateStateKey = "_updateState";
 

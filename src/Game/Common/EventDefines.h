@@ -2,11 +2,10 @@
 
 // The names of every event that travels on the game's event bus. Names are compared exactly;
 // code refers to these constants and never retypes the text.
-class EventDefines
-{
+class EventDefines {
 public:
     // Touch buttons of the play screen and the dialog; the sender is the button.
-    static constexpr const char* DidTouchContinueGame = "DidTouchContinuteGame";  // this spelling is the name on the bus
+    static constexpr const char* DidTouchContinueGame = "DidTouchContinuteGame"; // this spelling is the name on the bus
     static constexpr const char* DidTouchNewGame = "DidTouchNewGame";
     static constexpr const char* DidTouchRetryGame = "DidTouchRetryGame";
     static constexpr const char* DidTouchNextLevel = "DidTouchNextLevel";
@@ -59,7 +58,7 @@ public:
     static constexpr const char* DidShowSprite = "DidShowSprite";
 
     // Layout, advertising and leaderboard.
-    static constexpr const char* DidResizeUILayout = "DidReizeUILayout";  // this spelling is the name on the bus
+    static constexpr const char* DidResizeUILayout = "DidReizeUILayout"; // this spelling is the name on the bus
     static constexpr const char* ShowBannerAd = "ShowBannerAd";
     static constexpr const char* DidAuthenticatedLeaderboard = "DidAuthenticatedLeaderboard";
     static constexpr const char* DidAdBannerLoaded = "DidAdBannerLoaded";

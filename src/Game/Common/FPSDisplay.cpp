@@ -23,10 +23,12 @@ std::string Fixed(float v, int decimals) {
     int keep = exponent + 1 + decimals;
     std::string kept;
     if (keep >= 0) {
-        kept = keep >= 7 ? digits + std::string(static_cast<size_t>(keep - 7), '0') : digits.substr(0, static_cast<size_t>(keep));
+        kept = keep >= 7 ? digits + std::string(static_cast<size_t>(keep - 7), '0')
+                         : digits.substr(0, static_cast<size_t>(keep));
         bool up = keep < 7 && digits[static_cast<size_t>(keep)] >= '5';
         for (size_t i = kept.size(); up && i-- > 0;) {
-            if (kept[i] == '9') kept[i] = '0';
+            if (kept[i] == '9')
+                kept[i] = '0';
             else {
                 ++kept[i];
                 up = false;
@@ -34,7 +36,8 @@ std::string Fixed(float v, int decimals) {
         }
         if (up) kept.insert(kept.begin(), '1');
     }
-    if (kept.size() < static_cast<size_t>(decimals) + 1) kept.insert(0, static_cast<size_t>(decimals) + 1 - kept.size(), '0');
+    if (kept.size() < static_cast<size_t>(decimals) + 1)
+        kept.insert(0, static_cast<size_t>(decimals) + 1 - kept.size(), '0');
     if (decimals > 0) kept.insert(kept.end() - decimals, '.');
     bool zero = kept.find_first_not_of("0.") == std::string::npos;
     return (v < 0 && !zero ? "-" : "") + kept;

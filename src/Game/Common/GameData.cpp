@@ -11,11 +11,8 @@ Engine::Ref<::LevelConfig> GameData::_levelConfig;
 
 namespace {
 
-template <class T>
-T* Cached(Engine::Ref<T>& cache)
-{
-    if (T* live = cache.get())
-        return live;
+template <class T> T* Cached(Engine::Ref<T>& cache) {
+    if (T* live = cache.get()) return live;
     cache = Engine::Ref<T>(ZF::GC()->Find<T>());
     return cache.get();
 }

@@ -8,8 +8,7 @@ class SpriteAssets;
 
 // Where game code reaches the settings, the level list and the pictures. Each is found through
 // the component registry on first use and looked up again once the cached one is gone.
-class GameData
-{
+class GameData {
 public:
     // nullptr while none is registered.
     static ::GameSetting* GameSetting();

@@ -1,8 +1,7 @@
 #pragma once
 
 // Applies the picture switch of a fetched configuration ("$" marker).
-class IAssetUpdater
-{
+class IAssetUpdater {
 public:
     virtual ~IAssetUpdater() = default;
     virtual void UpdateAsset(bool hasSigned) = 0;

@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-namespace Engine
-{
+namespace Engine {
 class KeyValueStore;
 }
 
@@ -12,8 +11,7 @@ class KeyValueStore;
 // it, never half of it. Begin at what starts the step, End at what ends it; an owner that can be
 // stopped mid-step (a quit, a loss, its own destruction) ends it there. Steps nest, and a step
 // still open when its owner goes is ended then. Writes outside a step stay one commit each.
-class StoredStep
-{
+class StoredStep {
 public:
     StoredStep() = default;
     ~StoredStep() { End(); }

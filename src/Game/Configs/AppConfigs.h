@@ -18,9 +18,11 @@ namespace ZAdService {
 class AppConfigs : public Engine::Behaviour, public IAppConfigs {
 public:
     Engine::Ref<Engine::Text> _loadinStatusText; // the loading screen's status label; optional
-    AppRemotedConfigs _remotedConfigs;            // the current configuration; the initial one from the scene
+    AppRemotedConfigs _remotedConfigs;           // the current configuration; the initial one from the scene
 
-    void ApplyNewRemotedConfigs(const AppRemotedConfigs& appRemotedConfigs) override { _remotedConfigs = appRemotedConfigs; }
+    void ApplyNewRemotedConfigs(const AppRemotedConfigs& appRemotedConfigs) override {
+        _remotedConfigs = appRemotedConfigs;
+    }
     AppRemotedConfigs Configs() const override { return _remotedConfigs; }
 
     // Every status line shown so far, in order.

@@ -12,11 +12,9 @@
 #include "Game/RSA/CryptoGraphy.h"
 #include "Game/WebServices/WebRequestService.h"
 
-namespace ConfigurationHost
-{
+namespace ConfigurationHost {
 
-ZAdService::AppConfigs* Build(Engine::SceneObject* host, const RemoteSettings& settings)
-{
+ZAdService::AppConfigs* Build(Engine::SceneObject* host, const RemoteSettings& settings) {
     // Components below the host get their settings before they wake: their object stays
     // inactive until they are set.
     Engine::SceneObject* webObject = Engine::SceneObject::Create("WebRequestService", host);
@@ -44,7 +42,8 @@ ZAdService::AppConfigs* Build(Engine::SceneObject* host, const RemoteSettings& s
         }
         keyObject->SetActive(true);
     } else if (!keyPath.empty()) {
-        Engine::Log::Info("Remote configuration: no cipher key file at " + keyPath + "; configurations are read as plain JSON");
+        Engine::Log::Info("Remote configuration: no cipher key file at " + keyPath +
+                          "; configurations are read as plain JSON");
     }
 
     Engine::SceneObject::Create("AssetUpdater", host)->AddComponent<AssetUpdater>();

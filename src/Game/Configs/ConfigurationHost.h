@@ -7,13 +7,11 @@
 #include "Engine/Runtime/SceneObject.h"
 #include "Game/Configs/RemoteSettings.h"
 
-namespace ZAdService
-{
+namespace ZAdService {
 class AppConfigs;
 }
 
-namespace ConfigurationHost
-{
+namespace ConfigurationHost {
 
 ZAdService::AppConfigs* Build(Engine::SceneObject* host, const RemoteSettings& settings = RemoteSettings::Load());
 

@@ -3,8 +3,7 @@
 #include "Game/Common/StoredStep.h"
 #include "ZFramework/Implement/ZF.h"
 
-void GameSetting::Awake()
-{
+void GameSetting::Awake() {
     ZF::GC()->Attach<GameSetting>(this, true);
     _levelData = LevelInfoStorage::Create();
     const auto& store = ZF::GS();
@@ -18,20 +17,16 @@ bool GameSetting::IsKeepLevelData() const { return _levelData->Mode() != GameMod
 
 bool GameSetting::IsTimingMode() const { return _levelData->Style() == GameStyle::Timing; }
 
-std::shared_ptr<LevelInfoStorage> GameSetting::GetSettingData(GameStyle style, GameMode mode) const
-{
-    if (style == GameStyle::PCClassic && mode == GameMode::Easy)
-        return LevelInfoStorage::Create();
+std::shared_ptr<LevelInfoStorage> GameSetting::GetSettingData(GameStyle style, GameMode mode) const {
+    if (style == GameStyle::PCClassic && mode == GameMode::Easy) return LevelInfoStorage::Create();
     return LevelInfoStorage::Create(LevelInfoStorage::CurrentSlotKey, style, mode);
 }
 
-std::shared_ptr<LevelInfoStorage> GameSetting::GetBackupLevelData(GameStyle style, GameMode mode) const
-{
+std::shared_ptr<LevelInfoStorage> GameSetting::GetBackupLevelData(GameStyle style, GameMode mode) const {
     return LevelInfoStorage::Create(LevelInfoStorage::BackupSlotKey, style, mode);
 }
 
-void GameSetting::ChangeCurrentData(GameStyle style, GameMode mode)
-{
+void GameSetting::ChangeCurrentData(GameStyle style, GameMode mode) {
     _levelData = GetSettingData(style, mode);
     // Both or neither: a mode of one choice with the style of another picks a third game.
     StoredStep step;
@@ -40,32 +35,27 @@ void GameSetting::ChangeCurrentData(GameStyle style, GameMode mode)
     _lastStylePlayed->SetValue(ToString(style));
 }
 
-void GameSetting::ChangeCurrentDataToLastChange()
-{
+void GameSetting::ChangeCurrentDataToLastChange() {
     const GameMode mode = ParseGameMode(_lastModePlayed->Value());
     const GameStyle style = ParseGameStyle(_lastStylePlayed->Value());
     _levelData = GetSettingData(style, mode);
 }
 
-void GameSetting::BackupLevelData()
-{
+void GameSetting::BackupLevelData() {
     StoredStep step;
     step.Begin();
     GetBackupLevelData(_levelData->Style(), _levelData->Mode())->UpdateDataFrom(*_levelData);
 }
 
-void GameSetting::RestoreLevelData()
-{
+void GameSetting::RestoreLevelData() {
     StoredStep step;
     step.Begin();
     _levelData->UpdateDataFrom(*GetBackupLevelData(_levelData->Style(), _levelData->Mode()));
 }
 
-void GameSetting::UpdateBestScore()
-{
+void GameSetting::UpdateBestScore() {
     const int score = _levelData->Score().Value();
-    if (_levelData->BestScore().Value() < score)
-    {
+    if (_levelData->BestScore().Value() < score) {
         StoredStep step;
         step.Begin();
         _levelData->BestScore().SetValue(score);

@@ -11,8 +11,7 @@
 // The game's settings: the tuning values (GameTuning; the scene reads them from their data file
 // with Load() right after adding it), the current stored game with its backup, and the global
 // player settings. One in the scene, kept across scene loads, found through the component registry.
-class GameSetting : public Engine::Behaviour, public GameTuning
-{
+class GameSetting : public Engine::Behaviour, public GameTuning {
 public:
     GameSetting() = default;
     explicit GameSetting(const GameTuning& tuning) : GameTuning(tuning) {}

@@ -7,16 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Engine/Services/JsonText.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Services/JsonText.h"
 #include "Engine/Services/Resources.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct Field
-{
+struct Field {
     const char* name;
     // Takes the value when it is acceptable; otherwise returns what is wrong with it.
     std::function<std::string(const json&)> take;
@@ -24,18 +23,15 @@ struct Field
 
 std::string Describe(const json& value) { return Engine::DescribeJson(value); }
 
-std::string Number(float value)
-{
+std::string Number(float value) {
     std::ostringstream text;
     text << value;
     return text.str();
 }
 
-std::function<std::string(const json&)> IntField(int& target, int minimum)
-{
+std::function<std::string(const json&)> IntField(int& target, int minimum) {
     return [&target, minimum](const json& value) -> std::string {
-        if (!value.is_number_integer())
-            return "must be a whole number, not " + Describe(value);
+        if (!value.is_number_integer()) return "must be a whole number, not " + Describe(value);
         const auto number = value.get<long long>();
         if (number < minimum || number > std::numeric_limits<int>::max())
             return "must be at least " + std::to_string(minimum) + ", not " + Describe(value);
@@ -45,11 +41,9 @@ std::function<std::string(const json&)> IntField(int& target, int minimum)
 }
 
 // minimum is inclusive unless positive is set, then the value must be above it.
-std::function<std::string(const json&)> FloatField(float& target, float minimum, float maximum, bool positive)
-{
+std::function<std::string(const json&)> FloatField(float& target, float minimum, float maximum, bool positive) {
     return [&target, minimum, maximum, positive](const json& value) -> std::string {
-        if (!value.is_number())
-            return "must be a number, not " + Describe(value);
+        if (!value.is_number()) return "must be a number, not " + Describe(value);
         const double wide = value.get<double>();
         // Checked as the float it is kept as: 1e-50 is above 0 but is stored as 0.
         const bool fits = std::isfinite(wide) && std::fabs(wide) <= std::numeric_limits<float>::max();
@@ -57,8 +51,8 @@ std::function<std::string(const json&)> FloatField(float& target, float minimum,
         const bool low = positive ? number <= minimum : number < minimum;
         if (!fits || low || number > maximum)
             return std::string("must be ") + (positive ? "above " : "at least ") + Number(minimum) +
-                   (maximum < std::numeric_limits<float>::max() ? " and at most " + Number(maximum) : "") +
-                   ", not " + Describe(value);
+                   (maximum < std::numeric_limits<float>::max() ? " and at most " + Number(maximum) : "") + ", not " +
+                   Describe(value);
         target = number;
         return {};
     };
@@ -66,16 +60,13 @@ std::function<std::string(const json&)> FloatField(float& target, float minimum,
 
 template <class T>
 std::function<std::string(const json&)> ListField(std::vector<T>& target, std::function<bool(const json&)> accept,
-                                                  const char* what)
-{
+                                                  const char* what) {
     return [&target, accept, what](const json& value) -> std::string {
         if (!value.is_array() || value.empty())
             return std::string("must be a non-empty list of ") + what + ", not " + Describe(value);
         std::vector<T> list;
-        for (const auto& item : value)
-        {
-            if (!accept(item))
-                return std::string("must be a non-empty list of ") + what + ", not " + Describe(value);
+        for (const auto& item : value) {
+            if (!accept(item)) return std::string("must be a non-empty list of ") + what + ", not " + Describe(value);
             list.push_back(item.get<T>());
         }
         target = std::move(list);
@@ -85,14 +76,13 @@ std::function<std::string(const json&)> ListField(std::vector<T>& target, std::f
 
 } // namespace
 
-GameTuning::Messages GameTuning::Apply(const std::string& text, const std::string& source)
-{
+GameTuning::Messages GameTuning::Apply(const std::string& text, const std::string& source) {
     Messages messages;
     std::string why;
     const json document = Engine::ParseJson(text, why);
-    if (document.is_discarded() || !document.is_object())
-    {
-        messages.errors.push_back(source + ": expected a JSON object of tuning values" + (why.empty() ? "" : " (" + why + ")"));
+    if (document.is_discarded() || !document.is_object()) {
+        messages.errors.push_back(source + ": expected a JSON object of tuning values" +
+                                  (why.empty() ? "" : " (" + why + ")"));
         return messages;
     }
     messages.read = true;
@@ -109,23 +99,26 @@ GameTuning::Messages GameTuning::Apply(const std::string& text, const std::strin
         // The picture extension divides by it.
         {"levelPerExt", FloatField(levelPerExt, 1.0f, big, false)},
         {"bonusTime", ListField<int>(
-                          bonusTime, [](const json& v) { return v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < 100000; },
+                          bonusTime,
+                          [](const json& v) {
+                              return v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < 100000;
+                          },
                           "whole seconds (0 or more)")},
         {"waitTimeToNextBonus", ListField<float>(
                                     waitTimeToNextBonus,
-                                    [](const json& v) { return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() < 100000.0 && v.get<float>() > 0.0f; },
+                                    [](const json& v) {
+                                        return v.is_number() && std::isfinite(v.get<double>()) &&
+                                               v.get<double>() < 100000.0 && v.get<float>() > 0.0f;
+                                    },
                                     "seconds above 0")},
         {"MaxMusicVolume", FloatField(MaxMusicVolume, 0.0f, 1.0f, false)},
         {"MaxSoundVolume", FloatField(MaxSoundVolume, 0.0f, 1.0f, false)},
     };
-    for (const auto& item : document.items())
-    {
+    for (const auto& item : document.items()) {
         const Field* field = nullptr;
         for (const auto& f : fields)
-            if (item.key() == f.name)
-                field = &f;
-        if (field == nullptr)
-        {
+            if (item.key() == f.name) field = &f;
+        if (field == nullptr) {
             messages.warnings.push_back(source + ": unknown tuning value \"" + item.key() + "\" ignored");
             continue;
         }
@@ -136,15 +129,11 @@ GameTuning::Messages GameTuning::Apply(const std::string& text, const std::strin
     return messages;
 }
 
-bool GameTuning::Load(const std::string& resourceName)
-{
+bool GameTuning::Load(const std::string& resourceName) {
     const auto text = Engine::Resources::ReadText(resourceName);
-    if (!text)
-        return false;
+    if (!text) return false;
     const Messages messages = Apply(*text, resourceName);
-    for (const auto& line : messages.warnings)
-        Engine::Log::Warning(line);
-    for (const auto& line : messages.errors)
-        Engine::Log::Error(line);
+    for (const auto& line : messages.warnings) Engine::Log::Warning(line);
+    for (const auto& line : messages.errors) Engine::Log::Error(line);
     return messages.read;
 }

@@ -13,18 +13,14 @@
 #include "Game/Level/LevelUtil.h"
 #include "ZFramework/Implement/ZF.h"
 
-void LevelConfig::Awake()
-{
+void LevelConfig::Awake() {
     ZF::GC()->Attach<LevelConfig>(this, true);
-    if (levels.empty())
-        Engine::Log::Error(NoLevelsMessage);
+    if (levels.empty()) Engine::Log::Error(NoLevelsMessage);
 }
 
-void LevelConfig::CheckStoredGame() const
-{
+void LevelConfig::CheckStoredGame() const {
     const GameSetting* setting = GameData::GameSetting();
-    if (!setting || !setting->LevelData())
-        return;
+    if (!setting || !setting->LevelData()) return;
     const auto data = setting->LevelData();
     std::string fixed;
     // outside < low: the nearest end of the range; else that value.
@@ -33,10 +29,8 @@ void LevelConfig::CheckStoredGame() const
         const int value = stored.Value();
         high = std::max(low, high);
         int within = std::clamp(value, low, high);
-        if (within != value && outside >= low)
-            within = outside;
-        if (within == value)
-            return;
+        if (within != value && outside >= low) within = outside;
+        if (within == value) return;
         stored.SetValue(within);
         fixed += std::string(fixed.empty() ? "" : ", ") + what + " " + std::to_string(value) + " -> " +
                  std::to_string(within);
@@ -55,27 +49,22 @@ void LevelConfig::CheckStoredGame() const
                              " levels); corrected");
 }
 
-std::shared_ptr<const Level> LevelConfig::CurrentLevel() const
-{
-    if (levels.empty())
-    {
+std::shared_ptr<const Level> LevelConfig::CurrentLevel() const {
+    if (levels.empty()) {
         static const auto fallback = std::make_shared<const Level>();
         return fallback;
     }
     CheckStoredGame();
     const GameSetting* setting = GameData::GameSetting();
     const int index = setting ? setting->LevelData()->LevelIndex().Value() : 0;
-    if (index < 0 || index >= static_cast<int>(levels.size()))
-        return levels.front();
+    if (index < 0 || index >= static_cast<int>(levels.size())) return levels.front();
     return levels[static_cast<std::size_t>(index)];
 }
 
-float LevelConfig::TimeToPlay() const
-{
+float LevelConfig::TimeToPlay() const {
     const GameSetting* setting = GameData::GameSetting();
     const auto level = CurrentLevel();
-    if (!setting)
-        return static_cast<float>(level->timeToPlay);
+    if (!setting) return static_cast<float>(level->timeToPlay);
     const int base = setting->IsTimingMode() ? level->playInTimingMode : level->timeToPlay;
     const int turn = setting->LevelData()->Turn().Value();
     // In double and bounded: a large turn or time per turn must not overflow the int it ends in.
@@ -84,11 +73,9 @@ float LevelConfig::TimeToPlay() const
     return static_cast<float>(static_cast<double>(base) - std::clamp(cut, -bound, bound));
 }
 
-void LevelConfig::CreateNew()
-{
+void LevelConfig::CreateNew() {
     GameSetting* setting = GameData::GameSetting();
-    if (!setting)
-    {
+    if (!setting) {
         Engine::Log::Error("LevelConfig: no GameSetting registered; no new game started");
         return;
     }
@@ -106,11 +93,9 @@ void LevelConfig::CreateNew()
     setting->BackupLevelData();
 }
 
-void LevelConfig::CreateNextLevel()
-{
+void LevelConfig::CreateNextLevel() {
     GameSetting* setting = GameData::GameSetting();
-    if (!setting)
-    {
+    if (!setting) {
         Engine::Log::Error("LevelConfig: no GameSetting registered; the level stays");
         return;
     }
@@ -120,8 +105,7 @@ void LevelConfig::CreateNextLevel()
     const auto data = setting->LevelData();
     int next = data->LevelIndex().Value() + 1;
     int turn = data->Turn().Value();
-    if (next >= static_cast<int>(levels.size()))
-    {
+    if (next >= static_cast<int>(levels.size())) {
         turn = std::min(turn + 1, setting->maxTurn);
         next = 0;
     }
@@ -132,19 +116,14 @@ void LevelConfig::CreateNextLevel()
     setting->BackupLevelData();
 }
 
-void LevelConfig::CalExtend()
-{
+void LevelConfig::CalExtend() {
     GameSetting* setting = GameData::GameSetting();
     const SpriteAssets* sprites = GameData::SpriteAsset();
-    if (!setting || !sprites)
-        return;
+    if (!setting || !sprites) return;
     CheckStoredGame();
     const auto data = setting->LevelData();
-    const int extends = LevelUtil::PictureExtension(data->Turn().Value(), data->LevelIndex().Value(),
-                                                    static_cast<int>(levels.size()), setting->levelPerExt,
-                                                    sprites->baseNumberSprites,
-                                                    static_cast<int>(sprites->listSprites.size()),
-                                                    data->Extends().Value());
-    if (extends != data->Extends().Value())
-        data->Extends().SetValue(extends);
+    const int extends = LevelUtil::PictureExtension(
+        data->Turn().Value(), data->LevelIndex().Value(), static_cast<int>(levels.size()), setting->levelPerExt,
+        sprites->baseNumberSprites, static_cast<int>(sprites->listSprites.size()), data->Extends().Value());
+    if (extends != data->Extends().Value()) data->Extends().SetValue(extends);
 }

@@ -9,8 +9,7 @@
 // The level list, played in order, turn after turn. One in the scene, kept across scene loads,
 // found through the component registry. The scene hands it the list as it is added
 // (AddComponent<LevelConfig>(LevelFile::Load())), so that an empty list is reported at creation.
-class LevelConfig : public Engine::Behaviour
-{
+class LevelConfig : public Engine::Behaviour {
 public:
     static constexpr const char* NoLevelsMessage = "No Game Levels";
 

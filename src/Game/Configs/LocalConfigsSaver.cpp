@@ -26,7 +26,8 @@ bool LocalConfigsSaver::LoadLastConfig(AppRemotedConfigs& remotedConfigs) {
         AppRemotedConfigs read;
         std::string why;
         if (!AppRemotedConfigs::TryFromJson(text, read, &why) || !RemotedConfigsLoader::IsAcceptable(read, &why)) {
-            Engine::Log::Warning("Remote configuration: the cached configuration is unusable (" + why + "); deleting it");
+            Engine::Log::Warning("Remote configuration: the cached configuration is unusable (" + why +
+                                 "); deleting it");
             ClearSaved();
             return false;
         }

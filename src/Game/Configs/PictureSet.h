@@ -8,10 +8,8 @@
 // The tile pictures: colour emoji, listed in a data file (pictures.json:
 // {"baseNumberSprites": 36, "pictures": [{"name", "emoji"}, ...], "alternative": [...]}).
 // "alternative" is the second set the remote configuration can switch to, in the same order.
-struct PictureSet
-{
-    struct Picture
-    {
+struct PictureSet {
+    struct Picture {
         std::string name;
         std::string emoji; // UTF-8, one emoji (a sequence renders as one picture)
     };
@@ -33,8 +31,7 @@ struct PictureSet
     static Engine::SpritePtr StandIn(int index, const std::string& name);
 };
 
-struct PictureSet::Result
-{
+struct PictureSet::Result {
     PictureSet set;                  // the entries that passed
     std::vector<std::string> errors; // one line per rejected entry or file fault
 };

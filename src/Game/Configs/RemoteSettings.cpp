@@ -11,11 +11,9 @@
 #include "Game/Configs/RemotedConfigsLoader.h"
 #include "Game/WebServices/WebRequestService.h"
 
-namespace
-{
+namespace {
 
-bool ReadSeconds(const nlohmann::json& doc, const char* name, double& out, std::string& why)
-{
+bool ReadSeconds(const nlohmann::json& doc, const char* name, double& out, std::string& why) {
     auto it = doc.find(name);
     if (it == doc.end()) return true;
     if (!it->is_number() || !(it->get<double>() > 0) || it->get<double>() > 600) {
@@ -26,8 +24,7 @@ bool ReadSeconds(const nlohmann::json& doc, const char* name, double& out, std::
     return true;
 }
 
-bool ReadText(const nlohmann::json& doc, const char* name, std::string& out, std::string& why)
-{
+bool ReadText(const nlohmann::json& doc, const char* name, std::string& out, std::string& why) {
     auto it = doc.find(name);
     if (it == doc.end() || it->is_null()) return true;
     if (!it->is_string()) {
@@ -40,8 +37,7 @@ bool ReadText(const nlohmann::json& doc, const char* name, std::string& out, std
 
 } // namespace
 
-bool RemoteSettings::Parse(const std::string& text, RemoteSettings& out, std::string& why)
-{
+bool RemoteSettings::Parse(const std::string& text, RemoteSettings& out, std::string& why) {
     std::string parseWhy;
     const auto doc = Engine::ParseJson(text, parseWhy);
     if (doc.is_discarded() || !doc.is_object()) {
@@ -66,12 +62,14 @@ bool RemoteSettings::Parse(const std::string& text, RemoteSettings& out, std::st
             why = "\"initialConfiguration\": " + ruleWhy;
             return false;
         }
-        if (initial.DelayFetchConfig < 0 || initial.DelayFetchConfig > ZAdService::RemotedConfigsLoader::MaxDelayFetchConfig) {
+        if (initial.DelayFetchConfig < 0 ||
+            initial.DelayFetchConfig > ZAdService::RemotedConfigsLoader::MaxDelayFetchConfig) {
             why = "\"initialConfiguration\": DelayFetchConfig is outside 0 to 30 days";
             return false;
         }
     }
-    if (!ReadText(doc, "pinnedCertificate", s.pinnedCertificate, why) || !ReadText(doc, "cipherKeyFile", s.cipherKeyFile, why) ||
+    if (!ReadText(doc, "pinnedCertificate", s.pinnedCertificate, why) ||
+        !ReadText(doc, "cipherKeyFile", s.cipherKeyFile, why) ||
         !ReadSeconds(doc, "requestTimeoutSeconds", s.requestTimeoutSeconds, why) ||
         !ReadSeconds(doc, "fetchDeadlineSeconds", s.fetchDeadlineSeconds, why))
         return false;
@@ -79,15 +77,15 @@ bool RemoteSettings::Parse(const std::string& text, RemoteSettings& out, std::st
     return true;
 }
 
-RemoteSettings RemoteSettings::Load()
-{
+RemoteSettings RemoteSettings::Load() {
     RemoteSettings settings;
     std::string text, source;
     const std::string local = Engine::DataFolder::FilePath(FileName);
     Engine::FileReadError error;
     std::optional<std::string> own = Engine::ReadTextFile(local, &error);
     if (!own && error.problem != Engine::FileProblem::Missing)
-        Engine::Log::Warning("Remote configuration: " + local + " is " + error.reason + "; using the shipped remote.json");
+        Engine::Log::Warning("Remote configuration: " + local + " is " + error.reason +
+                             "; using the shipped remote.json");
     if (own) {
         text = std::move(*own);
         source = local;
@@ -100,12 +98,12 @@ RemoteSettings RemoteSettings::Load()
     }
     std::string why;
     if (!Parse(text, settings, why))
-        Engine::Log::Error("Remote configuration: " + source + " is unusable (" + why + "); starting without a configuration server");
+        Engine::Log::Error("Remote configuration: " + source + " is unusable (" + why +
+                           "); starting without a configuration server");
     return settings;
 }
 
-std::string RemoteSettings::CipherKeyPath() const
-{
+std::string RemoteSettings::CipherKeyPath() const {
     if (cipherKeyFile.empty()) return {};
     if (std::filesystem::path(cipherKeyFile).is_absolute()) return cipherKeyFile;
     return Engine::DataFolder::FilePath(cipherKeyFile);

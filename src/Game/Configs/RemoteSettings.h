@@ -7,8 +7,7 @@
 
 #include <string>
 
-struct RemoteSettings
-{
+struct RemoteSettings {
     static constexpr const char* FileName = "remote.json";
 
     ZAdService::AppRemotedConfigs initialConfiguration;

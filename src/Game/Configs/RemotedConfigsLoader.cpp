@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 
 namespace ZAdService {
@@ -43,7 +43,8 @@ bool IsBase64Text(const std::string& s) {
     for (int i = 0; i < 2 && end > 0 && s[end - 1] == '='; ++i) --end;
     for (size_t i = 0; i < end; ++i) {
         const char c = s[i];
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/')) return false;
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'))
+            return false;
     }
     return true;
 }
@@ -80,8 +81,8 @@ Engine::Routine RemotedConfigsLoader::FetchRoutine() {
     const std::vector<std::string> uris = app ? app->Configs().RemotedConfigsUri : std::vector<std::string>();
     // Wall time: the transfers' own timeouts run on it too, whatever the frame clock does.
     using WallClock = std::chrono::steady_clock;
-    const WallClock::time_point deadline =
-        WallClock::now() + std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(fetchDeadlineSeconds));
+    const WallClock::time_point deadline = WallClock::now() + std::chrono::duration_cast<WallClock::duration>(
+                                                                  std::chrono::duration<double>(fetchDeadlineSeconds));
     for (const std::string& uri : uris) {
         IWebRequestService* web = WebService();
         if (!web) break;
@@ -164,7 +165,8 @@ bool RemotedConfigsLoader::ParseRemoteConfigs(const std::string& text) {
         AppRemotedConfigs configs;
         std::string why;
         if (!AppRemotedConfigs::TryFromJson(json, configs, &why) || !IsAcceptable(configs, &why)) {
-            Engine::Log::Warning("Remote configuration: the fetched configuration is unusable (" + why + "); keeping the one in hand");
+            Engine::Log::Warning("Remote configuration: the fetched configuration is unusable (" + why +
+                                 "); keeping the one in hand");
             return false;
         }
         IAppConfigs* app = App();
@@ -175,7 +177,8 @@ bool RemotedConfigsLoader::ParseRemoteConfigs(const std::string& text) {
         if (marked) _hasSigned = true;
         return true;
     } catch (const std::exception& e) {
-        Engine::Log::Warning(std::string("Remote configuration: the fetched configuration could not be installed (") + e.what() + ")");
+        Engine::Log::Warning(std::string("Remote configuration: the fetched configuration could not be installed (") +
+                             e.what() + ")");
         return false;
     }
 }

@@ -6,16 +6,14 @@
 #include "Game/Configs/PictureSet.h"
 #include "ZFramework/Implement/ZF.h"
 
-void SpriteAssets::Awake()
-{
+void SpriteAssets::Awake() {
     ZF::GC()->Attach<SpriteAssets>(this, false);
     AssetUpdater::ApplyStoredState(*this);
 }
 
 int SpriteAssets::ExtendSprite() const { return std::max(0, static_cast<int>(listSprites.size()) - baseNumberSprites); }
 
-void SpriteAssets::LoadFromResources(const std::string& picturesName, const std::string& themesName)
-{
+void SpriteAssets::LoadFromResources(const std::string& picturesName, const std::string& themesName) {
     const PictureSet set = PictureSet::Load(picturesName);
     baseNumberSprites = set.baseNumberSprites;
     listSprites = PictureSet::Render(set.pictures);

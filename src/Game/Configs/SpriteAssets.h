@@ -9,13 +9,12 @@
 
 // The tile pictures and the tile themes. One in the scene, found through the component registry
 // (not kept across scene loads).
-class SpriteAssets : public Engine::Behaviour
-{
+class SpriteAssets : public Engine::Behaviour {
 public:
-    std::string assetbundleUrl;          // where downloadable pictures would come from; unused
-    std::vector<CellTheme> cellThemes;   // one is chosen at random for each board
-    int baseNumberSprites = 36;          // pictures a game starts with
-    int stepAmount = 1;                  // unused
+    std::string assetbundleUrl;        // where downloadable pictures would come from; unused
+    std::vector<CellTheme> cellThemes; // one is chosen at random for each board
+    int baseNumberSprites = 36;        // pictures a game starts with
+    int stepAmount = 1;                // unused
     // Every tile picture; a tile's picture index indexes it. The picture switch may replace entries.
     std::vector<Engine::SpritePtr> listSprites;
 

@@ -31,8 +31,7 @@
 
 namespace {
 
-void BuildCell(Engine::SceneObject& root)
-{
+void BuildCell(Engine::SceneObject& root) {
     Engine::RectTransform& rect = root.rectTransform();
     // Anchored at the container's centre: the layout formulas place tiles from there.
     rect.SetAnchors(Engine::Vector2::half(), Engine::Vector2::half());
@@ -68,15 +67,13 @@ void BuildCell(Engine::SceneObject& root)
     cell->bg = bg;
 }
 
-void BuildLine(Engine::SceneObject& root)
-{
+void BuildLine(Engine::SceneObject& root) {
     auto* line = root.AddComponent<Engine::LineRenderer>();
     line->SetColor(Look::Accent); // the route in the screens' warm accent
     line->SetWidth(6);
 }
 
-void BuildNode(Engine::SceneObject& root)
-{
+void BuildNode(Engine::SceneObject& root) {
     static const Engine::SpritePtr disc = Engine::Sprite::Draw(
         48, 48,
         [](Engine::Pixmap& p) {
@@ -89,9 +86,8 @@ void BuildNode(Engine::SceneObject& root)
     root.AddComponent<Engine::Image>()->SetSprite(disc);
 }
 
-Engine::SceneObject* Rect(const char* name, Engine::SceneObject* parent, Engine::Vector2 anchorMin, Engine::Vector2 anchorMax,
-                          Engine::Vector2 pivot)
-{
+Engine::SceneObject* Rect(const char* name, Engine::SceneObject* parent, Engine::Vector2 anchorMin,
+                          Engine::Vector2 anchorMax, Engine::Vector2 pivot) {
     Engine::SceneObject* object = Engine::SceneObject::Create(name, parent);
     object->rectTransform().SetPivot(pivot);
     Engine::UIKit::Stretch(object, anchorMin, anchorMax);
@@ -100,36 +96,33 @@ Engine::SceneObject* Rect(const char* name, Engine::SceneObject* parent, Engine:
 
 } // namespace
 
-const Engine::Prefab& GridBoard::CellTemplate()
-{
+const Engine::Prefab& GridBoard::CellTemplate() {
     static const Engine::Prefab prefab("Cell", BuildCell);
     return prefab;
 }
 
-const Engine::Prefab& GridBoard::LineTemplate()
-{
+const Engine::Prefab& GridBoard::LineTemplate() {
     static const Engine::Prefab prefab("RouteLine", BuildLine);
     return prefab;
 }
 
-const Engine::Prefab& GridBoard::NodeTemplate()
-{
+const Engine::Prefab& GridBoard::NodeTemplate() {
     static const Engine::Prefab prefab("RouteNode", BuildNode);
     return prefab;
 }
 
-const Engine::Prefab& GridBoard::RemoveEffectTemplate()
-{
+const Engine::Prefab& GridBoard::RemoveEffectTemplate() {
     static const Engine::Prefab prefab("RemoveEffect", RemoveEffect::BuildTemplate);
     return prefab;
 }
 
-Engine::SceneObject* GridBoard::Build(Engine::SceneObject* parent)
-{
-    Engine::SceneObject* board = Rect("Board", parent, Engine::Vector2(0, 0), Engine::Vector2(1, 1), Engine::Vector2::half());
+Engine::SceneObject* GridBoard::Build(Engine::SceneObject* parent) {
+    Engine::SceneObject* board =
+        Rect("Board", parent, Engine::Vector2(0, 0), Engine::Vector2(1, 1), Engine::Vector2::half());
     Engine::SceneObject* container =
         Rect("GridContainer", board, Engine::Vector2(0, 0), Engine::Vector2(1, 1), Engine::Vector2::half());
-    Engine::SceneObject* top = Rect("TopUI", board, Engine::Vector2(0, 1), Engine::Vector2(1, 1), Engine::Vector2(0.5f, 1));
+    Engine::SceneObject* top =
+        Rect("TopUI", board, Engine::Vector2(0, 1), Engine::Vector2(1, 1), Engine::Vector2(0.5f, 1));
     top->rectTransform().SetSizeDelta(Engine::Vector2(0, TopBarHeight));
     Engine::SceneObject* bottom =
         Rect("BottomAd", board, Engine::Vector2(0, 0), Engine::Vector2(1, 0), Engine::Vector2(0.5f, 0));
@@ -174,10 +167,15 @@ Engine::SceneObject* GridBoard::Build(Engine::SceneObject* parent)
     return board;
 }
 
-PlayBoardUILayout* GridBoard::Layout(Engine::SceneObject* board) { return board ? board->GetComponent<PlayBoardUILayout>() : nullptr; }
-Engine::SceneObject* GridBoard::TopUI(Engine::SceneObject* board) { return board ? board->FindChild("TopUI") : nullptr; }
-Engine::SceneObject* GridBoard::GridContainer(Engine::SceneObject* board)
-{
+PlayBoardUILayout* GridBoard::Layout(Engine::SceneObject* board) {
+    return board ? board->GetComponent<PlayBoardUILayout>() : nullptr;
+}
+Engine::SceneObject* GridBoard::TopUI(Engine::SceneObject* board) {
+    return board ? board->FindChild("TopUI") : nullptr;
+}
+Engine::SceneObject* GridBoard::GridContainer(Engine::SceneObject* board) {
     return board ? board->FindChild("GridContainer") : nullptr;
 }
-Engine::SceneObject* GridBoard::BottomAd(Engine::SceneObject* board) { return board ? board->FindChild("BottomAd") : nullptr; }
+Engine::SceneObject* GridBoard::BottomAd(Engine::SceneObject* board) {
+    return board ? board->FindChild("BottomAd") : nullptr;
+}

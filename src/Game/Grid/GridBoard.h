@@ -15,8 +15,7 @@ class PlayBoardUILayout;
 // swaper; "DidSwapGrid" locker -> sprite -> timer. On a loss the clock writes the time used
 // before the level flow rolls the game back whatever the order (the clock's priority says so).
 // Add new board behaviours at their marked place in Build.
-class GridBoard
-{
+class GridBoard {
 public:
     // Height of the top bar placeholder in layout units, unless the play screen changes it.
     static constexpr float TopBarHeight = 76;

@@ -4,8 +4,7 @@
 #include <string>
 
 // Difficulty mode. Its name is written into store keys and "LastModePlayed", and shown on screen.
-enum class GameMode : std::int32_t
-{
+enum class GameMode : std::int32_t {
     Easy = 0,
     Normal = 1,
     Hard = 2,

@@ -1,10 +1,8 @@
-#include "Game/Level/GameMode.h"
 #include "Game/Level/GameStyle.h"
+#include "Game/Level/GameMode.h"
 
-const char* ToString(GameStyle style)
-{
-    switch (style)
-    {
+const char* ToString(GameStyle style) {
+    switch (style) {
     case GameStyle::PCClassic: return "PCClassic";
     case GameStyle::Timing: return "Timing";
     case GameStyle::Quest: return "Quest";
@@ -12,19 +10,14 @@ const char* ToString(GameStyle style)
     return "PCClassic";
 }
 
-GameStyle ParseGameStyle(const std::string& text)
-{
-    if (text == "Quest")
-        return GameStyle::Quest;
-    if (text == "Timing")
-        return GameStyle::Timing;
+GameStyle ParseGameStyle(const std::string& text) {
+    if (text == "Quest") return GameStyle::Quest;
+    if (text == "Timing") return GameStyle::Timing;
     return GameStyle::PCClassic;
 }
 
-const char* ToString(GameMode mode)
-{
-    switch (mode)
-    {
+const char* ToString(GameMode mode) {
+    switch (mode) {
     case GameMode::Easy: return "Easy";
     case GameMode::Normal: return "Normal";
     case GameMode::Hard: return "Hard";
@@ -33,13 +26,9 @@ const char* ToString(GameMode mode)
     return "Easy";
 }
 
-GameMode ParseGameMode(const std::string& text)
-{
-    if (text == "Hard")
-        return GameMode::Hard;
-    if (text == "Normal")
-        return GameMode::Normal;
-    if (text == "Hardcore")
-        return GameMode::Hardcore;
+GameMode ParseGameMode(const std::string& text) {
+    if (text == "Hard") return GameMode::Hard;
+    if (text == "Normal") return GameMode::Normal;
+    if (text == "Hardcore") return GameMode::Hardcore;
     return GameMode::Easy;
 }

@@ -4,8 +4,7 @@
 #include <string>
 
 // Play style. Its name is written into store keys and "LastStylePlayed", and shown on screen.
-enum class GameStyle : std::int32_t
-{
+enum class GameStyle : std::int32_t {
     PCClassic = 0,
     Timing = 1,
     Quest = 2,

@@ -9,15 +9,13 @@
 // Reads the level list from its data file (JSON: {"levels": [{"name", "columns", "rows",
 // "timeToPlay", "playInTimingMode", "movingDirection"}, ...]}, every field optional with the
 // Level defaults) and checks every level before the game may use it.
-class LevelFile
-{
+class LevelFile {
 public:
     // The tile pool of the board holds this many tiles.
     static constexpr int MaxTiles = 144;
     static constexpr const char* DefaultName = "levels.json";
 
-    struct Result
-    {
+    struct Result {
         std::vector<std::shared_ptr<const Level>> levels; // the levels that passed, in file order
         std::vector<std::string> errors;                  // one line per rejected level or file fault
         std::vector<std::string> warnings;                // accepted oddities (unknown fields)

@@ -2,21 +2,17 @@
 
 #include "ZFramework/Implement/ZF.h"
 
-std::shared_ptr<LevelInfoStorage> LevelInfoStorage::Create(const std::string& key, GameStyle style, GameMode mode)
-{
+std::shared_ptr<LevelInfoStorage> LevelInfoStorage::Create(const std::string& key, GameStyle style, GameMode mode) {
     return std::shared_ptr<LevelInfoStorage>(new LevelInfoStorage(key, style, mode, false));
 }
 
-std::shared_ptr<LevelInfoStorage> LevelInfoStorage::Create()
-{
+std::shared_ptr<LevelInfoStorage> LevelInfoStorage::Create() {
     return std::shared_ptr<LevelInfoStorage>(new LevelInfoStorage("", GameStyle::PCClassic, GameMode::Easy, true));
 }
 
 LevelInfoStorage::LevelInfoStorage(std::string key, GameStyle style, GameMode mode, bool defaultSlot)
-    : _key(defaultSlot ? std::string() : std::move(key)), _style(style), _mode(mode)
-{
-    if (!defaultSlot)
-        _savedKey = std::string(ToString(style)) + "-" + ToString(mode) + "-" + _key;
+    : _key(defaultSlot ? std::string() : std::move(key)), _style(style), _mode(mode) {
+    if (!defaultSlot) _savedKey = std::string(ToString(style)) + "-" + ToString(mode) + "-" + _key;
     // These keys hold players' games: they must never change.
     const std::string suffix = defaultSlot ? std::string() : "_" + _savedKey;
     const auto& store = ZF::GS();
@@ -32,8 +28,7 @@ LevelInfoStorage::LevelInfoStorage(std::string key, GameStyle style, GameMode mo
     _extends = store->CreateStorage<int>("__extendSavedData" + suffix, 0);
 }
 
-void LevelInfoStorage::UpdateDataFrom(const LevelInfoStorage& data)
-{
+void LevelInfoStorage::UpdateDataFrom(const LevelInfoStorage& data) {
     MatrixSavedData().SetValue(data.MatrixSavedData().Value());
     Score().SetValue(data.Score().Value());
     Swap().SetValue(data.Swap().Value());

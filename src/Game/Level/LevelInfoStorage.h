@@ -9,8 +9,7 @@
 
 // One stored game: every value is bound to its own key of the persistent store when the record
 // is made, and every read and write goes to the store, so two records of one slot agree.
-class LevelInfoStorage
-{
+class LevelInfoStorage {
 public:
     static constexpr const char* CurrentSlotKey = "Level";
     static constexpr const char* BackupSlotKey = "BackupLevelData";
@@ -29,14 +28,14 @@ public:
 
     ISettingStorage<std::string>& MatrixSavedData() const { return *_matrixSavedData; } // the board in play; "" = none
     ISettingStorage<int>& Score() const { return *_score; }
-    ISettingStorage<int>& Swap() const { return *_swap; }             // shuffles left; may reach -1
-    ISettingStorage<int>& LevelIndex() const { return *_levelIndex; } // from 0
-    ISettingStorage<int>& Turn() const { return *_turn; }             // completed passes of the list
+    ISettingStorage<int>& Swap() const { return *_swap; }               // shuffles left; may reach -1
+    ISettingStorage<int>& LevelIndex() const { return *_levelIndex; }   // from 0
+    ISettingStorage<int>& Turn() const { return *_turn; }               // completed passes of the list
     ISettingStorage<float>& TimePlayed() const { return *_timePlayed; } // seconds of the level's time used
-    ISettingStorage<int>& Remind() const { return *_remind; }         // hints left
+    ISettingStorage<int>& Remind() const { return *_remind; }           // hints left
     ISettingStorage<int>& BestScore() const { return *_bestScore; }
     ISettingStorage<int>& BestTurn() const { return *_bestTurn; }
-    ISettingStorage<int>& Extends() const { return *_extends; }       // pictures beyond the base set
+    ISettingStorage<int>& Extends() const { return *_extends; } // pictures beyond the base set
 
     // Copies the level's values from data, in this order: MatrixSavedData, Score, Swap,
     // LevelIndex, Turn, TimePlayed, Remind. BestScore, BestTurn and Extends stay as they are.

@@ -6,8 +6,7 @@
 #include "Game/Core/Common/Array2D.h"
 #include "Game/Level/Level.h"
 
-class LevelUtil
-{
+class LevelUtil {
 public:
     // The level's directions as a grid [x, y], `columns` wide and as high as the list needs
     // (cells past the list's end hold None); nothing when the level has no directions.

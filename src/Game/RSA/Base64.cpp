@@ -36,7 +36,8 @@ bool FromBase64(const std::string& text, std::vector<unsigned char>& out) {
         if (!IsAlphabet(text[i])) return false;
     out.resize(text.size() / 4 * 3);
     // EVP_DecodeBlock counts the padding into its result; it is taken off again below.
-    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    const int n =
+        EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (n < 0 || static_cast<std::size_t>(n) < padding) {
         out.clear();
         return false;

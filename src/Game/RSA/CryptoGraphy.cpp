@@ -1,11 +1,10 @@
 #include "Game/RSA/CryptoGraphy.h"
 
-#include "Engine/Services/Resources.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Services/Resources.h"
 #include "Game/RSA/CypherUtil.h"
 
 #include <openssl/crypto.h>
-
 
 void CryptoGraphy::Awake() {
     if (clientSecret.empty()) {
@@ -13,7 +12,8 @@ void CryptoGraphy::Awake() {
         return;
     }
     if (!Cryptography::CypherUtil::ImportPriKey(clientSecret))
-        Engine::Log::Warning("Cipher key: the key text is not a usable RSA key; enciphered configurations will not open");
+        Engine::Log::Warning(
+            "Cipher key: the key text is not a usable RSA key; enciphered configurations will not open");
 }
 
 void CryptoGraphy::OnDestroy() {

@@ -27,13 +27,15 @@ using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)
 
 std::optional<std::string> AesOpen(const std::string& text, const Bytes& key, const Bytes& iv) {
     Bytes cipher;
-    if (key.size() != KeyBytes || iv.size() != IvBytes || !FromBase64(text, cipher) || cipher.empty()) return std::nullopt;
+    if (key.size() != KeyBytes || iv.size() != IvBytes || !FromBase64(text, cipher) || cipher.empty())
+        return std::nullopt;
     CipherCtx ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     Bytes plain(cipher.size() + IvBytes);
     int n1 = 0, n2 = 0;
-    const bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data()) == 1 &&
-                    EVP_DecryptUpdate(ctx.get(), plain.data(), &n1, cipher.data(), static_cast<int>(cipher.size())) == 1 &&
-                    EVP_DecryptFinal_ex(ctx.get(), plain.data() + n1, &n2) == 1;
+    const bool ok =
+        ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data()) == 1 &&
+        EVP_DecryptUpdate(ctx.get(), plain.data(), &n1, cipher.data(), static_cast<int>(cipher.size())) == 1 &&
+        EVP_DecryptFinal_ex(ctx.get(), plain.data() + n1, &n2) == 1;
     ERR_clear_error();
     if (!ok) {
         OPENSSL_cleanse(plain.data(), plain.size());
@@ -99,12 +101,13 @@ std::string CypherUtil::AesEncrypt(const std::string& text, Bytes& key, Bytes& i
     CipherCtx ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     Bytes cipher(text.size() + IvBytes);
     int n1 = 0, n2 = 0;
-    const bool ok = RAND_bytes(k.data(), static_cast<int>(k.size())) == 1 &&
-                    RAND_bytes(v.data(), static_cast<int>(v.size())) == 1 && ctx &&
-                    EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k.data(), v.data()) == 1 &&
-                    EVP_EncryptUpdate(ctx.get(), cipher.data(), &n1, reinterpret_cast<const unsigned char*>(text.data()),
-                                      static_cast<int>(text.size())) == 1 &&
-                    EVP_EncryptFinal_ex(ctx.get(), cipher.data() + n1, &n2) == 1;
+    const bool ok =
+        RAND_bytes(k.data(), static_cast<int>(k.size())) == 1 &&
+        RAND_bytes(v.data(), static_cast<int>(v.size())) == 1 && ctx &&
+        EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k.data(), v.data()) == 1 &&
+        EVP_EncryptUpdate(ctx.get(), cipher.data(), &n1, reinterpret_cast<const unsigned char*>(text.data()),
+                          static_cast<int>(text.size())) == 1 &&
+        EVP_EncryptFinal_ex(ctx.get(), cipher.data() + n1, &n2) == 1;
     if (!ok) {
         const unsigned long err = ERR_get_error();
         char reason[256] = "the cipher could not be set up";

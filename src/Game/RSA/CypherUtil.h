@@ -22,7 +22,8 @@ public:
 
     // Base64 of the ciphertext of text under a fresh random key and vector, handed out in key
     // and iv (32 and 16 bytes); "" (key and iv empty) for empty text or on failure.
-    static std::string AesEncrypt(const std::string& text, std::vector<unsigned char>& key, std::vector<unsigned char>& iv);
+    static std::string AesEncrypt(const std::string& text, std::vector<unsigned char>& key,
+                                  std::vector<unsigned char>& iv);
     // With the key and vector as Base64 texts.
     static std::string AesDecrypt(const std::string& text, const std::string& keyBase, const std::string& ivBase);
     // The plaintext of the Base64 ciphertext text (a leading UTF-8 byte-order mark is dropped);

@@ -84,9 +84,10 @@ bool PartsBelongTogether(const BIGNUM* n, const BIGNUM* e, const BIGNUM* d, cons
 bool RoundTrips(EVP_PKEY* key) {
     const unsigned char probe[] = "velk key probe";
     std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, key, nullptr),
-                                                                   EVP_PKEY_CTX_free);
+                                                                    EVP_PKEY_CTX_free);
     size_t clen = 0, plen = 0;
-    if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) <= 0 || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0 ||
+    if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) <= 0 ||
+        EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0 ||
         EVP_PKEY_encrypt(ctx.get(), nullptr, &clen, probe, sizeof probe) <= 0)
         return false;
     Bytes cipher(clen);
@@ -127,7 +128,7 @@ PKey KeyFromXml(const std::string& xml) {
     if (!ok) return {};
     std::unique_ptr<OSSL_PARAM, decltype(&OSSL_PARAM_free)> params(OSSL_PARAM_BLD_to_param(bld.get()), OSSL_PARAM_free);
     std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr),
-                                                                   EVP_PKEY_CTX_free);
+                                                                    EVP_PKEY_CTX_free);
     if (!params || !ctx || EVP_PKEY_fromdata_init(ctx.get()) <= 0) return {};
     EVP_PKEY* raw = nullptr;
     if (EVP_PKEY_fromdata(ctx.get(), &raw, hasD ? EVP_PKEY_KEYPAIR : EVP_PKEY_PUBLIC_KEY, params.get()) <= 0 || !raw)
@@ -137,7 +138,9 @@ PKey KeyFromXml(const std::string& xml) {
     if (BN_num_bits(n.get()) < 1024 || !BN_is_odd(n.get()) || !BN_is_odd(e.get()) || BN_is_one(e.get())) return {};
     // Parts that do not belong together are refused here. OpenSSL's own key checks test the
     // primes and cost milliseconds to tens of milliseconds at start-up; these identities cost microseconds.
-    if (hasD && hasCrt && !PartsBelongTogether(n.get(), e.get(), d.get(), p.get(), q.get(), dp.get(), dq.get(), qi.get())) return {};
+    if (hasD && hasCrt &&
+        !PartsBelongTogether(n.get(), e.get(), d.get(), p.get(), q.get(), dp.get(), dq.get(), qi.get()))
+        return {};
     if (hasD && !RoundTrips(key.get())) return {};
     return key;
 }

@@ -6,8 +6,7 @@
 #include "Game/Core/Common/Coord.h"
 #include "ZFramework/Core/IEventArg.h"
 
-namespace Engine
-{
+namespace Engine {
 class Button;
 }
 
@@ -16,16 +15,14 @@ class Button;
 // the path finder says connect. One line per cleared level on standard output; it ends the app
 // after the asked number of cleared levels, or with a failure when nothing can be done for
 // stuckSeconds of game time.
-class AutoPlay : public Engine::Behaviour
-{
+class AutoPlay : public Engine::Behaviour {
 public:
-    struct Settings
-    {
-        int levels = 0;       // cleared levels to stop after; 0 = until closed
-        std::string style;    // "PCClassic", "Timing", "Quest"; empty = as stored
-        std::string mode;     // "Easy", "Normal", "Hard", "Hardcore"; empty = as stored
+    struct Settings {
+        int levels = 0;            // cleared levels to stop after; 0 = until closed
+        std::string style;         // "PCClassic", "Timing", "Quest"; empty = as stored
+        std::string mode;          // "Easy", "Normal", "Hard", "Hardcore"; empty = as stored
         bool continueGame = false; // the main dialog's Continue when it is offered, else New game
-        float pace = 0.3f;    // seconds between two presses (0: every frame)
+        float pace = 0.3f;         // seconds between two presses (0: every frame)
         float stuckSeconds = 10.0f;
         bool acceptOffers = true; // an offer is watched to its reward (false: declined)
     };
@@ -53,11 +50,11 @@ private:
     void Fail(const std::string& why);
 
     int _cleared = 0;
-    float _next = 0;       // real time of the next press (a full-screen ad stops game time)
-    float _idle = 0;       // seconds without a sign of progress
+    float _next = 0; // real time of the next press (a full-screen ad stops game time)
+    float _idle = 0; // seconds without a sign of progress
     int _quitFrame = -1;
     int _closeSeenFrames = 0;
-    float _offerWait = 0; // seconds an accepted offer has waited for its ad
+    float _offerWait = 0;    // seconds an accepted offer has waited for its ad
     bool _selecting = false; // the first tile of a pair is pressed
     Coord _second{-1, -1};
 };

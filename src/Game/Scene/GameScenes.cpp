@@ -8,7 +8,6 @@
 #include "Game/AdServices/AdsObjects.h"
 #include "Game/Common/FPSDisplay.h"
 #include "Game/Common/ScreenShot.h"
-#include "Game/AdServices/AdsObjects.h"
 #include "Game/Configs/AppConfigs.h"
 #include "Game/Configs/ConfigurationHost.h"
 #include "Game/Configs/GameSetting.h"
@@ -16,10 +15,10 @@
 #include "Game/Configs/SpriteAssets.h"
 #include "Game/Level/LevelFile.h"
 #include "Game/Scene/PlayScene.h"
-#include "Game/Social/GameSocial.h"
-#include "Game/Social/Leaderboard.h"
 #include "Game/Scene/StartupScene.h"
 #include "Game/Scene/StartupSceneUI.h"
+#include "Game/Social/GameSocial.h"
+#include "Game/Social/Leaderboard.h"
 #include "Game/UI/BoardFocus.h"
 #include "Game/UI/DialogUI.h"
 #include "Game/UI/HowToPlay.h"
@@ -30,16 +29,14 @@
 
 namespace UIKit = Engine::UIKit;
 
-void GameScenes::Register(const GameScenesOptions& options)
-{
+void GameScenes::Register(const GameScenesOptions& options) {
     Engine::SceneManager::SetBuildList({
         {"Startup", [] { BuildStartupScene(); }},
         {"Play", [options] { BuildPlayScene(options); }},
     });
 }
 
-void GameScenes::BuildStartupScene()
-{
+void GameScenes::BuildStartupScene() {
     // Settings and the level list live on for the play scene (they ask for it as they register).
     Engine::SceneObject* game = Engine::SceneObject::Create("GameSettings");
     GameSetting* setting = game->AddComponent<GameSetting>();
@@ -61,8 +58,7 @@ void GameScenes::BuildStartupScene()
     social->AddComponent<Leaderboard>();
 }
 
-void GameScenes::BuildPlayScene(const GameScenesOptions& options)
-{
+void GameScenes::BuildPlayScene(const GameScenesOptions& options) {
     Engine::SceneObject* pictures = Engine::SceneObject::Create("SpriteAssets");
     pictures->AddComponent<SpriteAssets>()->LoadFromResources();
 
@@ -80,9 +76,9 @@ void GameScenes::BuildPlayScene(const GameScenesOptions& options)
     over->SetSortingOrder(DialogUI::SortingOrder);
     DialogUI* dialog = DialogUI::Build(dialogCanvas);
     // Keyboard and controller focus starts on each shape's main action.
-    for (Engine::Button* main : {dialog->buttons.playGame.get(), dialog->buttons.newGame.get(),
-                                 dialog->buttons.nextLevel.get(), dialog->buttons.retryGame.get(), dialog->buttons.resumeGame.get(),
-                                 dialog->buttons.watchReward.get()})
+    for (Engine::Button* main :
+         {dialog->buttons.playGame.get(), dialog->buttons.newGame.get(), dialog->buttons.nextLevel.get(),
+          dialog->buttons.retryGame.get(), dialog->buttons.resumeGame.get(), dialog->buttons.watchReward.get()})
         Engine::FocusNavigator::MarkMain(main);
     HowToPlay* howTo = HowToPlay::Build(dialog);
     howTo->openOnFirstStart = options.howToPlayOnFirstStart && !options.autoplay;
@@ -95,8 +91,7 @@ void GameScenes::BuildPlayScene(const GameScenesOptions& options)
     scene->_gridComponent = Engine::Prefab("Board", [built, dialogRef](Engine::SceneObject& root) {
         UIKit::Fill(&root);
         PlayScreen* screen = PlayScreen::Build(&root);
-        if (built && dialogRef.get())
-            built(*screen, *dialogRef.get());
+        if (built && dialogRef.get()) built(*screen, *dialogRef.get());
     });
     controller->AddComponent<PlaySceneUI>();
     controller->AddComponent<BoardFocus>();
@@ -105,13 +100,10 @@ void GameScenes::BuildPlayScene(const GameScenesOptions& options)
     // The play screen's own buttons are the board focus's (shortcuts); dialogs and overlays are above.
     navigator->minSortingOrder = DialogUI::SortingOrder;
     navigator->ringColor = Look::Accent;
-    if (options.autoplay)
-        controller->AddComponent<AutoPlay>()->settings = options.autoplaySettings;
+    if (options.autoplay) controller->AddComponent<AutoPlay>()->settings = options.autoplaySettings;
     Engine::SceneObject::Create("GameSocial")->AddComponent<GameSocial>();
 
     Engine::SceneObject* tools = Engine::SceneObject::Create("Diagnostics");
-    if (options.screenshotKey)
-        tools->AddComponent<ScreenShot>();
-    if (options.fpsDisplay)
-        tools->AddComponent<FPSDisplay>();
+    if (options.screenshotKey) tools->AddComponent<ScreenShot>();
+    if (options.fpsDisplay) tools->AddComponent<FPSDisplay>();
 }

@@ -9,12 +9,11 @@
 // The play scene's controller: sets up sound and music at its first frame, creates the board
 // from its template a frame later, and turns the play screen's requests (play, pause, resume,
 // quit, hint) into board state and game events.
-class PlayScene : public Engine::Behaviour
-{
+class PlayScene : public Engine::Behaviour {
 public:
     static constexpr const char* LevelTextFormat = "{0:00} / {1:00}  {2} - {3}";
 
-    Engine::Prefab _gridComponent;           // the board object with all its behaviours
+    Engine::Prefab _gridComponent; // the board object with all its behaviours
     std::string playPlaylistOnStart = "bg";
     // Where the board is made: under the play screen's canvas, behind the dialog.
     Engine::Ref<Engine::SceneObject> _boardParent;

@@ -5,8 +5,7 @@
 
 // The start-up scene's loader: Load() waits waitTime seconds of real time, then loads the scene
 // nextSceneIndex in the background.
-class StartupScene : public Engine::Behaviour, public INextSceneLoader
-{
+class StartupScene : public Engine::Behaviour, public INextSceneLoader {
 public:
     float waitTime = 3.0f;
     int nextSceneIndex = 1;

@@ -12,20 +12,14 @@
 
 namespace UIKit = Engine::UIKit;
 
-void StartupSceneUI::Awake()
-{
-    ZF::GC()->Attach<StartupSceneUI>(this, false);
-}
+void StartupSceneUI::Awake() { ZF::GC()->Attach<StartupSceneUI>(this, false); }
 
-void StartupSceneUI::ShowStatus(const std::string& text)
-{
+void StartupSceneUI::ShowStatus(const std::string& text) {
     if (auto* ui = ZF::GC()->Find<StartupSceneUI>())
-        if (Engine::Text* t = ui->loadingTextObj.get())
-            t->SetText(text);
+        if (Engine::Text* t = ui->loadingTextObj.get()) t->SetText(text);
 }
 
-StartupSceneUI* StartupSceneUI::Build()
-{
+StartupSceneUI* StartupSceneUI::Build() {
     Engine::SceneObject* root = UIKit::Node("StartupCanvas", nullptr);
     auto* canvas = root->AddComponent<Engine::Canvas>();
     canvas->SetScaleMode(Engine::Canvas::ScaleMode::ConstantPixelSize);
@@ -45,30 +39,24 @@ StartupSceneUI* StartupSceneUI::Build()
     return ui;
 }
 
-void StartupSceneUI::Relayout()
-{
+void StartupSceneUI::Relayout() {
     _w = Engine::Screen::width();
     _h = Engine::Screen::height();
     const float s = static_cast<float>(std::min(_w, _h));
-    if (Engine::Text* t = _title.get())
-    {
+    if (Engine::Text* t = _title.get()) {
         UIKit::Place(t->gameObject(), UIKit::Anchor::Center, {s, s * 0.16f}, {0, s * 0.06f});
         t->SetFontSize(std::max(12, static_cast<int>(s * 0.12f)));
     }
-    if (Engine::Text* t = loadingTextObj.get())
-    {
+    if (Engine::Text* t = loadingTextObj.get()) {
         UIKit::Place(t->gameObject(), UIKit::Anchor::Center, {s, s * 0.06f}, {0, -s * 0.07f});
         t->SetFontSize(Look::SmallSize(s));
     }
 }
 
-void StartupSceneUI::LateUpdate()
-{
-    if (Engine::Screen::width() != _w || Engine::Screen::height() != _h)
-        Relayout();
+void StartupSceneUI::LateUpdate() {
+    if (Engine::Screen::width() != _w || Engine::Screen::height() != _h) Relayout();
     // A short bar sweeping under the status line while the game loads.
-    if (Engine::SceneObject* bar = _bar.get())
-    {
+    if (Engine::SceneObject* bar = _bar.get()) {
         const float s = static_cast<float>(std::min(_w, _h));
         _phase = std::fmod(_phase + Engine::Time::unscaledDeltaTime() / 1.4f, 1.0f);
         const float wave = 0.5f - 0.5f * std::cos(_phase * 6.2831853f);

@@ -7,8 +7,7 @@
 
 // The loading screen: the game's name over the background and a status line below it.
 // Registers itself in the component registry.
-class StartupSceneUI : public Engine::Behaviour
-{
+class StartupSceneUI : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::Text> loadingTextObj;
 

@@ -11,8 +11,7 @@
 // the top scores of the current style, opens the services' screens from the buttons, and unlocks
 // the achievements at the moments they are named after.
 // Registered in the component registry (not kept across loads).
-class GameSocial : public Engine::Behaviour
-{
+class GameSocial : public Engine::Behaviour {
 public:
     // How many top scores to load. Scene setting.
     int topScore = 5;

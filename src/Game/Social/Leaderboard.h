@@ -14,12 +14,10 @@
 // The game's side of the games services: sign-in state, score reports, top-score loading and
 // the services' screens. Registered in the component registry and kept across scene loads.
 // Reports, screens and achievements are skipped while the player is not signed in.
-class Leaderboard : public Engine::Behaviour
-{
+class Leaderboard : public Engine::Behaviour {
 public:
     // One loaded leaderboard entry with the player's profile (none when no profile matched).
-    class UserInfo
-    {
+    class UserInfo {
     public:
         UserInfo(Platform::GamesServices::Score score, std::optional<Platform::GamesServices::UserProfile> profile)
             : _score(std::move(score)), _profile(std::move(profile)) {}
@@ -54,8 +52,8 @@ public:
 
     void LoadTopScore(const std::string& leaderboardId, int top, UserLoaded userLoadedCallback);
     void LoadUserAndDisplay(const std::vector<Platform::GamesServices::Score>& scores, UserLoaded userLoadedCallback);
-    static const Platform::GamesServices::UserProfile* FindUser(const std::vector<Platform::GamesServices::UserProfile>& users,
-                                                      const std::string& userid);
+    static const Platform::GamesServices::UserProfile*
+    FindUser(const std::vector<Platform::GamesServices::UserProfile>& users, const std::string& userid);
 
     void UnlockAchievement(const std::string& id);
     void ReportProgress(const std::string& id, double percent);

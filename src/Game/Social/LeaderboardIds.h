@@ -6,8 +6,7 @@
 
 // The games-services ids of the app's leaderboards and achievements, as configured for the app in
 // the games-services console (our games services read the same ids from games-services.json).
-class LeaderboardIds
-{
+class LeaderboardIds {
 public:
     static constexpr const char* leaderboard_classic = "leaderboard_classic";
     static constexpr const char* leaderboard_timing = "leaderboard_timing";
@@ -21,8 +20,7 @@ public:
 };
 
 // The leaderboard of a play style.
-class SocialIds
-{
+class SocialIds {
 public:
     // The leaderboard of the current stored game's style (PCClassic's while no settings exist,
     // as the default stored game is a PCClassic one).

@@ -12,8 +12,7 @@
 #include "Game/UI/PlaySceneUIObject.h"
 #include "ZFramework/Implement/ZF.h"
 
-namespace
-{
+namespace {
 using Engine::Input;
 using Engine::KeyCode;
 using Engine::PadButton;
@@ -21,59 +20,43 @@ using Engine::PadButton;
 // Between the board's canvas and the dialog's: under a dialog the ring is covered.
 constexpr int RingSortingOrder = 5;
 
-CellObject* ShownTile(Coord c)
-{
+CellObject* ShownTile(Coord c) {
     GridData& grid = GridData::Instance();
-    if (c.X < 0 || c.Y < 0 || c.X >= grid.Cells.Width() || c.Y >= grid.Cells.Height())
-        return nullptr;
+    if (c.X < 0 || c.Y < 0 || c.X >= grid.Cells.Width() || c.Y >= grid.Cells.Height()) return nullptr;
     CellObject* cell = grid.Cells(c.X, c.Y).get();
-    if (!cell || cell->IsHidden || !cell->gameObject()->activeInHierarchy())
-        return nullptr;
+    if (!cell || cell->IsHidden || !cell->gameObject()->activeInHierarchy()) return nullptr;
     return cell;
 }
 
 // A cell's place on screen, also for an emptied one (its object stays where it was).
-bool CellRect(Coord c, Engine::Rect& out)
-{
+bool CellRect(Coord c, Engine::Rect& out) {
     GridData& grid = GridData::Instance();
-    if (c.X < 0 || c.Y < 0 || c.X >= grid.Cells.Width() || c.Y >= grid.Cells.Height())
-        return false;
+    if (c.X < 0 || c.Y < 0 || c.X >= grid.Cells.Width() || c.Y >= grid.Cells.Height()) return false;
     CellObject* cell = grid.Cells(c.X, c.Y).get();
-    if (!cell)
-        return false;
+    if (!cell) return false;
     out = cell->gameObject()->rectTransform().worldRect();
     return out.w > 0 && out.h > 0;
 }
 } // namespace
 
-void BoardFocus::Awake()
-{
-    _ring = std::make_unique<Engine::FocusRing>("BoardFocusRing", RingSortingOrder);
-}
+void BoardFocus::Awake() { _ring = std::make_unique<Engine::FocusRing>("BoardFocusRing", RingSortingOrder); }
 
-void BoardFocus::OnDestroy()
-{
-    _ring.reset();
-}
+void BoardFocus::OnDestroy() { _ring.reset(); }
 
-Coord BoardFocus::FirstTile()
-{
+Coord BoardFocus::FirstTile() {
     GridData& grid = GridData::Instance();
     Coord best = Coord::Negative;
     Engine::Vector2 bestP;
     for (int x = 0; x < grid.Cells.Width(); ++x)
-        for (int y = 0; y < grid.Cells.Height(); ++y)
-        {
+        for (int y = 0; y < grid.Cells.Height(); ++y) {
             CellObject* cell = ShownTile({x, y});
-            if (!cell)
-                continue;
+            if (!cell) continue;
             const Engine::Rect r = cell->gameObject()->rectTransform().worldRect();
             const Engine::Vector2 p = r.center();
             const float rowTolerance = r.h / 2;
             // Higher on screen first, then further left.
             if (!best.IsValid() || p.y > bestP.y + rowTolerance ||
-                (std::fabs(p.y - bestP.y) <= rowTolerance && p.x < bestP.x))
-            {
+                (std::fabs(p.y - bestP.y) <= rowTolerance && p.x < bestP.x)) {
                 best = {x, y};
                 bestP = p;
             }
@@ -81,15 +64,13 @@ Coord BoardFocus::FirstTile()
     return best;
 }
 
-Coord BoardFocus::Step(Coord from, Direction direction)
-{
+Coord BoardFocus::Step(Coord from, Direction direction) {
     Engine::Rect fromRect;
-    if (!CellRect(from, fromRect))
-        return FirstTile();
+    if (!CellRect(from, fromRect)) return FirstTile();
     const Engine::Vector2 c = fromRect.center();
     const Engine::Vector2 d = direction == Direction::Up     ? Engine::Vector2{0, 1}
-                            : direction == Direction::Down   ? Engine::Vector2{0, -1}
-                            : direction == Direction::Left   ? Engine::Vector2{-1, 0}
+                              : direction == Direction::Down ? Engine::Vector2{0, -1}
+                              : direction == Direction::Left ? Engine::Vector2{-1, 0}
                                                              : Engine::Vector2{1, 0};
     const float cell = std::min(fromRect.w, fromRect.h);
     GridData& grid = GridData::Instance();
@@ -97,23 +78,18 @@ Coord BoardFocus::Step(Coord from, Direction direction)
     bool bestInLine = false;
     float bestScore = 0;
     for (int x = 0; x < grid.Cells.Width(); ++x)
-        for (int y = 0; y < grid.Cells.Height(); ++y)
-        {
-            if (Coord{x, y} == from)
-                continue;
+        for (int y = 0; y < grid.Cells.Height(); ++y) {
+            if (Coord{x, y} == from) continue;
             CellObject* tile = ShownTile({x, y});
-            if (!tile)
-                continue;
+            if (!tile) continue;
             const Engine::Vector2 p = tile->gameObject()->rectTransform().worldRect().center();
             const float along = (p.x - c.x) * d.x + (p.y - c.y) * d.y;
-            if (along < cell * 0.25f)
-                continue;
+            if (along < cell * 0.25f) continue;
             const float across = std::fabs((p.x - c.x) * d.y - (p.y - c.y) * d.x);
             const bool inLine = across < cell * 0.5f;
             // The same row or column wins, nearest first; otherwise straight ahead beats off to the side.
             const float score = inLine ? along : along + 2 * across;
-            if (best == from || (inLine && !bestInLine) || (inLine == bestInLine && score < bestScore))
-            {
+            if (best == from || (inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
                 best = {x, y};
                 bestInLine = inLine;
                 bestScore = score;
@@ -122,60 +98,50 @@ Coord BoardFocus::Step(Coord from, Direction direction)
     return best;
 }
 
-bool BoardFocus::PressShown(Engine::Button* button)
-{
-    if (!button || !button->isActiveAndEnabled() || !button->interactable())
-        return false;
+bool BoardFocus::PressShown(Engine::Button* button) {
+    if (!button || !button->isActiveAndEnabled() || !button->interactable()) return false;
     // Only what a touch could reach now: a hidden or covered button stays untouched.
     const Engine::Rect r = button->gameObject()->rectTransform().worldRect();
-    if (Engine::EventSystem::HitTest(r.center()) != button)
-        return false;
+    if (Engine::EventSystem::HitTest(r.center()) != button) return false;
     button->Press();
     return true;
 }
 
-bool BoardFocus::KeysAreOurs() const
-{
+bool BoardFocus::KeysAreOurs() const {
     const PlaySceneUI* ui = GetComponent<PlaySceneUI>();
-    if (ui && !ui->isPlayingGame())
-        return false;
+    if (ui && !ui->isPlayingGame()) return false;
     if (const DialogUI* dialog = ZF::GC()->Find<DialogUI>())
-        if (dialog->IsOpen())
-            return false;
-    if (GridData::Instance().IsPaused())
-        return false;
+        if (dialog->IsOpen()) return false;
+    if (GridData::Instance().IsPaused()) return false;
     // Anything on top with buttons of its own (a full-screen ad, the games services) has them.
     if (Engine::FocusNavigator* nav = Engine::FocusNavigator::current())
-        if (nav->HasTargets())
-            return false;
+        if (nav->HasTargets()) return false;
     return true;
 }
 
-void BoardFocus::Update()
-{
-    if (Engine::FocusNavigator::PointerPressedByPlayer())
-        _keyboardUsed = false;
+void BoardFocus::Update() {
+    if (Engine::FocusNavigator::PointerPressedByPlayer()) _keyboardUsed = false;
     const bool alt = Input::isAltHeld();
     const bool shift = Input::isShiftHeld();
-    bool up = Input::GetKeyDown(KeyCode::Up) || Input::GetKeyDown(KeyCode::W) || Input::GetPadButtonDown(PadButton::DpadUp);
+    bool up =
+        Input::GetKeyDown(KeyCode::Up) || Input::GetKeyDown(KeyCode::W) || Input::GetPadButtonDown(PadButton::DpadUp);
     bool down = Input::GetKeyDown(KeyCode::Down) || (Input::GetKeyDown(KeyCode::S) && !shift) ||
                 Input::GetPadButtonDown(PadButton::DpadDown);
-    bool left = Input::GetKeyDown(KeyCode::Left) || Input::GetKeyDown(KeyCode::A) || Input::GetPadButtonDown(PadButton::DpadLeft);
-    bool right = Input::GetKeyDown(KeyCode::Right) || Input::GetKeyDown(KeyCode::D) || Input::GetPadButtonDown(PadButton::DpadRight);
+    bool left = Input::GetKeyDown(KeyCode::Left) || Input::GetKeyDown(KeyCode::A) ||
+                Input::GetPadButtonDown(PadButton::DpadLeft);
+    bool right = Input::GetKeyDown(KeyCode::Right) || Input::GetKeyDown(KeyCode::D) ||
+                 Input::GetPadButtonDown(PadButton::DpadRight);
     const bool pick = (Input::GetKeyDown(KeyCode::Return) && !alt) ||
                       (Engine::FocusNavigator::spaceSubmits() && Input::GetKeyDown(KeyCode::Space)) ||
                       Input::GetPadButtonDown(PadButton::A);
     const bool hint = Input::GetKeyDown(KeyCode::H) || Input::GetPadButtonDown(PadButton::X);
     const bool shuffle = (Input::GetKeyDown(KeyCode::S) && shift) || Input::GetPadButtonDown(PadButton::Y);
     const bool pause = Input::GetKeyDown(KeyCode::P) || Input::GetPadButtonDown(PadButton::Start);
-    if (!(up || down || left || right || pick || hint || shuffle || pause))
-        return;
-    if (!KeysAreOurs())
-        return;
+    if (!(up || down || left || right || pick || hint || shuffle || pause)) return;
+    if (!KeysAreOurs()) return;
     PlaySceneUIObject* screen = ZF::GC()->Find<PlaySceneUIObject>();
     // The shortcuts press the top bar's buttons, so each keeps its own rules (counts, locks).
-    if (screen && (hint || shuffle || pause))
-    {
+    if (screen && (hint || shuffle || pause)) {
         if (pause)
             PressShown(screen->pauseButton.get());
         else if (hint)
@@ -187,18 +153,13 @@ void BoardFocus::Update()
     Engine::Rect rect;
     const bool firstKey = !_keyboardUsed || !CellRect(_focus, rect);
     _keyboardUsed = true;
-    if (firstKey)
-    {
+    if (firstKey) {
         // The first key shows the ring where play starts reading: it does not move it yet.
-        if (!CellRect(_focus, rect))
-            _focus = FirstTile();
-        if (!pick)
-            return;
+        if (!CellRect(_focus, rect)) _focus = FirstTile();
+        if (!pick) return;
     }
-    if (pick)
-    {
-        if (CellObject* tile = ShownTile(_focus))
-        {
+    if (pick) {
+        if (CellObject* tile = ShownTile(_focus)) {
             Engine::FocusNavigator::NoteKeyClick();
             Engine::Input::InjectClick(tile->gameObject()->rectTransform().worldRect().center());
         }
@@ -208,17 +169,13 @@ void BoardFocus::Update()
     _focus = Step(_focus, dir);
 }
 
-void BoardFocus::LateUpdate()
-{
-    if (!_ring)
-        return;
+void BoardFocus::LateUpdate() {
+    if (!_ring) return;
     Engine::Rect r;
     const PlaySceneUI* ui = GetComponent<PlaySceneUI>();
     bool playing = !ui || ui->isPlayingGame();
-    if (const DialogUI* dialog = ZF::GC()->Find<DialogUI>())
-        playing = playing && !dialog->IsOpen();
-    if (!_keyboardUsed || !playing || !CellRect(_focus, r))
-    {
+    if (const DialogUI* dialog = ZF::GC()->Find<DialogUI>()) playing = playing && !dialog->IsOpen();
+    if (!_keyboardUsed || !playing || !CellRect(_focus, r)) {
         _ring->Hide();
         return;
     }
@@ -226,7 +183,6 @@ void BoardFocus::LateUpdate()
     const float side = std::min(r.w, r.h);
     const float thickness = std::max(3.0f, std::round(side * 0.1f));
     Engine::Color color = Look::Accent;
-    if (!ShownTile(_focus))
-        color.a = 0.5f; // an emptied cell: the ring waits there for the next move
+    if (!ShownTile(_focus)) color.a = 0.5f; // an emptied cell: the ring waits there for the next move
     _ring->Show(r, thickness, std::max(1.0f, std::round(side * 0.03f)), side * 0.18f, color);
 }

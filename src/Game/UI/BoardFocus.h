@@ -6,8 +6,7 @@
 #include "Engine/Screen/FocusNavigator.h"
 #include "Game/Core/Common/Coord.h"
 
-namespace Engine
-{
+namespace Engine {
 class Button;
 }
 
@@ -17,16 +16,9 @@ class Button;
 // ring with a press at its centre, the same path a touch takes. H or X asks for a hint, Shift+S
 // or Y shuffles, P or Start pauses. The keys are the dialog's while a dialog or overlay has
 // buttons to move between.
-class BoardFocus : public Engine::Behaviour
-{
+class BoardFocus : public Engine::Behaviour {
 public:
-    enum class Direction
-    {
-        Up,
-        Down,
-        Left,
-        Right
-    };
+    enum class Direction { Up, Down, Left, Right };
 
     // The tile under the ring; Negative before the first key.
     Coord focus() const { return _focus; }

@@ -18,15 +18,13 @@ class DialogUIObjects;
 // continue), pause (resume, exit), finished (next level or retry, exit) and the reward offer.
 // It shows the stored game's progress, the music and sound switches and a leaderboard list.
 // Registers itself in the component registry; Build() makes the whole dialog under a canvas.
-class DialogUI : public Engine::Behaviour
-{
+class DialogUI : public Engine::Behaviour {
 public:
     static constexpr float CloseDelay = 0.5f;
     // The dialog's canvas is drawn and touched over the board's.
     static constexpr int SortingOrder = 10;
 
-    struct UISpriteState
-    {
+    struct UISpriteState {
         Engine::SpritePtr on, off;
         Engine::Ref<Engine::Image> state;
         Engine::Ref<Engine::Mask> mask;
@@ -34,8 +32,7 @@ public:
         void TurnOff();
     };
 
-    struct UIButton
-    {
+    struct UIButton {
         Engine::Ref<Engine::Button> playGame, newGame, resumeGame, retryGame, nextLevel, exitGame;
         Engine::Ref<Engine::Button> classic, timing, quest;
         Engine::Ref<Engine::Button> easy, normal, hard, hardcore; // each with a child "Focus"
@@ -45,20 +42,20 @@ public:
         Engine::Ref<Engine::Button> loginLeaderboard; // shown instead of the two above while signed out
 
         // The tab of a style and the segment of a mode.
-        Engine::Ref<Engine::Button>& Style(GameStyle s)
-        {
+        Engine::Ref<Engine::Button>& Style(GameStyle s) {
             return s == GameStyle::Timing ? timing : s == GameStyle::Quest ? quest : classic;
         }
-        Engine::Ref<Engine::Button>& Mode(GameMode m)
-        {
-            return m == GameMode::Normal ? normal : m == GameMode::Hard ? hard : m == GameMode::Hardcore ? hardcore : easy;
+        Engine::Ref<Engine::Button>& Mode(GameMode m) {
+            return m == GameMode::Normal     ? normal
+                   : m == GameMode::Hard     ? hard
+                   : m == GameMode::Hardcore ? hardcore
+                                             : easy;
         }
         const Engine::Ref<Engine::Button>& Style(GameStyle s) const { return const_cast<UIButton*>(this)->Style(s); }
         const Engine::Ref<Engine::Button>& Mode(GameMode m) const { return const_cast<UIButton*>(this)->Mode(m); }
     };
 
-    struct UIView
-    {
+    struct UIView {
         Engine::Ref<Engine::Text> score, bestScore, levels;
         Engine::Ref<Engine::Slider> levelBar, extendBar;
         Engine::Ref<Engine::Text> extendText;
@@ -95,8 +92,7 @@ public:
     void ClearHighScore();
     void UpdateHighScore(int rank, const std::string& name, std::int64_t score);
     // Fills the leaderboard list from the top: rows beyond the given ones are hidden.
-    struct HighScoreRow
-    {
+    struct HighScoreRow {
         std::string name;
         std::int64_t score = 0;
     };
@@ -149,14 +145,12 @@ private:
     Engine::Routine CloseRoutine();
 
     enum class Size { Title, Counter, Button, Small };
-    struct SizedText
-    {
+    struct SizedText {
         Engine::Ref<Engine::Text> text;
         Size size;
         float width; // the label's room as a fraction of the card's inner width; 0 = no limit
     };
-    struct SizedRow
-    {
+    struct SizedRow {
         Engine::Ref<Engine::SceneObject> row;
         float height; // fraction of the shorter window side
     };

@@ -17,13 +17,10 @@ using Engine::TextAnchor;
 using namespace DialogUIParts;
 namespace UIKit = Engine::UIKit;
 
-namespace
-{
+namespace {
 // The names on the tabs; the stored keys keep the enumeration's names.
-const char* StyleLabel(GameStyle s)
-{
-    switch (s)
-    {
+const char* StyleLabel(GameStyle s) {
+    switch (s) {
     case GameStyle::Timing: return "Timing";
     case GameStyle::Quest: return "Quest";
     default: return "Classic";
@@ -31,16 +28,14 @@ const char* StyleLabel(GameStyle s)
 }
 
 // A segmented control: a raised track with equal segments side by side.
-SceneObject* SegmentRow(SceneObject* row)
-{
+SceneObject* SegmentRow(SceneObject* row) {
     UIKit::AddRounded(row, Look::Hex(0x1B2033), 12);
     return row;
 }
 } // namespace
 
 Engine::Text* DialogUI::Label(SceneObject* parent, const std::string& name, const std::string& text, Size size,
-                              Color color, TextAnchor align, float width)
-{
+                              Color color, TextAnchor align, float width) {
     SceneObject* o = UIKit::Node(name, parent);
     UIKit::Fill(o);
     Engine::Text* t = UIKit::AddLabel(o, text, 16, color, align);
@@ -48,29 +43,25 @@ Engine::Text* DialogUI::Label(SceneObject* parent, const std::string& name, cons
     return t;
 }
 
-SceneObject* DialogUI::Row(const std::string& name, SceneObject* parent, float height)
-{
+SceneObject* DialogUI::Row(const std::string& name, SceneObject* parent, float height) {
     SceneObject* o = UIKit::Node(name, parent);
     _rows.push_back({o, height});
     return o;
 }
 
 Engine::PushButton* DialogUI::MakeButton(const std::string& name, SceneObject* parent, const std::string& label,
-                                         const char* eventName, bool primary)
-{
+                                         const char* eventName, bool primary) {
     Engine::PushButton* pb =
         Engine::PushButton::Create(name, parent, label, primary ? Look::Primary() : Look::Secondary(), 12);
     auto* ev = pb->gameObject()->AddComponent<UIButtonEvent>();
     ev->eventName = eventName;
     _pushButtons.push_back(pb);
-    if (pb->label())
-        _texts.push_back({pb->label(), Size::Button, 0.9f});
+    if (pb->label()) _texts.push_back({pb->label(), Size::Button, 0.9f});
     _rows.push_back({pb->gameObject(), 0.085f});
     return pb;
 }
 
-void DialogUI::BuildMain(SceneObject* content)
-{
+void DialogUI::BuildMain(SceneObject* content) {
     SceneObject* titleRow = Row("Title", content, 0.085f);
     views.title = Label(titleRow, "Text", "velk", Size::Title, Look::Text, TextAnchor::MiddleCenter, 1.0f);
     // A tile picture beside the title, changing now and then.
@@ -91,8 +82,7 @@ void DialogUI::BuildMain(SceneObject* content)
     SceneObject* finished = Row("FinishedGameBox", summary, 0.045f);
     UIKit::AddRounded(finished, Look::Hex(0x1B2033), 10);
     o->finishedGameBox = finished;
-    struct Part
-    {
+    struct Part {
         const char* name;
         float from, to;
         Engine::Ref<SceneObject>* slot;
@@ -102,15 +92,13 @@ void DialogUI::BuildMain(SceneObject* content)
     const Part parts[] = {{"NoticeState", 0.0f, 0.3f, &o->gameUITexts.noticeState, Size::Small, Look::Accent},
                           {"Mode", 0.3f, 0.64f, &o->gameUITexts.mode, Size::Small, Look::Text},
                           {"Level", 0.64f, 1.0f, &o->gameUITexts.level, Size::Small, Look::TextSecondary}};
-    for (const Part& part : parts)
-    {
+    for (const Part& part : parts) {
         SceneObject* box = UIKit::Node(part.name, finished);
         box->rectTransform().SetAnchors({part.from, 0}, {part.to, 1});
         box->rectTransform().SetOffsetMin({0, 0});
         box->rectTransform().SetOffsetMax({0, 0});
         Engine::Text* t = Label(box, "Value", "", part.size, part.color, TextAnchor::MiddleCenter, part.to - part.from);
-        if (part.slot == &o->gameUITexts.noticeState)
-            _boldTexts.push_back(t);
+        if (part.slot == &o->gameUITexts.noticeState) _boldTexts.push_back(t);
         *part.slot = box;
     }
     SceneObject* newBox = Row("NewGameBox", summary, 0.045f);
@@ -132,8 +120,7 @@ void DialogUI::BuildMain(SceneObject* content)
     SceneObject* styles = SegmentRow(Row("Styles", content, 0.07f));
     _stylesRow = styles;
     UISpriteState* tabs[] = {&classicTab, &timingTab, &questTab};
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         const GameStyle style = kStyles[i];
         Engine::PushButton* pb = Engine::PushButton::Create(std::string(StyleLabel(style)) + "Tab", styles,
                                                             StyleLabel(style), Look::Segment(), 10);
@@ -154,8 +141,7 @@ void DialogUI::BuildMain(SceneObject* content)
     // Mode segments: the selected one shows its "Focus" fill and takes no touch.
     SceneObject* modes = SegmentRow(Row("Modes", content, 0.065f));
     _modesRow = modes;
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         const GameMode mode = kModes[i];
         Engine::PushButton* pb = Engine::PushButton::Create(ToString(mode), modes, ToString(mode), Look::Segment(), 10);
         pb->showsDisabledLook = false;
@@ -177,14 +163,12 @@ void DialogUI::BuildMain(SceneObject* content)
     SceneObject* stats = Row("Stats", content, 0.1f);
     const char* captions[] = {"Score", "Best", "Level"};
     Engine::Ref<Engine::Text>* values[] = {&views.score, &views.bestScore, &views.levels};
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         SceneObject* cell = UIKit::Node(captions[i], stats);
         PlaceSegment(cell, i, 3);
         // The value is the cell's first child, so the cell is also the summary's label.
         SceneObject* val = UIKit::Node("Value", cell);
-        if (i == 0)
-        {
+        if (i == 0) {
             // A best score just set is marked "New".
             SceneObject* mark = UIKit::Node("New", cell);
             mark->rectTransform().SetAnchors({0.78f, 0.55f}, {1, 1});
@@ -192,8 +176,7 @@ void DialogUI::BuildMain(SceneObject* content)
             mark->rectTransform().SetOffsetMax({0, 0});
             _texts.push_back({UIKit::AddLabel(mark, "", 12, Look::Good, TextAnchor::MiddleLeft), Size::Small, 0.12f});
             o->gameUITexts.score = cell;
-        }
-        else if (i == 1)
+        } else if (i == 1)
             o->gameUITexts.bestScore = cell;
         SceneObject* cap = UIKit::Node("Caption", cell);
         Engine::RectTransform& ct = cap->rectTransform();
@@ -232,7 +215,8 @@ void DialogUI::BuildMain(SceneObject* content)
     extCap->rectTransform().SetAnchors({0, 0}, {0.42f, 1});
     extCap->rectTransform().SetOffsetMin({0, 0});
     extCap->rectTransform().SetOffsetMax({0, 0});
-    _texts.push_back({UIKit::AddLabel(extCap, "New pictures", 12, Look::TextSecondary, TextAnchor::MiddleLeft), Size::Small, 0.4f});
+    _texts.push_back(
+        {UIKit::AddLabel(extCap, "New pictures", 12, Look::TextSecondary, TextAnchor::MiddleLeft), Size::Small, 0.4f});
     SceneObject* extBar = UIKit::Node("Bar", extend);
     extBar->rectTransform().SetAnchors({0.44f, 0.38f}, {0.8f, 0.62f});
     extBar->rectTransform().SetOffsetMin({0, 0});
@@ -259,15 +243,14 @@ void DialogUI::BuildMain(SceneObject* content)
     auto* vl = list->AddComponent<Engine::VerticalList>();
     vl->spacing = 2;
     SceneObject* head = Row("Header", list, 0.036f);
-    _texts.push_back({UIKit::AddLabel(head, "Top scores", 12, Look::TextSecondary, TextAnchor::MiddleLeft), Size::Small, 1.0f});
-    for (int i = 0; i < 5; ++i)
-    {
+    _texts.push_back(
+        {UIKit::AddLabel(head, "Top scores", 12, Look::TextSecondary, TextAnchor::MiddleLeft), Size::Small, 1.0f});
+    for (int i = 0; i < 5; ++i) {
         // Each row has a slot of its own that keeps its room while the row is hidden.
         SceneObject* slot = Row("Slot" + std::to_string(i + 1), list, 0.036f);
-        if (i == 0)
-        {
-            Engine::Text* empty = Label(slot, "Empty", "No scores yet", Size::Small, Look::TextSecondary,
-                                        TextAnchor::MiddleCenter, 1.0f);
+        if (i == 0) {
+            Engine::Text* empty =
+                Label(slot, "Empty", "No scores yet", Size::Small, Look::TextSecondary, TextAnchor::MiddleCenter, 1.0f);
             _listEmpty = empty;
         }
         SceneObject* row = UIKit::Node("Row" + std::to_string(i + 1), slot);
@@ -293,8 +276,7 @@ void DialogUI::BuildMain(SceneObject* content)
     }
 }
 
-void DialogUI::BuildButtons(SceneObject* column)
-{
+void DialogUI::BuildButtons(SceneObject* column) {
     // Continue has a slot that keeps its room: without a game to continue it says so, and the
     // buttons below stay where they are as the player switches styles.
     SceneObject* slot = Row("ContinueSlot", column, 0.085f);
@@ -315,8 +297,7 @@ void DialogUI::BuildButtons(SceneObject* column)
     // Round icon buttons: music, sound, leaderboard, achievements.
     SceneObject* icons = Row("Icons", column, 0.085f);
     _iconRow = icons;
-    struct IconButton
-    {
+    struct IconButton {
         const char* name;
         Engine::SpritePtr icon;
         const char* eventName;
@@ -330,8 +311,7 @@ void DialogUI::BuildButtons(SceneObject* column)
         {"Achievements", Look::MedalIcon(), EventDefines::DidTouchShowAchievements, nullptr, &buttons.showAchievements},
         {"Login", Look::PlayerIcon(), EventDefines::DidTouchLoginLeaderboard, nullptr, &buttons.loginLeaderboard},
     };
-    for (IconButton& entry : iconButtons)
-    {
+    for (IconButton& entry : iconButtons) {
         Engine::PushButton* pb = Engine::PushButton::Create(entry.name, icons, "", Look::Secondary(), 32, entry.icon);
         auto* ev = pb->gameObject()->AddComponent<UIButtonEvent>();
         ev->eventName = entry.eventName;
@@ -339,17 +319,14 @@ void DialogUI::BuildButtons(SceneObject* column)
         _pushButtons.push_back(pb);
         _iconButtons.push_back(pb->gameObject());
         // Shown once the games service says the player is signed out (ShowLeaderboard).
-        if (entry.slot == &buttons.loginLeaderboard)
-            pb->gameObject()->SetActive(false);
-        if (Engine::Image* icon = pb->icon())
-        {
+        if (entry.slot == &buttons.loginLeaderboard) pb->gameObject()->SetActive(false);
+        if (Engine::Image* icon = pb->icon()) {
             Engine::RectTransform& it = icon->rectTransform();
             it.SetAnchors({0.22f, 0.22f}, {0.78f, 0.78f});
             it.SetOffsetMin({0, 0});
             it.SetOffsetMax({0, 0});
         }
-        if (entry.state)
-        {
+        if (entry.state) {
             // On: the picture as it is; off: the same picture, dimmed, under a red slash (the mask).
             entry.state->state = pb->icon();
             entry.state->on = entry.icon;
@@ -364,8 +341,7 @@ void DialogUI::BuildButtons(SceneObject* column)
     }
 }
 
-void DialogUI::BuildReward(SceneObject* content)
-{
+void DialogUI::BuildReward(SceneObject* content) {
     SceneObject* titleRow = Row("Title", content, 0.085f);
     _offerTitle = Label(titleRow, "Text", "Time is up", Size::Title, Look::Bad, TextAnchor::MiddleCenter, 1.0f);
     SceneObject* text = Row("Offer", content, 0.11f);
@@ -376,12 +352,12 @@ void DialogUI::BuildReward(SceneObject* content)
     // Why the watch button waits (an ad closed early, the next one still loading).
     SceneObject* noteRow = Row("Note", content, 0.04f);
     _offerNote = Label(noteRow, "Text", "", Size::Small, Look::TextSecondary, TextAnchor::MiddleCenter, 1.0f);
-    buttons.declineReward = MakeButton("Decline", content, "No thanks", EventDefines::CloseRewardVideo, false)->button();
+    buttons.declineReward =
+        MakeButton("Decline", content, "No thanks", EventDefines::CloseRewardVideo, false)->button();
     SetOffer(OfferKind::TimeOut);
 }
 
-DialogUI* DialogUI::Build(SceneObject* canvas)
-{
+DialogUI* DialogUI::Build(SceneObject* canvas) {
     // The behaviour sits on an object that stays active, so that it keeps its layout and its
     // close routine while the dialog itself is hidden.
     SceneObject* holder = UIKit::Node("DialogUI", canvas);
@@ -415,7 +391,8 @@ DialogUI* DialogUI::Build(SceneObject* canvas)
     UIKit::Place(card, UIKit::Anchor::Center, {560, 400});
     ui->_card = card;
     // Opaque, so its middle is copied rather than blended.
-    UIKit::AddRounded(card, Engine::Color(Look::Surface.r, Look::Surface.g, Look::Surface.b, 1), 16)->SetRaycastTarget(true);
+    UIKit::AddRounded(card, Engine::Color(Look::Surface.r, Look::Surface.g, Look::Surface.b, 1), 16)
+        ->SetRaycastTarget(true);
     card->AddComponent<Engine::VerticalList>();
 
     Engine::Animator* animator = pop->AddComponent<Engine::Animator>();
@@ -425,14 +402,15 @@ DialogUI* DialogUI::Build(SceneObject* canvas)
                                                       {0.05f, {0.958f, 0.958f}, 0.58f},
                                                       {0.1f, {0.988f, 0.988f}, 0.875f},
                                                       {0.2f, {1, 1}, 1}},
-                                                     true, ""});
+                                                     true,
+                                                     ""});
     animator->AddState("Close", Engine::AnimationClip{{{0, {1, 1}, 1},
                                                        {0.1f, {0.988f, 0.988f}, 0.875f},
                                                        {0.15f, {0.958f, 0.958f}, 0.58f},
                                                        {0.2f, {0.9f, 0.9f}, 0}},
-                                                      true, ""});
-    for (const char* t : {"Idle", "Open", "Close"})
-        animator->AddTrigger(t, t);
+                                                      true,
+                                                      ""});
+    for (const char* t : {"Idle", "Open", "Close"}) animator->AddTrigger(t, t);
     animator->SetDefaultState("Idle");
     ui->_animator = animator;
 
@@ -477,4 +455,3 @@ DialogUI* DialogUI::Build(SceneObject* canvas)
     root->SetActive(false);
     return ui;
 }
-

@@ -7,31 +7,22 @@
 #include "ZFramework/Core/CompositeFormat.h"
 #include "ZFramework/Implement/ZF.h"
 
-namespace
-{
-void SetShown(const Engine::Ref<Engine::Button>& b, bool on)
-{
-    if (Engine::Button* p = b.get())
-        p->gameObject()->SetActive(on);
+namespace {
+void SetShown(const Engine::Ref<Engine::Button>& b, bool on) {
+    if (Engine::Button* p = b.get()) p->gameObject()->SetActive(on);
 }
 
-void SetShown(const Engine::Ref<Engine::SceneObject>& o, bool on)
-{
-    if (Engine::SceneObject* p = o.get())
-        p->SetActive(on);
+void SetShown(const Engine::Ref<Engine::SceneObject>& o, bool on) {
+    if (Engine::SceneObject* p = o.get()) p->SetActive(on);
 }
 
-void SetValue(const Engine::Ref<Engine::SceneObject>& container, const std::string& text, int child = 0)
-{
-    if (Engine::Text* t = ValueText(container, child))
-        t->SetText(text);
+void SetValue(const Engine::Ref<Engine::SceneObject>& container, const std::string& text, int child = 0) {
+    if (Engine::Text* t = ValueText(container, child)) t->SetText(text);
 }
 
 // The names the player reads; the stored keys keep the enumeration's names.
-const char* StyleName(GameStyle s)
-{
-    switch (s)
-    {
+const char* StyleName(GameStyle s) {
+    switch (s) {
     case GameStyle::Timing: return "Timing";
     case GameStyle::Quest: return "Quest";
     default: return "Classic";
@@ -39,41 +30,30 @@ const char* StyleName(GameStyle s)
 }
 } // namespace
 
-Engine::Text* ValueText(const Engine::Ref<Engine::SceneObject>& container, int child)
-{
+Engine::Text* ValueText(const Engine::Ref<Engine::SceneObject>& container, int child) {
     Engine::SceneObject* c = container.get();
-    if (!c || child >= c->childCount())
-        return nullptr;
+    if (!c || child >= c->childCount()) return nullptr;
     Engine::SceneObject* value = c->GetChild(child);
     return value ? value->GetComponent<Engine::Text>() : nullptr;
 }
 
-void DialogUIObjects::Awake()
-{
-    ZF::GC()->Attach<DialogUIObjects>(this, false);
-}
+void DialogUIObjects::Awake() { ZF::GC()->Attach<DialogUIObjects>(this, false); }
 
-void DialogUIObjects::Show(const Engine::Ref<Engine::SceneObject>& panel)
-{
-    if (Engine::Image* bg = blackBG.get())
-        bg->gameObject()->SetActive(true);
+void DialogUIObjects::Show(const Engine::Ref<Engine::SceneObject>& panel) {
+    if (Engine::Image* bg = blackBG.get()) bg->gameObject()->SetActive(true);
     SetShown(panel, true);
 }
 
-void DialogUIObjects::Hide()
-{
-    if (Engine::Image* bg = blackBG.get())
-        bg->gameObject()->SetActive(false);
+void DialogUIObjects::Hide() {
+    if (Engine::Image* bg = blackBG.get()) bg->gameObject()->SetActive(false);
     SetShown(pauseGameBox, false);
     SetShown(finishedGameBox, false);
     SetShown(newGameBox, false);
 }
 
-void DialogUIObjects::UpdateInfo()
-{
+void DialogUIObjects::UpdateInfo() {
     GameSetting* setting = GameData::GameSetting();
-    if (!setting)
-        return;
+    if (!setting) return;
     const auto data = setting->LevelData();
     const std::int64_t score = data->Score().Value(), best = data->BestScore().Value();
     SetValue(gameUITexts.bestScore, ZFramework::Format("{0:N0}", best));
@@ -84,8 +64,7 @@ void DialogUIObjects::UpdateInfo()
     SetValue(gameUITexts.mode, std::string(StyleName(data->Style())) + " / " + ToString(data->Mode()));
 }
 
-void DialogUIObjects::ShowContinuteDialog()
-{
+void DialogUIObjects::ShowContinuteDialog() {
     SetShown(newGameBox, false);
     SetShown(pauseGameBox, false);
     SetValue(gameUITexts.noticeState, "Last play");
@@ -99,8 +78,7 @@ void DialogUIObjects::ShowContinuteDialog()
     Show(finishedGameBox);
 }
 
-void DialogUIObjects::ShowNewDialog()
-{
+void DialogUIObjects::ShowNewDialog() {
     SetShown(finishedGameBox, false);
     SetShown(pauseGameBox, false);
     const GameUIButton& b = gameUIButtons;
@@ -112,8 +90,7 @@ void DialogUIObjects::ShowNewDialog()
     Show(newGameBox);
 }
 
-void DialogUIObjects::ShowFinishedDialog(bool isWin)
-{
+void DialogUIObjects::ShowFinishedDialog(bool isWin) {
     SetShown(newGameBox, false);
     SetShown(pauseGameBox, false);
     const GameUIButton& b = gameUIButtons;
@@ -128,8 +105,7 @@ void DialogUIObjects::ShowFinishedDialog(bool isWin)
     Show(finishedGameBox);
 }
 
-void DialogUIObjects::ShowPauseDialog()
-{
+void DialogUIObjects::ShowPauseDialog() {
     SetShown(finishedGameBox, true);
     SetShown(newGameBox, false);
     const GameUIButton& b = gameUIButtons;
@@ -141,8 +117,7 @@ void DialogUIObjects::ShowPauseDialog()
     Show(pauseGameBox);
 }
 
-void DialogUIObjects::ShowLeaderboard(bool isAuthenticated)
-{
+void DialogUIObjects::ShowLeaderboard(bool isAuthenticated) {
     const GameUIButton& b = gameUIButtons;
     SetShown(b.loginLeaderboard, !isAuthenticated);
     SetShown(b.logoutLeaderboard, isAuthenticated);

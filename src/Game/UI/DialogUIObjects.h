@@ -5,8 +5,7 @@
 #include "Engine/Screen/Graphic.h"
 
 // The buttons the panels below show and hide. Any of them may be absent from a scene.
-struct GameUIButton
-{
+struct GameUIButton {
     Engine::Ref<Engine::Button> newGame, playGame, continuteGame, retryGame, nextGame, quitGame, back, resume;
     Engine::Ref<Engine::Button> toggleSound, toggleMusic;
     Engine::Ref<Engine::Button> loginLeaderboard, logoutLeaderboard, showAchievements, showLeaderboard;
@@ -16,16 +15,14 @@ struct GameUIButton
 
 // Labels as containers: the first child holds the value text (the score's second child holds
 // the "New" mark of a best score).
-struct GameUIText
-{
+struct GameUIText {
     Engine::Ref<Engine::SceneObject> gameTitle, noticeState, score, bestScore, level, mode;
 };
 
 // The simpler set of panels: the last game's summary (finishedGameBox), the pause note and the
 // new-game note, over a dimming image. The play screen's dialog carries them in its card and
 // runs these operations as it changes shape.
-class DialogUIObjects : public Engine::Behaviour
-{
+class DialogUIObjects : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::SceneObject> pauseGameBox, finishedGameBox, newGameBox;
     Engine::Ref<Engine::Image> blackBG;

@@ -13,8 +13,7 @@ class DialogUI;
 // and modes, the keys) over a dimmed backdrop, on a canvas of its own above the dialog. The "?"
 // button of the main dialog opens it; "Got it" or the back key closes it. It can open by itself
 // once, at the very first start (remembered in the store).
-class HowToPlay : public Engine::Behaviour
-{
+class HowToPlay : public Engine::Behaviour {
 public:
     static constexpr const char* OpenEvent = "DidTouchHowToPlay";
     static constexpr const char* ShownKey = "desktop.howToPlayShown";
@@ -47,8 +46,7 @@ private:
     void Relayout();
 
     Engine::Ref<Engine::SceneObject> _root, _card, _title;
-    struct Panel
-    {
+    struct Panel {
         Engine::Ref<Engine::SceneObject> box, picture;
         Engine::Ref<Engine::Text> heading, body;
     };

@@ -8,23 +8,22 @@
 #include "Engine/Screen/Texture.h"
 #include "Engine/Screen/UIKit.h"
 
-namespace Look
-{
+namespace Look {
 // The palette is the engine's, shared with the SDK stand-ins' screens.
-using Engine::Palette::Hex;
-using Engine::Palette::BackgroundTop;
+using Engine::Palette::Accent;
+using Engine::Palette::AccentPressed;
+using Engine::Palette::Backdrop;
 using Engine::Palette::BackgroundBottom;
+using Engine::Palette::BackgroundTop;
+using Engine::Palette::Bad;
+using Engine::Palette::Disabled;
+using Engine::Palette::DisabledText;
+using Engine::Palette::Good;
+using Engine::Palette::Hex;
 using Engine::Palette::Surface;
 using Engine::Palette::SurfaceRaised;
 using Engine::Palette::Text;
 using Engine::Palette::TextSecondary;
-using Engine::Palette::Accent;
-using Engine::Palette::AccentPressed;
-using Engine::Palette::Disabled;
-using Engine::Palette::DisabledText;
-using Engine::Palette::Good;
-using Engine::Palette::Bad;
-using Engine::Palette::Backdrop;
 using Engine::Palette::Track;
 using Engine::Palette::WithAlpha;
 
@@ -43,12 +42,12 @@ Engine::PushButtonColors Segment();
 // Drawn icons, white, square, tinted when drawn.
 Engine::SpritePtr PauseIcon();
 // Colour emoji icons: the same picture means the same thing everywhere.
-Engine::SpritePtr HintIcon();       // light bulb
-Engine::SpritePtr ShuffleIcon();    // twisted arrows
-Engine::SpritePtr MusicIcon();      // musical note
-Engine::SpritePtr SoundIcon();      // speaker
-Engine::SpritePtr TrophyIcon();     // leaderboard
-Engine::SpritePtr MedalIcon();      // achievements
-Engine::SpritePtr PlayerIcon();     // sign in to the games services
-Engine::SpritePtr SlashIcon();      // drawn diagonal bar over a switched-off icon
+Engine::SpritePtr HintIcon();    // light bulb
+Engine::SpritePtr ShuffleIcon(); // twisted arrows
+Engine::SpritePtr MusicIcon();   // musical note
+Engine::SpritePtr SoundIcon();   // speaker
+Engine::SpritePtr TrophyIcon();  // leaderboard
+Engine::SpritePtr MedalIcon();   // achievements
+Engine::SpritePtr PlayerIcon();  // sign in to the games services
+Engine::SpritePtr SlashIcon();   // drawn diagonal bar over a switched-off icon
 } // namespace Look

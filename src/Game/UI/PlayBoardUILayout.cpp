@@ -10,8 +10,7 @@
 #include "Game/Grid/Common/GridData.h"
 #include "ZFramework/Implement/ZF.h"
 
-void PlayBoardUILayout::Awake()
-{
+void PlayBoardUILayout::Awake() {
     _grid = &GridData::Instance();
     ZF::GC()->Attach<PlayBoardUILayout>(this, false);
     ZF::GE()->AttachEvent(EventDefines::StartRandomGame, this, &PlayBoardUILayout::OnRecalculateOffset);
@@ -19,59 +18,47 @@ void PlayBoardUILayout::Awake()
     ZF::GE()->AttachEvent(EventDefines::ShowBannerAd, this, &PlayBoardUILayout::OnShowBannerAd);
 }
 
-void PlayBoardUILayout::Start()
-{
-    _screenSize = Engine::Vector2(static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height()));
+void PlayBoardUILayout::Start() {
+    _screenSize =
+        Engine::Vector2(static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height()));
 }
 
-void PlayBoardUILayout::Update()
-{
-    const Engine::Vector2 size(static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height()));
-    if (size == _screenSize)
-        return;
+void PlayBoardUILayout::Update() {
+    const Engine::Vector2 size(static_cast<float>(Engine::Screen::width()),
+                               static_cast<float>(Engine::Screen::height()));
+    if (size == _screenSize) return;
     _screenSize = size;
     RestartRoutine(_resizeCell, RecaculateUI());
 }
 
-Engine::Canvas* PlayBoardUILayout::CanvasUIBoard()
-{
-    if (!_canvas)
-        _canvas = GetComponentInParent<Engine::Canvas>(true);
+Engine::Canvas* PlayBoardUILayout::CanvasUIBoard() {
+    if (!_canvas) _canvas = GetComponentInParent<Engine::Canvas>(true);
     return _canvas.get();
 }
 
-Engine::SceneObject* PlayBoardUILayout::GridContainer()
-{
-    if (!_gridContainer)
-        _gridContainer = gridLayout.gridCenter;
+Engine::SceneObject* PlayBoardUILayout::GridContainer() {
+    if (!_gridContainer) _gridContainer = gridLayout.gridCenter;
     return _gridContainer.get();
 }
 
-void PlayBoardUILayout::OnRecalculateOffset()
-{
-    if (Engine::SceneObject* top = gridLayout.topUI.get())
-        top->SetActive(true);
+void PlayBoardUILayout::OnRecalculateOffset() {
+    if (Engine::SceneObject* top = gridLayout.topUI.get()) top->SetActive(true);
     CalculateUIOffset();
 }
 
-void PlayBoardUILayout::OnShowBannerAd()
-{
-    if (Engine::SceneObject* top = gridLayout.topUI.get())
-        top->SetActive(false);
+void PlayBoardUILayout::OnShowBannerAd() {
+    if (Engine::SceneObject* top = gridLayout.topUI.get()) top->SetActive(false);
 }
 
-void PlayBoardUILayout::CalculateUIOffset()
-{
-    _screenSize = Engine::Vector2(static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height()));
-    if (const LevelConfig* config = GameData::LevelConfig())
-        _level = config->CurrentLevel();
+void PlayBoardUILayout::CalculateUIOffset() {
+    _screenSize =
+        Engine::Vector2(static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height()));
+    if (const LevelConfig* config = GameData::LevelConfig()) _level = config->CurrentLevel();
     Engine::SceneObject* container = GridContainer();
-    if (!_level || !container)
-        return;
+    if (!_level || !container) return;
 
     float b = bottomSpaceWithoutAd;
-    if (_haveBannerAd)
-    {
+    if (_haveBannerAd) {
         const Engine::Canvas* canvas = CanvasUIBoard();
         const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
         b = bottomSpaceWithAd * 2 / scale;
@@ -93,7 +80,8 @@ void PlayBoardUILayout::CalculateUIOffset()
     // Half a tile on every side stays free for routes around the board, so a route over the ring
     // never runs along the window's edge. A window too small for any board still gets tiles of
     // at least one unit.
-    const float c = std::max(1.0f, std::min(std::floor(w / static_cast<float>(nx + 1)), std::floor(h / static_cast<float>(ny + 1))));
+    const float c = std::max(
+        1.0f, std::min(std::floor(w / static_cast<float>(nx + 1)), std::floor(h / static_cast<float>(ny + 1))));
     _grid->cellSize = Engine::Vector2(c, c);
 
     const float dx = (w - c * static_cast<float>(nx)) / 2;
@@ -104,12 +92,9 @@ void PlayBoardUILayout::CalculateUIOffset()
     ZF::GE()->RaiseEvent(EventDefines::DidResizeUILayout, this, {});
 }
 
-Engine::Routine PlayBoardUILayout::RecaculateUI()
-{
-    if (Engine::SceneObject* container = GridContainer())
-        container->SetActive(false);
+Engine::Routine PlayBoardUILayout::RecaculateUI() {
+    if (Engine::SceneObject* container = GridContainer()) container->SetActive(false);
     co_await Engine::WaitSeconds(0.1);
     CalculateUIOffset();
-    if (Engine::SceneObject* container = GridContainer())
-        container->SetActive(true);
+    if (Engine::SceneObject* container = GridContainer()) container->SetActive(true);
 }

@@ -9,8 +9,7 @@ class GridData;
 struct Level;
 
 // The three rectangles the board is fitted between.
-struct GridLayout
-{
+struct GridLayout {
     Engine::Ref<Engine::SceneObject> gridCenter; // the board container
     Engine::Ref<Engine::SceneObject> topUI;      // the top bar; its height counts even when hidden
     Engine::Ref<Engine::SceneObject> bootomAd;   // the bottom strip (banner space)
@@ -19,8 +18,7 @@ struct GridLayout
 // Fits the board container around a board of square tiles, centred between the top bar and the
 // bottom strip, when a board starts and whenever the screen size changes; then raises
 // "DidReizeUILayout". In portrait the board is laid out turned by a quarter.
-class PlayBoardUILayout : public Engine::Behaviour
-{
+class PlayBoardUILayout : public Engine::Behaviour {
 public:
     bool _haveBannerAd = false;
     float spacePadding = 10;

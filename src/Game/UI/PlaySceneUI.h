@@ -11,8 +11,7 @@ class PlayScene;
 // The play screen's handler of the touch events: switches the stored game when a style or mode
 // is picked, starts, continues, retries, pauses, resumes and quits games through PlayScene,
 // toggles music and sound, shows the right dialog at the end of a game, and reads the back key.
-class PlaySceneUI : public Engine::Behaviour
-{
+class PlaySceneUI : public Engine::Behaviour {
 public:
     static constexpr float BackKeyRest = 0.5f;
     // How much of the board shows through under an open dialog.

@@ -13,8 +13,7 @@ class PlaySceneUIObject;
 // the bottom strip. PlayScreen keeps them laid out for the window: one row of counters when they
 // fit, two when not. It also shows what just happened: the score rolling up to its new value,
 // the timed style's combo bonus, a refill of the counters after a cleared level, and short notes.
-class PlayScreen : public Engine::Behaviour
-{
+class PlayScreen : public Engine::Behaviour {
 public:
     // The board area (the board layout's object) with its three rectangles.
     Engine::Ref<Engine::SceneObject> boardArea, topBar, gridContainer, bottomStrip;
@@ -49,8 +48,7 @@ protected:
     void LateUpdate() override;
 
 private:
-    struct Floating
-    {
+    struct Floating {
         Engine::Ref<Engine::SceneObject> object;
         Engine::Ref<Engine::Text> text;
         Engine::Color color;

@@ -7,8 +7,7 @@
 
 // A decorative image that shows a random tile picture and changes it every _delayTime seconds.
 // Without registered pictures it keeps the picture it was given.
-class RandomChar : public Engine::Behaviour
-{
+class RandomChar : public Engine::Behaviour {
 public:
     float _delayTime = 30.0f;
     std::vector<Engine::SpritePtr> _listSprite;

@@ -4,8 +4,7 @@
 
 // Colours the time bar (the Image on its object) by what is left: the accent, and coral in the
 // last fifth.
-class TimeBarColor : public Engine::Behaviour
-{
+class TimeBarColor : public Engine::Behaviour {
 public:
     static constexpr float WarningFraction = 0.2f;
 

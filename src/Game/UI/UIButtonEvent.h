@@ -10,8 +10,7 @@
 
 // A touch button of the play screen or the dialog: a press plays "Pressed" and, 0.1 s of game
 // time later, raises eventName on the bus with this component as the sender.
-class UIButtonEvent : public Engine::Behaviour
-{
+class UIButtonEvent : public Engine::Behaviour {
 public:
     static constexpr float TouchDelay = 0.1f;
 
@@ -32,15 +31,13 @@ private:
 };
 
 // A mode button: the handler of "DidTouchModeGame" reads the mode from the sender.
-class ModeUIButtonEvent : public UIButtonEvent
-{
+class ModeUIButtonEvent : public UIButtonEvent {
 public:
     GameMode mode = GameMode::Easy;
 };
 
 // A style button: the handler of "DidTouchStyleGame" reads the style from the sender.
-class StyleUIButtonEvent : public UIButtonEvent
-{
+class StyleUIButtonEvent : public UIButtonEvent {
 public:
     GameStyle style = GameStyle::PCClassic;
 };

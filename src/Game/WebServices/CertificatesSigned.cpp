@@ -21,7 +21,8 @@ bool CertificatesSigned::ValidateCertificate(const std::vector<unsigned char>& c
 
 std::string CertificatesSigned::PublicKeyPin(const std::vector<unsigned char>& certificateDer) {
     const unsigned char* p = certificateDer.data();
-    std::unique_ptr<X509, decltype(&X509_free)> cert(d2i_X509(nullptr, &p, static_cast<long>(certificateDer.size())), X509_free);
+    std::unique_ptr<X509, decltype(&X509_free)> cert(d2i_X509(nullptr, &p, static_cast<long>(certificateDer.size())),
+                                                     X509_free);
     unsigned char* spki = nullptr;
     const int len = cert ? i2d_X509_PUBKEY(X509_get_X509_PUBKEY(cert.get()), &spki) : -1;
     std::string pin;

@@ -2,7 +2,8 @@
 
 namespace ZAdService {
 
-ResultRoutine::ResultRoutine(Step step, std::function<void()> cancel) : _step(std::move(step)), _cancel(std::move(cancel)) {}
+ResultRoutine::ResultRoutine(Step step, std::function<void()> cancel)
+    : _step(std::move(step)), _cancel(std::move(cancel)) {}
 
 ResultRoutine& ResultRoutine::operator=(ResultRoutine&& o) noexcept {
     if (this != &o) {

@@ -29,11 +29,12 @@ bool WebRequestService::IsHttpsAddress(const std::string& uri) {
     for (size_t i = 0; i < scheme.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(uri[i])) != scheme[i]) return false;
     // White space or control characters would be a different address to every reader.
-    return std::none_of(uri.begin(), uri.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; });
+    return std::none_of(uri.begin(), uri.end(),
+                        [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; });
 }
 
-ResultRoutine WebRequestService::SendRequest(RequestMethods method, const std::string& uri, const RequestHeaders& headers,
-                                             const std::string& postData) {
+ResultRoutine WebRequestService::SendRequest(RequestMethods method, const std::string& uri,
+                                             const RequestHeaders& headers, const std::string& postData) {
     Engine::WebRequest request;
     request.method = method == RequestMethods::Post ? Engine::HttpMethod::Post : Engine::HttpMethod::Get;
     request.url = uri;
@@ -44,14 +45,17 @@ ResultRoutine WebRequestService::SendRequest(RequestMethods method, const std::s
     request.maxBodyBytes = maxResponseBytes;
     if (!_sslPubKey.empty()) {
         auto check = std::make_shared<CertificatesSigned>(_sslPubKey);
-        request.certificateCheck = [check](const Engine::ServerCertificate& cert) { return check->ValidateCertificate(cert.der); };
+        request.certificateCheck = [check](const Engine::ServerCertificate& cert) {
+            return check->ValidateCertificate(cert.der);
+        };
     }
 
     auto transfer = std::make_shared<Transfer>();
     Engine::WebRequests* web = client ? client : &Engine::WebRequests::Default();
     const std::string address = uri;
 
-    auto step = [transfer, web, address, request = std::move(request)](ResultData& out, bool& isOutcome) mutable -> bool {
+    auto step = [transfer, web, address, request = std::move(request)](ResultData& out,
+                                                                       bool& isOutcome) mutable -> bool {
         switch (transfer->stage) {
         case Transfer::Stage::NotStarted:
             if (!HasInternet()) {
@@ -82,8 +86,7 @@ ResultRoutine WebRequestService::SendRequest(RequestMethods method, const std::s
             }
             isOutcome = true;
             return true;
-        case Transfer::Stage::Ended:
-            break;
+        case Transfer::Stage::Ended: break;
         }
         return false;
     };

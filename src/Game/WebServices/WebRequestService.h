@@ -20,10 +20,10 @@ public:
     static constexpr const char* NoInternetText = "Dont Have Internet Connection...";
     static constexpr const char* InvalidUriText = "The Uri Is Invalid: ";
 
-    std::string _sslPubKey;                       // pin; empty: standard certificate checks
-    double requestTimeoutSeconds = 10;            // whole transfer of one request
-    std::uint64_t maxResponseBytes = 1u << 20;    // a longer answer fails the request
-    Engine::WebRequests* client = nullptr;        // null: the game's default client
+    std::string _sslPubKey;                    // pin; empty: standard certificate checks
+    double requestTimeoutSeconds = 10;         // whole transfer of one request
+    std::uint64_t maxResponseBytes = 1u << 20; // a longer answer fails the request
+    Engine::WebRequests* client = nullptr;     // null: the game's default client
 
     static bool HasInternet();
 

@@ -70,8 +70,7 @@ const char* ToString(AppState state);
 
 // A multicast event: handlers run in the order they were added. Our SDK raises them only from
 // its own frame callbacks.
-template <class... Args>
-class AdEvent {
+template <class... Args> class AdEvent {
 public:
     AdEvent() = default;
     AdEvent(const AdEvent&) = delete;

@@ -55,7 +55,8 @@ AdError MakeError(AdErrorCode code, std::string message) {
 // The answer to a load, decided when the latency has passed.
 std::optional<AdError> LoadOutcome(const std::string& adUnitId) {
     if (!MobileAds::isInitialized())
-        return MakeError(AdErrorCode::NotInitialized, "The ad SDK has not finished starting (consent or start-up pending).");
+        return MakeError(AdErrorCode::NotInitialized,
+                         "The ad SDK has not finished starting (consent or start-up pending).");
     if (adUnitId.empty()) return MakeError(AdErrorCode::InvalidRequest, "Invalid request: empty ad unit id.");
     const AdsSettings& s = AdsSettings::Current();
     if (s.loadFailure > 0 && NextShare() < s.loadFailure)
@@ -72,16 +73,15 @@ struct FullScreenState : std::enable_shared_from_this<FullScreenState> {
     int houseAd = 0;
     ResponseInfo info;
     FullScreenAd* owner = nullptr;
-    bool shown = false;     // Show was accepted once
+    bool shown = false; // Show was accepted once
     bool destroyed = false;
-    bool onScreen = false;  // from the accepted Show until closed
-    bool watched = false;   // the countdown ran out
+    bool onScreen = false; // from the accepted Show until closed
+    bool watched = false;  // the countdown ran out
     bool rewardSent = false;
     std::function<void(Reward)> onReward;
     Engine::Ref<Engine::SceneObject> overlay;
 
-    template <class Fn>
-    void Send(double delay, Fn fn) {
+    template <class Fn> void Send(double delay, Fn fn) {
         std::weak_ptr<FullScreenState> weak = shared_from_this();
         Later(delay, [weak, fn] {
             auto s = weak.lock();
@@ -277,8 +277,10 @@ void FullScreenAd::ShowWithReward(std::function<void(Reward)> onReward) {
     if (s.destroyed) return; // a destroyed ad has no events left to send
     detail::ScreenState& sc = detail::TheScreen();
     std::optional<AdError> refusal;
-    if (s.shown) refusal = detail::MakeError(AdErrorCode::AdReused, "The ad has already been shown.");
-    else if (sc.current) refusal = detail::MakeError(AdErrorCode::AlreadyShowing, "Another full-screen ad is already showing.");
+    if (s.shown)
+        refusal = detail::MakeError(AdErrorCode::AdReused, "The ad has already been shown.");
+    else if (sc.current)
+        refusal = detail::MakeError(AdErrorCode::AlreadyShowing, "Another full-screen ad is already showing.");
     if (refusal) {
         AdError e = *refusal;
         s.Send(0, [e](FullScreenState&, FullScreenAd& o) { o.OnAdFullScreenContentFailed.Raise(e); });
@@ -293,8 +295,7 @@ void FullScreenAd::ShowWithReward(std::function<void(Reward)> onReward) {
 
 namespace {
 
-template <class T>
-void LoadFullScreen(const std::string& adUnitId, LoadCallback<T> callback) {
+template <class T> void LoadFullScreen(const std::string& adUnitId, LoadCallback<T> callback) {
     const double latency = AdsSettings::Current().loadLatency;
     detail::Later(latency, [adUnitId, callback] {
         if (!callback) return;
@@ -534,6 +535,7 @@ void HouseAdScreen::ResetForTesting() { detail::Clear(detail::TheScreen()); }
 } // namespace Platform::Ads
 
 namespace {
-[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
-    "Platform::Ads::HouseAdScreen", &Platform::Ads::HouseAdScreen::ResetForTesting, Engine::ProcessState::Layer::Platform);
+[[maybe_unused]] const bool registeredReset =
+    Engine::ProcessState::Register("Platform::Ads::HouseAdScreen", &Platform::Ads::HouseAdScreen::ResetForTesting,
+                                   Engine::ProcessState::Layer::Platform);
 } // namespace

@@ -46,8 +46,7 @@ private:
     std::shared_ptr<detail::FullScreenState> _state;
 };
 
-template <class T>
-using LoadCallback = std::function<void(std::shared_ptr<T> ad, std::optional<AdError> error)>;
+template <class T> using LoadCallback = std::function<void(std::shared_ptr<T> ad, std::optional<AdError> error)>;
 
 class AppOpenAd : public FullScreenAd {
 public:
@@ -60,7 +59,8 @@ class InterstitialAd : public FullScreenAd {
 public:
     static void Load(const std::string& adUnitId, const AdRequest& request, LoadCallback<InterstitialAd> callback);
     void Show();
-    InterstitialAd(std::string adUnitId, int houseAd) : FullScreenAd(AdFormat::Interstitial, std::move(adUnitId), houseAd) {}
+    InterstitialAd(std::string adUnitId, int houseAd)
+        : FullScreenAd(AdFormat::Interstitial, std::move(adUnitId), houseAd) {}
 };
 
 class RewardedAd : public FullScreenAd {

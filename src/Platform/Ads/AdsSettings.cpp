@@ -2,9 +2,9 @@
 #include "Engine/Base/ProcessState.h"
 
 #include "Engine/Base/Log.h"
+#include "Engine/Services/DataFolder.h"
 #include "Engine/Services/JsonText.h"
 #include "Engine/Services/Resources.h"
-#include "Engine/Services/DataFolder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,12 +29,13 @@ std::string Num(double v) {
     return buf;
 }
 
-bool ReadNumber(const std::string& where, const json& doc, const char* name, double lo, double hi, double& out, bool& ok) {
+bool ReadNumber(const std::string& where, const json& doc, const char* name, double lo, double hi, double& out,
+                bool& ok) {
     auto it = doc.find(name);
     if (it == doc.end()) return false;
     if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < lo || it->get<double>() > hi) {
-        Engine::Log::Warning(where + name + " must be a number from " + Num(lo) + " to " + Num(hi) +
-                             "; keeping " + Num(out));
+        Engine::Log::Warning(where + name + " must be a number from " + Num(lo) + " to " + Num(hi) + "; keeping " +
+                             Num(out));
         ok = false;
         return false;
     }
@@ -139,7 +140,8 @@ bool AdsSettings::TakeCommandLine(std::vector<std::string>& args, AdsOverrides& 
             continue;
         }
         if (!inlineValue) {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return fail("option " + arg + " needs a value");
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
+                return fail("option " + arg + " needs a value");
             value = args[++i];
         }
         auto number = [&](double lo, double hi) -> std::optional<double> {
@@ -152,13 +154,18 @@ bool AdsSettings::TakeCommandLine(std::vector<std::string>& args, AdsOverrides& 
         } else if (arg == "--ads-fail") {
             if (!(o.loadFailure = number(0, 1))) return fail("--ads-fail: '" + value + "' is not a share from 0 to 1");
         } else if (arg == "--ads-latency") {
-            if (!(o.loadLatency = number(0, 600))) return fail("--ads-latency: '" + value + "' is not a number of seconds (0 to 600)");
+            if (!(o.loadLatency = number(0, 600)))
+                return fail("--ads-latency: '" + value + "' is not a number of seconds (0 to 600)");
         } else if (arg == "--ads-countdown") {
-            if (!(o.countdown = number(0, 600))) return fail("--ads-countdown: '" + value + "' is not a number of seconds (0 to 600)");
+            if (!(o.countdown = number(0, 600)))
+                return fail("--ads-countdown: '" + value + "' is not a number of seconds (0 to 600)");
         } else if (arg == "--ads-reward") {
-            if (value == "before") o.rewardTiming = RewardTiming::BeforeClose;
-            else if (value == "after") o.rewardTiming = RewardTiming::AfterClose;
-            else return fail("--ads-reward: '" + value + "' is not 'before' or 'after'");
+            if (value == "before")
+                o.rewardTiming = RewardTiming::BeforeClose;
+            else if (value == "after")
+                o.rewardTiming = RewardTiming::AfterClose;
+            else
+                return fail("--ads-reward: '" + value + "' is not 'before' or 'after'");
         } else {
             return fail("unknown option " + arg);
         }
@@ -200,5 +207,6 @@ void AdsSettings::Configure(const AdsOverrides& overrides) {
 
 namespace {
 [[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
-    "Platform::Ads::AdsSettings", [] { Platform::Ads::AdsSettings::Current() = Platform::Ads::AdsSettings{}; }, Engine::ProcessState::Layer::Platform);
+    "Platform::Ads::AdsSettings", [] { Platform::Ads::AdsSettings::Current() = Platform::Ads::AdsSettings{}; },
+    Engine::ProcessState::Layer::Platform);
 } // namespace

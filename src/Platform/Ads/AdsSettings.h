@@ -21,16 +21,16 @@ struct AdsOverrides {
 };
 
 struct AdsSettings {
-    double fill = 1.0;            // share of loads that return an ad, 0..1 (0: every load is "no fill")
-    double loadLatency = 0.8;     // seconds (real time) a load takes
-    double loadFailure = 0.0;     // share of loads that fail with a network error, 0..1
+    double fill = 1.0;        // share of loads that return an ad, 0..1 (0: every load is "no fill")
+    double loadLatency = 0.8; // seconds (real time) a load takes
+    double loadFailure = 0.0; // share of loads that fail with a network error, 0..1
     RewardTiming rewardTiming = RewardTiming::BeforeClose;
-    double interstitialCountdown = 5;  // seconds before the close button of an interstitial or app-open ad
-    double rewardedCountdown = 15;     // seconds a rewarded ad runs before it grants its reward
-    double startupLatency = 0.5;       // seconds the consent step and the start-up take
-    bool consentGiven = true;          // false: the consent step fails and no ad is ever served
-    bool startupFails = false;         // the SDK's start-up reports a failure
-    unsigned seed = 0;                 // 0: from the clock; otherwise repeatable fills and failures
+    double interstitialCountdown = 5; // seconds before the close button of an interstitial or app-open ad
+    double rewardedCountdown = 15;    // seconds a rewarded ad runs before it grants its reward
+    double startupLatency = 0.5;      // seconds the consent step and the start-up take
+    bool consentGiven = true;         // false: the consent step fails and no ad is ever served
+    bool startupFails = false;        // the SDK's start-up reports a failure
+    unsigned seed = 0;                // 0: from the clock; otherwise repeatable fills and failures
 
     // Reads the JSON object (members by these names; "rewardTiming" is "beforeClose" or
     // "afterClose"; "noAds": true is fill 0). Absent members keep the values already here; a

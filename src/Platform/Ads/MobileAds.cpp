@@ -16,7 +16,7 @@ namespace {
 struct StartupState {
     InitializationStatus status = InitializationStatus::NotStarted;
     std::vector<std::function<void(bool)>> waiting;
-    unsigned run = 0; // tells a start-up in flight from one dropped by a reset
+    unsigned run = 0;       // tells a start-up in flight from one dropped by a reset
     std::uint64_t host = 0; // the Host whose timers carry a start-up in progress
 };
 

@@ -3,10 +3,10 @@
 
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
-#include "Engine/Services/JsonText.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Runtime/Timers.h"
 #include "Engine/Services/DataFolder.h"
+#include "Engine/Services/JsonText.h"
 #include "Engine/Services/Resources.h"
 #include "Platform/GamesServices/ServicesScreens.h"
 #include "Platform/GamesServices/ServicesTables.h"
@@ -56,11 +56,16 @@ bool ApplyConfiguration(const std::string& text, Configuration& base, std::strin
     try {
         if (j.contains("signIn")) {
             std::string s = j.at("signIn").get<std::string>();
-            if (s == "success") c.settings.signIn = SignInAnswer::Success;
-            else if (s == "cancelled") c.settings.signIn = SignInAnswer::Cancelled;
-            else if (s == "error") c.settings.signIn = SignInAnswer::Error;
-            else if (s == "never") c.settings.signIn = SignInAnswer::Never;
-            else return fail("signIn is \"" + s + "\", not success, cancelled, error or never");
+            if (s == "success")
+                c.settings.signIn = SignInAnswer::Success;
+            else if (s == "cancelled")
+                c.settings.signIn = SignInAnswer::Cancelled;
+            else if (s == "error")
+                c.settings.signIn = SignInAnswer::Error;
+            else if (s == "never")
+                c.settings.signIn = SignInAnswer::Never;
+            else
+                return fail("signIn is \"" + s + "\", not success, cancelled, error or never");
         }
         if (j.contains("latencySeconds")) {
             double l = j.at("latencySeconds").get<double>();
@@ -220,17 +225,10 @@ void GamesPlatform::Authenticate(std::function<void(SignInStatus)> callback) {
         return;
     }
     switch (Config().settings.signIn) {
-    case SignInAnswer::Never:
-        Engine::Log::Info("Games services: sign-in left unanswered, as set");
-        return;
-    case SignInAnswer::Cancelled:
-        Answer([callback] { callback(SignInStatus::Canceled); });
-        return;
-    case SignInAnswer::Error:
-        Answer([callback] { callback(SignInStatus::InternalError); });
-        return;
-    case SignInAnswer::Success:
-        break;
+    case SignInAnswer::Never: Engine::Log::Info("Games services: sign-in left unanswered, as set"); return;
+    case SignInAnswer::Cancelled: Answer([callback] { callback(SignInStatus::Canceled); }); return;
+    case SignInAnswer::Error: Answer([callback] { callback(SignInStatus::InternalError); }); return;
+    case SignInAnswer::Success: break;
     }
     Answer([callback] {
         std::optional<PlayerRecord> p = S().Tables().EnsurePlayer(LoginName(), Engine::Clock::UtcNow());
@@ -285,14 +283,16 @@ void GamesPlatform::LoadUsers(const std::vector<std::string>& userIds,
             std::set<std::string> seen;
             for (const std::string& id : userIds) {
                 if (!seen.insert(id).second) continue;
-                if (std::optional<PlayerRecord> p = S().Tables().FindPlayer(id)) found.push_back({p->id, p->displayName});
+                if (std::optional<PlayerRecord> p = S().Tables().FindPlayer(id))
+                    found.push_back({p->id, p->displayName});
             }
         }
         callback(found);
     });
 }
 
-void GamesPlatform::ReportScore(std::int64_t score, const std::string& leaderboardId, std::function<void(bool)> callback) {
+void GamesPlatform::ReportScore(std::int64_t score, const std::string& leaderboardId,
+                                std::function<void(bool)> callback) {
     // Kept when it is accepted, so a game that closes before the answer comes loses nothing; only
     // the answer waits.
     bool accepted = false;
@@ -318,7 +318,8 @@ void GamesPlatform::ReportScore(std::int64_t score, const std::string& leaderboa
 namespace {
 
 // Reads, changes and writes one achievement of the signed-in player; false when it cannot be.
-bool UpdateAchievement(const std::string& id, const std::function<bool(const AchievementInfo&, AchievementRecord&)>& change) {
+bool UpdateAchievement(const std::string& id,
+                       const std::function<bool(const AchievementInfo&, AchievementRecord&)>& change) {
     if (!S().authenticated) {
         Engine::Log::Warning("Games services: an achievement report while signed out is refused");
         return false;
@@ -346,12 +347,14 @@ bool UpdateAchievement(const std::string& id, const std::function<bool(const Ach
 
 } // namespace
 
-void GamesPlatform::ReportProgress(const std::string& achievementId, double percent, std::function<void(bool)> callback) {
+void GamesPlatform::ReportProgress(const std::string& achievementId, double percent,
+                                   std::function<void(bool)> callback) {
     Answer([achievementId, percent, callback] {
         bool ok = std::isfinite(percent) &&
                   UpdateAchievement(achievementId, [percent](const AchievementInfo& info, AchievementRecord& r) {
                       if (info.totalSteps > 0)
-                          r.steps = std::max(r.steps, static_cast<int>(std::floor(percent * info.totalSteps / 100.0 + 1e-9)));
+                          r.steps =
+                              std::max(r.steps, static_cast<int>(std::floor(percent * info.totalSteps / 100.0 + 1e-9)));
                       else
                           r.percent = std::max(r.percent, percent);
                       return true;
@@ -360,16 +363,18 @@ void GamesPlatform::ReportProgress(const std::string& achievementId, double perc
     });
 }
 
-void GamesPlatform::IncrementAchievement(const std::string& achievementId, int steps, std::function<void(bool)> callback) {
+void GamesPlatform::IncrementAchievement(const std::string& achievementId, int steps,
+                                         std::function<void(bool)> callback) {
     Answer([achievementId, steps, callback] {
-        bool ok = steps > 0 && UpdateAchievement(achievementId, [steps](const AchievementInfo& info, AchievementRecord& r) {
-            if (info.totalSteps <= 0) {
-                Engine::Log::Warning("Games services: \"" + info.id + "\" is not an incremental achievement");
-                return false;
-            }
-            r.steps = r.steps > info.totalSteps - steps ? info.totalSteps : r.steps + steps;
-            return true;
-        });
+        bool ok =
+            steps > 0 && UpdateAchievement(achievementId, [steps](const AchievementInfo& info, AchievementRecord& r) {
+                if (info.totalSteps <= 0) {
+                    Engine::Log::Warning("Games services: \"" + info.id + "\" is not an incremental achievement");
+                    return false;
+                }
+                r.steps = r.steps > info.totalSteps - steps ? info.totalSteps : r.steps + steps;
+                return true;
+            });
         if (callback) callback(ok);
     });
 }
@@ -425,6 +430,7 @@ int GamesPlatform::pendingAnswers() {
 } // namespace Platform::GamesServices
 
 namespace {
-[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
-    "GamesServices::GamesPlatform", &Platform::GamesServices::GamesPlatform::Reset, Engine::ProcessState::Layer::Platform);
+[[maybe_unused]] const bool registeredReset =
+    Engine::ProcessState::Register("GamesServices::GamesPlatform", &Platform::GamesServices::GamesPlatform::Reset,
+                                   Engine::ProcessState::Layer::Platform);
 } // namespace

@@ -68,7 +68,7 @@ struct LeaderboardInfo {
 struct AchievementInfo {
     std::string id;
     std::string name;
-    int totalSteps = 0; // 0: a standard achievement, unlocked at 100 %; otherwise incremental
+    int totalSteps = 0;      // 0: a standard achievement, unlocked at 100 %; otherwise incremental
     std::string description; // what it asks of the player
 };
 

@@ -49,7 +49,8 @@ void NameEditor::Build(SceneObject* card, Hands hands) {
     auto addKey = [this](const std::string& key, const std::string& label) {
         Key k;
         k.key = key;
-        k.object = AddButton("Key " + key, _root, kKeyFace, Palette::Text, label, [this, key] { Type(key); }, &k.text);
+        k.object = AddButton(
+            "Key " + key, _root, kKeyFace, Palette::Text, label, [this, key] { Type(key); }, &k.text);
         _keys.push_back(k);
     };
     for (const char* row : {"1234567890", "qwertyuiop", "asdfghjkl-", "zxcvbnm._"})
@@ -58,8 +59,10 @@ void NameEditor::Build(SceneObject* card, Hands hands) {
     addKey("space", "space");
     addKey("back", "\xE2\x86\x90");
     Engine::Text* unused = nullptr;
-    _save = AddButton("Save", _root, Palette::Accent, Palette::BackgroundTop, "Save", [this] { Save(); }, &unused);
-    _cancel = AddButton("Cancel", _root, Palette::BackgroundBottom, Palette::Text, "Cancel", [this] { Stop(); }, &unused);
+    _save = AddButton(
+        "Save", _root, Palette::Accent, Palette::BackgroundTop, "Save", [this] { Save(); }, &unused);
+    _cancel = AddButton(
+        "Cancel", _root, Palette::BackgroundBottom, Palette::Text, "Cancel", [this] { Stop(); }, &unused);
     _root->SetActive(false);
 }
 
@@ -78,9 +81,7 @@ void NameEditor::Stop() {
     Show();
 }
 
-size_t NameEditor::DraftLength() const {
-    return Engine::CountUtf8(_draft);
-}
+size_t NameEditor::DraftLength() const { return Engine::CountUtf8(_draft); }
 
 void NameEditor::Type(const std::string& key) {
     if (key == "shift") {

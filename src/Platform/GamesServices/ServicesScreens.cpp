@@ -59,7 +59,7 @@ struct RowView {
     Engine::Text* name = nullptr;
     Engine::Text* value = nullptr;
     Engine::Text* detail = nullptr; // an achievement's line on what it asks for
-    std::string fullName; // the name before it was shortened to fit
+    std::string fullName;           // the name before it was shortened to fit
     std::string fullDetail;
     bool own = false;
 };
@@ -110,8 +110,10 @@ protected:
     void Update() override {
         editor.TakeTypedText();
         if (!Engine::Input::GetKeyDown(Engine::KeyCode::Escape)) return;
-        if (editor.editing()) editor.Stop();
-        else GamesPlatform::CloseScreen();
+        if (editor.editing())
+            editor.Stop();
+        else
+            GamesPlatform::CloseScreen();
     }
     void OnDestroy() override {
         if (editor.editing()) Engine::Input::StopTextInput();
@@ -135,12 +137,16 @@ private:
     float _titleWidth = 0, _emptyWidth = 0;
     float _top = 0; // the strip the platform holds at the top, at the last layout
     void SetTitle(const std::string& text) {
-        if (_titleFont > 0) UIKit::FitLabel(title, text, _titleFont, _titleWidth);
-        else title->SetText(text);
+        if (_titleFont > 0)
+            UIKit::FitLabel(title, text, _titleFont, _titleWidth);
+        else
+            title->SetText(text);
     }
     void SetEmpty(const std::string& text) {
-        if (_emptyFont > 0) UIKit::FitLabel(empty, text, _emptyFont, _emptyWidth);
-        else empty->SetText(text);
+        if (_emptyFont > 0)
+            UIKit::FitLabel(empty, text, _emptyFont, _emptyWidth);
+        else
+            empty->SetText(text);
     }
     std::string _footerText;
 };
@@ -150,7 +156,7 @@ RowView ServicesScreen::MakeRow(SceneObject* parent, int index) {
     r.object = UIKit::Node(("Row" + std::to_string(index)).c_str(), parent);
     r.background = UIKit::AddRounded(r.object, Color::clear(), kRadius);
     r.rank = AddLabel(UIKit::Node("Rank", r.object), Palette::TextSecondary, TextAnchor::MiddleLeft,
-                   kind == ScreenKind::Achievements ? Engine::FontKind::Emoji : Engine::FontKind::Text);
+                      kind == ScreenKind::Achievements ? Engine::FontKind::Emoji : Engine::FontKind::Text);
     r.name = AddLabel(UIKit::Node("Name", r.object), Palette::Text, TextAnchor::MiddleLeft);
     r.value = AddLabel(UIKit::Node("Score", r.object), Palette::Text, TextAnchor::MiddleRight);
     if (kind == ScreenKind::Achievements)
@@ -163,8 +169,10 @@ void ServicesScreen::ShowRow(RowView& r, const std::string& rank, const std::str
                              bool own, Color valueColor) {
     r.rank->SetText(rank);
     r.fullName = name;
-    if (_rowFont > 0) UIKit::FitLabel(r.name, name, _rowFont, _nameWidth);
-    else r.name->SetText(name);
+    if (_rowFont > 0)
+        UIKit::FitLabel(r.name, name, _rowFont, _nameWidth);
+    else
+        r.name->SetText(name);
     r.value->SetText(value);
     r.value->SetColor(valueColor);
     r.own = own;
@@ -197,7 +205,8 @@ void ServicesScreen::Build() {
     title = AddLabel(UIKit::Node("Title", card), Palette::Text, TextAnchor::MiddleLeft, Engine::FontKind::Bold);
     title->SetText(kind == ScreenKind::Leaderboards ? "Leaderboards" : "Achievements");
 
-    close = AddButton("Close", "X", card, [] { GamesPlatform::CloseScreen(); }, &closeText);
+    close = AddButton(
+        "Close", "X", card, [] { GamesPlatform::CloseScreen(); }, &closeText);
     closeText->SetText("\xC3\x97");
 
     if (kind == ScreenKind::Leaderboards) {
@@ -220,7 +229,8 @@ void ServicesScreen::Build() {
     }
 
     listHead = UIKit::Node("Head", card);
-    const char* heads[] = {kind == ScreenKind::Leaderboards ? "Rank" : "", kind == ScreenKind::Leaderboards ? "Player" : "Achievement",
+    const char* heads[] = {kind == ScreenKind::Leaderboards ? "Rank" : "",
+                           kind == ScreenKind::Leaderboards ? "Player" : "Achievement",
                            kind == ScreenKind::Leaderboards ? "Score" : "State"};
     Engine::TextAnchor aligns[] = {TextAnchor::MiddleLeft, TextAnchor::MiddleLeft, TextAnchor::MiddleRight};
     for (int i = 0; i < 3; ++i) {
@@ -229,15 +239,20 @@ void ServicesScreen::Build() {
         headTexts.push_back(t);
     }
 
-    int rowCount = kind == ScreenKind::Leaderboards ? kTopRows + 1
-                                                    : static_cast<int>(source.catalog->achievements.size());
+    int rowCount =
+        kind == ScreenKind::Leaderboards ? kTopRows + 1 : static_cast<int>(source.catalog->achievements.size());
     for (int i = 0; i < rowCount; ++i) rows.push_back(MakeRow(card, i));
     gap = UIKit::Node("Gap", card);
     AddLabel(gap, Palette::TextSecondary, TextAnchor::MiddleCenter)->SetText("\xE2\x8B\xAF");
     gap->SetActive(false);
     empty = AddLabel(UIKit::Node("Empty", card), Palette::TextSecondary, TextAnchor::MiddleCenter);
     footer = AddLabel(UIKit::Node("Footer", card), Palette::TextSecondary, TextAnchor::MiddleLeft);
-    renameButton = AddButton("Rename", "Text", card, [this] { if (source.rename) editor.Start(); }, &renameText);
+    renameButton = AddButton(
+        "Rename", "Text", card,
+        [this] {
+            if (source.rename) editor.Start();
+        },
+        &renameText);
     renameText->SetText("Change name");
     renameButton->SetActive(static_cast<bool>(source.rename));
     editor.Build(card, {source.localName, source.rename, [this](bool editing) { ShowEditing(editing); }});
@@ -261,15 +276,18 @@ void ServicesScreen::Fill() {
     gap->SetActive(false);
     SetEmpty("");
     _footerText = "Signed in as " + DisplayText(source.localName ? source.localName() : "", 28);
-    if (_smallFont > 0) UIKit::FitLabel(footer, _footerText, _smallFont, _footerWidth);
-    else footer->SetText(_footerText);
+    if (_smallFont > 0)
+        UIKit::FitLabel(footer, _footerText, _smallFont, _footerWidth);
+    else
+        footer->SetText(_footerText);
 
     if (kind == ScreenKind::Achievements) {
         const auto& list = source.catalog->achievements;
         if (list.empty()) SetEmpty("No achievements");
         for (size_t i = 0; i < list.size() && i < rows.size(); ++i) {
             const AchievementInfo& a = list[i];
-            AchievementRecord r = source.tables->Achievement(source.localPlayerId, a.id).value_or(AchievementRecord{a.id});
+            AchievementRecord r =
+                source.tables->Achievement(source.localPlayerId, a.id).value_or(AchievementRecord{a.id});
             std::string state = "Locked";
             Color stateColor = Palette::TextSecondary;
             if (r.unlocked) {
@@ -282,12 +300,14 @@ void ServicesScreen::Fill() {
                 state = std::to_string(static_cast<int>(r.percent)) + " %";
                 stateColor = Palette::Accent;
             }
-            ShowRow(rows[i], r.unlocked ? "\xF0\x9F\x8F\x85" : "\xF0\x9F\x94\x92", DisplayText(a.name, 34), state, false,
-                    stateColor);
+            ShowRow(rows[i], r.unlocked ? "\xF0\x9F\x8F\x85" : "\xF0\x9F\x94\x92", DisplayText(a.name, 34), state,
+                    false, stateColor);
             if (Engine::Text* d = rows[i].detail) {
                 rows[i].fullDetail = DisplayText(a.description, 60);
-                if (_detailFont > 0) UIKit::FitLabel(d, rows[i].fullDetail, _detailFont, _detailWidth);
-                else d->SetText(rows[i].fullDetail);
+                if (_detailFont > 0)
+                    UIKit::FitLabel(d, rows[i].fullDetail, _detailFont, _detailWidth);
+                else
+                    d->SetText(rows[i].fullDetail);
             }
         }
         return;
@@ -311,7 +331,8 @@ void ServicesScreen::Fill() {
         std::optional<PlayerRecord> p = source.tables->FindPlayer(top[i].playerId);
         bool own = top[i].playerId == source.localPlayerId;
         ownShown = ownShown || own;
-        ShowRow(rows[i], std::to_string(top[i].rank), DisplayText(p ? p->displayName : "?"), GroupDigits(top[i].value), own);
+        ShowRow(rows[i], std::to_string(top[i].rank), DisplayText(p ? p->displayName : "?"), GroupDigits(top[i].value),
+                own);
     }
     if (top.empty()) SetEmpty("No scores yet. Play a game to set one!");
     if (!ownShown)
@@ -363,7 +384,8 @@ void ServicesScreen::Relayout() {
         int tabFont = static_cast<int>(textSize);
         for (size_t i = 0; i < tabs.size(); ++i) {
             UIKit::PlaceTopLeft(tabs[i].object, inset + tw * static_cast<float>(i), inset, tw, tabH - 2 * inset);
-            UIKit::FitLabel(tabs[i].text, DisplayText(source.catalog->leaderboards[i].title, 16), static_cast<int>(textSize), tw - 12);
+            UIKit::FitLabel(tabs[i].text, DisplayText(source.catalog->leaderboards[i].title, 16),
+                            static_cast<int>(textSize), tw - 12);
             tabFont = std::min(tabFont, tabs[i].text->fontSize());
         }
         for (size_t i = 0; i < tabs.size(); ++i)
@@ -387,7 +409,8 @@ void ServicesScreen::Relayout() {
     }
     y += headRowH;
 
-    const int slots = kind == ScreenKind::Leaderboards ? kTopRows + 2 : static_cast<int>(rows.size()); // the gap takes one
+    const int slots =
+        kind == ScreenKind::Leaderboards ? kTopRows + 2 : static_cast<int>(rows.size()); // the gap takes one
     // An achievement's row has a second line: what it asks for.
     const float rowH = std::min(textSize * (kind == ScreenKind::Achievements ? 3.0f : 2.0f),
                                 (listBottom - y) / static_cast<float>(std::max(1, slots)));
@@ -405,7 +428,8 @@ void ServicesScreen::Relayout() {
         const float lineH = r.detail ? (rowH - 2) * 0.56f : rowH - 2;
         UIKit::PlaceTopLeft(r.name->gameObject(), pad * 0.5f + rankW, 0, inner - rankW - valueW - pad, lineH);
         if (r.detail)
-            UIKit::PlaceTopLeft(r.detail->gameObject(), pad * 0.5f + rankW, (rowH - 2) * 0.52f, inner - rankW - pad, (rowH - 2) * 0.44f);
+            UIKit::PlaceTopLeft(r.detail->gameObject(), pad * 0.5f + rankW, (rowH - 2) * 0.52f, inner - rankW - pad,
+                                (rowH - 2) * 0.44f);
         UIKit::PlaceTopLeft(r.value->gameObject(), inner - valueW - pad * 0.5f, 0, valueW, lineH);
         const int fs = static_cast<int>(std::min(textSize, (r.detail ? 0.8f : 0.55f) * lineH));
         for (Engine::Text* t : {r.rank, r.value}) t->SetFontSize(std::max(12, fs));
@@ -418,7 +442,8 @@ void ServicesScreen::Relayout() {
     for (RowView& r : rows) {
         const int size = UIKit::LargestFittingSize(r.fullName, _rowFont, _nameWidth, r.name->font());
         if (kind == ScreenKind::Achievements) _rowFont = std::min(_rowFont, size);
-        if (r.detail) _detailFont = UIKit::LargestFittingSize(r.fullDetail, _detailFont, _detailWidth, r.detail->font());
+        if (r.detail)
+            _detailFont = UIKit::LargestFittingSize(r.fullDetail, _detailFont, _detailWidth, r.detail->font());
     }
     for (RowView& r : rows) {
         if (r.detail) r.value->SetFontSize(_rowFont);
@@ -473,7 +498,8 @@ ScreenContents ReadScreen(SceneObject* screen) {
     if (!s->tabs.empty()) c.tab = s->tabs[static_cast<size_t>(s->tab)].text->text();
     for (const RowView& r : s->rows)
         if (r.object->activeSelf())
-            c.rows.push_back({r.rank->text(), r.name->text(), r.value->text(), r.own, r.detail ? r.detail->text() : ""});
+            c.rows.push_back(
+                {r.rank->text(), r.name->text(), r.value->text(), r.own, r.detail ? r.detail->text() : ""});
     return c;
 }
 

@@ -35,7 +35,6 @@ Engine::SceneObject* BuildScreen(ScreenKind kind, ScreenSource source);
 // Reads the records again (a score or an achievement changed while it is shown).
 void RefreshScreen(Engine::SceneObject* screen);
 
-
 // What a screen shows, for tests: the tab shown and the rows' texts.
 struct ScreenRow {
     std::string rank, name, value;

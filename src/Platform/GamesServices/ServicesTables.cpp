@@ -1,7 +1,7 @@
 #include "Platform/GamesServices/ServicesTables.h"
 
-#include "Engine/Base/Log.h"
 #include "Engine/Base/Clock.h"
+#include "Engine/Base/Log.h"
 #include "Engine/Services/Database.h"
 
 #include <cctype>
@@ -17,8 +17,8 @@ namespace {
 struct ColumnDef {
     const char* name;
     const char* type;
-    int pk;                 // position in the primary key, 0 = not part of it
-    const char* addedAs;    // column definition for ALTER TABLE ADD COLUMN; nullptr for key columns
+    int pk;              // position in the primary key, 0 = not part of it
+    const char* addedAs; // column definition for ALTER TABLE ADD COLUMN; nullptr for key columns
 };
 
 struct TableDef {
@@ -49,7 +49,8 @@ const std::vector<TableDef>& Tables() {
           {"player", "TEXT", 2, nullptr},
           {"value", "INTEGER", 0, nullptr},
           {"reported", "REAL", 0, "reported REAL NOT NULL DEFAULT 0"}},
-         {{"gs_scores_rank", "CREATE INDEX IF NOT EXISTS gs_scores_rank ON gs_scores(leaderboard, value DESC, reported, player)"}}},
+         {{"gs_scores_rank",
+           "CREATE INDEX IF NOT EXISTS gs_scores_rank ON gs_scores(leaderboard, value DESC, reported, player)"}}},
         {"gs_achievements",
          "CREATE TABLE gs_achievements(player TEXT NOT NULL, achievement TEXT NOT NULL,"
          " percent REAL NOT NULL DEFAULT 0, steps INTEGER NOT NULL DEFAULT 0, unlocked INTEGER NOT NULL DEFAULT 0,"
@@ -130,7 +131,8 @@ struct ServicesTables::Impl {
     }
 
     bool Exists(const char* name, const char* schema = "main") {
-        SqlStatement q = db->Prepare(std::string("SELECT 1 FROM \"") + schema + "\".sqlite_schema WHERE type='table' AND name=?1");
+        SqlStatement q =
+            db->Prepare(std::string("SELECT 1 FROM \"") + schema + "\".sqlite_schema WHERE type='table' AND name=?1");
         q.Bind(1, std::string(name));
         return q.Step();
     }
@@ -150,7 +152,8 @@ struct ServicesTables::Impl {
         {
             SqlStatement q = db->Prepare("SELECT type FROM sqlite_schema WHERE name=?1");
             q.Bind(1, std::string(t.name));
-            if (q.Step()) kind = q.Text(0);
+            if (q.Step())
+                kind = q.Text(0);
             else if (!q.ok()) {
                 Rebuild(t, "its schema cannot be read (" + q.message() + ")", "");
                 return;
@@ -158,7 +161,8 @@ struct ServicesTables::Impl {
         }
         if (kind.empty()) {
             if (Create(t) && !fresh)
-                Engine::Log::Warning(std::string("Games services: the table ") + t.name + " was missing; made it afresh");
+                Engine::Log::Warning(std::string("Games services: the table ") + t.name +
+                                     " was missing; made it afresh");
             return;
         }
         if (kind != "table") {
@@ -175,7 +179,8 @@ struct ServicesTables::Impl {
         {
             SqlStatement info = db->Prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1, 'main')");
             info.Bind(1, std::string(t.name));
-            while (info.Step()) found.push_back({info.Text(0), Found{info.Text(1), info.Int(2) != 0, static_cast<int>(info.Int(3))}});
+            while (info.Step())
+                found.push_back({info.Text(0), Found{info.Text(1), info.Int(2) != 0, static_cast<int>(info.Int(3))}});
             if (!info.ok()) {
                 Rebuild(t, "its columns cannot be read (" + info.message() + ")", "table");
                 return;
@@ -193,8 +198,10 @@ struct ServicesTables::Impl {
                 }
                 missing.push_back(&c);
             } else if (!SameType(f->type, c.type)) {
-                Rebuild(t, std::string("the column ") + c.name + " is " + (f->type.empty() ? "untyped" : f->type) +
-                               " instead of " + c.type, "table");
+                Rebuild(t,
+                        std::string("the column ") + c.name + " is " + (f->type.empty() ? "untyped" : f->type) +
+                            " instead of " + c.type,
+                        "table");
                 return;
             } else if (f->pk != c.pk) {
                 Rebuild(t, std::string("the key is not (") + KeyColumns(t) + ")", "table");
@@ -278,8 +285,8 @@ struct ServicesTables::Impl {
             columns += (columns.empty() ? "" : ", ") + std::string(c.name);
             where += (where.empty() ? "" : " AND ") + ValidValue(c);
         }
-        if (db->Exec(std::string("INSERT OR IGNORE INTO main.") + t.name + "(" + columns + ") SELECT " + columns + " FROM " +
-                     from + " WHERE " + where) != SqlStatus::Ok)
+        if (db->Exec(std::string("INSERT OR IGNORE INTO main.") + t.name + "(" + columns + ") SELECT " + columns +
+                     " FROM " + from + " WHERE " + where) != SqlStatus::Ok)
             return std::nullopt;
         copied.kept = db->changes();
         return copied;
@@ -288,7 +295,8 @@ struct ServicesTables::Impl {
     // Makes the table afresh, keeping the rows of the old one that fit (when it is a table whose
     // rows can still be read). Only this table changes; the rest of the database stays as it is.
     void Rebuild(const TableDef& t, const std::string& reason, const std::string& kind) {
-        const std::string prefix = std::string("Games services: the table ") + t.name + " is damaged (" + reason + "); ";
+        const std::string prefix =
+            std::string("Games services: the table ") + t.name + " is damaged (" + reason + "); ";
         if (kind == "table") {
             const std::string aside = std::string(t.name) + "_rebuilt";
             bool done = db->Exec("SAVEPOINT rebuild") == SqlStatus::Ok;
@@ -313,9 +321,13 @@ struct ServicesTables::Impl {
             }
         }
         Engine::Log::Error(prefix + "rebuilding it empty");
-        std::string drop = kind == "view" ? "DROP VIEW " : kind == "index" ? "DROP INDEX " : kind == "trigger" ? "DROP TRIGGER " : "DROP TABLE IF EXISTS ";
+        std::string drop = kind == "view"      ? "DROP VIEW "
+                           : kind == "index"   ? "DROP INDEX "
+                           : kind == "trigger" ? "DROP TRIGGER "
+                                               : "DROP TABLE IF EXISTS ";
         if (db->Exec(drop + t.name) != SqlStatus::Ok) {
-            std::string aside = std::string(t.name) + "_damaged_" + std::to_string(static_cast<long long>(Engine::Clock::UtcNow() * 1000));
+            std::string aside = std::string(t.name) + "_damaged_" +
+                                std::to_string(static_cast<long long>(Engine::Clock::UtcNow() * 1000));
             if (db->Exec(std::string("ALTER TABLE ") + t.name + " RENAME TO " + aside) != SqlStatus::Ok) {
                 Engine::Log::Error(std::string("Games services: cannot remove the damaged table ") + t.name + " (" +
                                    db->message() + ")");
@@ -332,7 +344,8 @@ struct ServicesTables::Impl {
     void MoveFromStore(const std::string& store) {
         std::vector<const TableDef*> old;
         if (db->Attach(store, "store") != SqlStatus::Ok) {
-            Engine::Log::Error("Games services: cannot look into " + store + " for older records (" + db->message() + ")");
+            Engine::Log::Error("Games services: cannot look into " + store + " for older records (" + db->message() +
+                               ")");
             return;
         }
         for (const TableDef& t : Tables())
@@ -347,16 +360,17 @@ struct ServicesTables::Impl {
             }
             copiedAll = copiedAll && db->Exec("COMMIT") == SqlStatus::Ok;
             if (!copiedAll) {
-                Engine::Log::Error("Games services: cannot copy the older records out of " + store + " (" + db->message() +
-                                   "); they stay there for the next start");
+                Engine::Log::Error("Games services: cannot copy the older records out of " + store + " (" +
+                                   db->message() + "); they stay there for the next start");
                 db->Exec("ROLLBACK");
             } else {
                 bool dropped = db->Exec("BEGIN IMMEDIATE") == SqlStatus::Ok;
-                for (const TableDef* t : old) dropped = dropped && db->Exec(std::string("DROP TABLE store.") + t->name) == SqlStatus::Ok;
+                for (const TableDef* t : old)
+                    dropped = dropped && db->Exec(std::string("DROP TABLE store.") + t->name) == SqlStatus::Ok;
                 dropped = dropped && db->Exec("COMMIT") == SqlStatus::Ok;
                 if (!dropped) db->Exec("ROLLBACK");
-                Engine::Log::Info("Games services: moved " + Plural(kept, "record", "records") + " of " + std::to_string(total) +
-                                  " from " + store + " to " + db->filePath() +
+                Engine::Log::Info("Games services: moved " + Plural(kept, "record", "records") + " of " +
+                                  std::to_string(total) + " from " + store + " to " + db->filePath() +
                                   (dropped ? "" : " (the old tables stay there: " + db->message() + ")"));
             }
         }
@@ -373,7 +387,8 @@ struct ServicesTables::Impl {
         R result = op(*d, status);
         if (status == SqlStatus::Ok) return result;
         if (status == SqlStatus::Damaged) {
-            Engine::Log::Error(std::string("Games services: ") + what + " failed (" + d->message() + "); checking the tables");
+            Engine::Log::Error(std::string("Games services: ") + what + " failed (" + d->message() +
+                               "); checking the tables");
             CheckTables(true);
             status = SqlStatus::Ok;
             result = op(*d, status);
@@ -403,8 +418,9 @@ PlayerRecord ReadPlayer(const SqlStatement& q) { return {q.Text(0), q.Text(1), q
 std::optional<PlayerRecord> ServicesTables::EnsurePlayer(const std::string& login, double utcNow) {
     return _impl->Run("making a profile", [&](Engine::Database& db, SqlStatus& rc) -> std::optional<PlayerRecord> {
         {
-            SqlStatement ins = db.Prepare("INSERT INTO gs_players(id, login, display_name, created) VALUES(?1, ?2, ?2, ?3)"
-                              " ON CONFLICT DO NOTHING");
+            SqlStatement ins =
+                db.Prepare("INSERT INTO gs_players(id, login, display_name, created) VALUES(?1, ?2, ?2, ?3)"
+                           " ON CONFLICT DO NOTHING");
             ins.Bind(1, "local:" + login).Bind(2, login).Bind(3, utcNow);
             if (!ins.Run()) {
                 rc = ins.status();
@@ -449,12 +465,13 @@ bool ServicesTables::SetDisplayName(const std::string& playerId, const std::stri
     });
 }
 
-ScoreReport ServicesTables::ReportScore(const std::string& leaderboardId, const std::string& playerId, std::int64_t value,
-                                        double utcNow) {
+ScoreReport ServicesTables::ReportScore(const std::string& leaderboardId, const std::string& playerId,
+                                        std::int64_t value, double utcNow) {
     ScoreReport r = _impl->Run("keeping a score", [&](Engine::Database& db, SqlStatus& rc) {
-        SqlStatement up = db.Prepare("INSERT INTO gs_scores(leaderboard, player, value, reported) VALUES(?1, ?2, ?3, ?4)"
-                         " ON CONFLICT(leaderboard, player) DO UPDATE SET value=excluded.value, reported=excluded.reported"
-                         " WHERE excluded.value > gs_scores.value");
+        SqlStatement up = db.Prepare(
+            "INSERT INTO gs_scores(leaderboard, player, value, reported) VALUES(?1, ?2, ?3, ?4)"
+            " ON CONFLICT(leaderboard, player) DO UPDATE SET value=excluded.value, reported=excluded.reported"
+            " WHERE excluded.value > gs_scores.value");
         up.Bind(1, leaderboardId).Bind(2, playerId).Bind(3, value).Bind(4, utcNow);
         bool ok = up.Run();
         rc = up.status();
@@ -469,7 +486,7 @@ std::vector<ScoreRecord> ServicesTables::TopScores(const std::string& leaderboar
     return _impl->Run("reading the top scores", [&](Engine::Database& db, SqlStatus& rc) {
         std::vector<ScoreRecord> out;
         SqlStatement q = db.Prepare("SELECT player, value FROM gs_scores WHERE leaderboard=?1"
-                        " ORDER BY value DESC, reported, player LIMIT ?2");
+                                    " ORDER BY value DESC, reported, player LIMIT ?2");
         q.Bind(1, leaderboardId).Bind(2, static_cast<std::int64_t>(count));
         while (q.Step()) out.push_back({static_cast<int>(out.size()) + 1, q.Int(1), q.Text(0)});
         rc = q.status();
@@ -480,11 +497,12 @@ std::vector<ScoreRecord> ServicesTables::TopScores(const std::string& leaderboar
 std::optional<ScoreRecord> ServicesTables::PlayerScore(const std::string& leaderboardId, const std::string& playerId) {
     return _impl->Run("reading a score", [&](Engine::Database& db, SqlStatus& rc) -> std::optional<ScoreRecord> {
         // Two counts that each walk the rank index over a range, rather than one over the board.
-        SqlStatement q = db.Prepare("SELECT s.value,"
-                        " (SELECT COUNT(*) FROM gs_scores o WHERE o.leaderboard=s.leaderboard AND o.value > s.value) +"
-                        " (SELECT COUNT(*) FROM gs_scores o WHERE o.leaderboard=s.leaderboard AND o.value = s.value AND"
-                        " (o.reported < s.reported OR (o.reported = s.reported AND o.player < s.player)))"
-                        " FROM gs_scores s WHERE s.leaderboard=?1 AND s.player=?2");
+        SqlStatement q =
+            db.Prepare("SELECT s.value,"
+                       " (SELECT COUNT(*) FROM gs_scores o WHERE o.leaderboard=s.leaderboard AND o.value > s.value) +"
+                       " (SELECT COUNT(*) FROM gs_scores o WHERE o.leaderboard=s.leaderboard AND o.value = s.value AND"
+                       " (o.reported < s.reported OR (o.reported = s.reported AND o.player < s.player)))"
+                       " FROM gs_scores s WHERE s.leaderboard=?1 AND s.player=?2");
         q.Bind(1, leaderboardId).Bind(2, playerId);
         if (q.Step()) return ScoreRecord{static_cast<int>(q.Int(1)) + 1, q.Int(0), playerId};
         rc = q.status();
@@ -492,23 +510,31 @@ std::optional<ScoreRecord> ServicesTables::PlayerScore(const std::string& leader
     });
 }
 
-std::optional<AchievementRecord> ServicesTables::Achievement(const std::string& playerId, const std::string& achievementId) {
-    return _impl->Run("reading an achievement", [&](Engine::Database& db, SqlStatus& rc) -> std::optional<AchievementRecord> {
-        SqlStatement q = db.Prepare("SELECT percent, steps, unlocked FROM gs_achievements WHERE player=?1 AND achievement=?2");
-        q.Bind(1, playerId).Bind(2, achievementId);
-        if (q.Step()) return AchievementRecord{achievementId, q.Real(0), static_cast<int>(q.Int(1)), q.Int(2) != 0};
-        rc = q.status();
-        return std::nullopt;
-    });
+std::optional<AchievementRecord> ServicesTables::Achievement(const std::string& playerId,
+                                                             const std::string& achievementId) {
+    return _impl->Run(
+        "reading an achievement", [&](Engine::Database& db, SqlStatus& rc) -> std::optional<AchievementRecord> {
+            SqlStatement q =
+                db.Prepare("SELECT percent, steps, unlocked FROM gs_achievements WHERE player=?1 AND achievement=?2");
+            q.Bind(1, playerId).Bind(2, achievementId);
+            if (q.Step()) return AchievementRecord{achievementId, q.Real(0), static_cast<int>(q.Int(1)), q.Int(2) != 0};
+            rc = q.status();
+            return std::nullopt;
+        });
 }
 
 bool ServicesTables::WriteAchievement(const std::string& playerId, const AchievementRecord& a, double utcNow) {
     return _impl->Run("keeping an achievement", [&](Engine::Database& db, SqlStatus& rc) {
-        SqlStatement up = db.Prepare("INSERT INTO gs_achievements(player, achievement, percent, steps, unlocked, updated)"
-                         " VALUES(?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(player, achievement) DO UPDATE SET"
-                         " percent=excluded.percent, steps=excluded.steps, unlocked=excluded.unlocked, updated=excluded.updated");
-        up.Bind(1, playerId).Bind(2, a.id).Bind(3, a.percent).Bind(4, static_cast<std::int64_t>(a.steps))
-            .Bind(5, static_cast<std::int64_t>(a.unlocked ? 1 : 0)).Bind(6, utcNow);
+        SqlStatement up = db.Prepare(
+            "INSERT INTO gs_achievements(player, achievement, percent, steps, unlocked, updated)"
+            " VALUES(?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(player, achievement) DO UPDATE SET"
+            " percent=excluded.percent, steps=excluded.steps, unlocked=excluded.unlocked, updated=excluded.updated");
+        up.Bind(1, playerId)
+            .Bind(2, a.id)
+            .Bind(3, a.percent)
+            .Bind(4, static_cast<std::int64_t>(a.steps))
+            .Bind(5, static_cast<std::int64_t>(a.unlocked ? 1 : 0))
+            .Bind(6, utcNow);
         bool ok = up.Run();
         rc = up.status();
         return ok;

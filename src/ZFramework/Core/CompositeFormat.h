@@ -26,8 +26,7 @@ public:
     FormatArg(const char* v) : _kind(Kind::Text), _text(v ? v : "") {}
     FormatArg(std::string v) : _kind(Kind::Text), _text(std::move(v)) {}
     FormatArg(std::string_view v) : _kind(Kind::Text), _text(v) {}
-    template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
-    FormatArg(T v) {
+    template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0> FormatArg(T v) {
         if constexpr (std::is_signed_v<T>) {
             _kind = Kind::Int;
             _int = static_cast<std::int64_t>(v);
@@ -39,13 +38,13 @@ public:
     template <class T, std::enable_if_t<std::is_enum_v<T>, int> = 0>
     FormatArg(T v) : FormatArg(static_cast<std::underlying_type_t<T>>(v)) {}
     // Anything else with a stream output operator is formatted through it.
-    template <class T,
-              std::enable_if_t<!std::is_arithmetic_v<T> && !std::is_enum_v<T> &&
-                                   !std::is_convertible_v<T, std::string_view> &&
-                                   !std::is_same_v<std::decay_t<T>, FormatArg> &&
-                                   std::is_same_v<decltype(std::declval<std::ostream&>() << std::declval<const T&>()),
-                                                  std::ostream&>,
-                               int> = 0>
+    template <
+        class T,
+        std::enable_if_t<
+            !std::is_arithmetic_v<T> && !std::is_enum_v<T> && !std::is_convertible_v<T, std::string_view> &&
+                !std::is_same_v<std::decay_t<T>, FormatArg> &&
+                std::is_same_v<decltype(std::declval<std::ostream&>() << std::declval<const T&>()), std::ostream&>,
+            int> = 0>
     FormatArg(const T& v) : _kind(Kind::Text) {
         std::ostringstream out;
         out << v;
@@ -70,8 +69,7 @@ private:
 
 std::string FormatComposite(std::string_view format, const std::vector<FormatArg>& args);
 
-template <class... A>
-std::string Format(std::string_view format, const A&... args) {
+template <class... A> std::string Format(std::string_view format, const A&... args) {
     return FormatComposite(format, std::vector<FormatArg>{FormatArg(args)...});
 }
 

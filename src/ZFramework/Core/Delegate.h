@@ -14,8 +14,7 @@
 #include <type_traits>
 #include <typeinfo>
 
-template <class... Args>
-class Delegate {
+template <class... Args> class Delegate {
 public:
     using Function = std::function<void(Args...)>;
     using FreeFunction = void (*)(Args...);
@@ -29,9 +28,10 @@ public:
         SetKey(nullptr, fn);
     }
 
-    template <class F, std::enable_if_t<std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, FreeFunction> &&
-                                            !std::is_same_v<std::decay_t<F>, Delegate>,
-                                        int> = 0>
+    template <class F,
+              std::enable_if_t<std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, FreeFunction> &&
+                                   !std::is_same_v<std::decay_t<F>, Delegate>,
+                               int> = 0>
     Delegate(F fn) {
         // A callable without state is identified by its function; anything else by this delegate.
         if constexpr (std::is_convertible_v<F, FreeFunction>) {
@@ -45,8 +45,7 @@ public:
     }
 
     // receiver->method(args...), or receiver->method() ignoring the arguments.
-    template <class R, class M>
-    static Delegate Of(R* receiver, void (M::*method)(Args...)) {
+    template <class R, class M> static Delegate Of(R* receiver, void (M::*method)(Args...)) {
         Delegate d;
         if (!receiver || !method) return d;
         M* target = receiver;
@@ -64,8 +63,7 @@ public:
         return d;
     }
 
-    template <class R, class M>
-    static Delegate Of(R* receiver, void (M::*method)(Args...) const) {
+    template <class R, class M> static Delegate Of(R* receiver, void (M::*method)(Args...) const) {
         Delegate d;
         if (!receiver || !method) return d;
         const M* target = receiver;
@@ -75,10 +73,7 @@ public:
     }
 
     explicit operator bool() const { return static_cast<bool>(_call); }
-    template <class... A>
-    void operator()(A&&... args) const {
-        _call(std::forward<A>(args)...);
-    }
+    template <class... A> void operator()(A&&... args) const { _call(std::forward<A>(args)...); }
 
     bool operator==(const Delegate& other) const {
         return _receiver == other._receiver && _keyType == other._keyType && _key == other._key;
@@ -86,8 +81,7 @@ public:
     bool operator!=(const Delegate& other) const { return !(*this == other); }
 
 private:
-    template <class R, class F>
-    static Function Guarded(R* receiver, F call) {
+    template <class R, class F> static Function Guarded(R* receiver, F call) {
         if constexpr (std::is_base_of_v<Engine::Object, std::remove_const_t<R>>) {
             Engine::Ref<const Engine::Object> life(receiver);
             return [life, call](Args... args) {
@@ -103,8 +97,7 @@ private:
         return ++next;
     }
 
-    template <class K>
-    void SetKey(const void* receiver, const K& key) {
+    template <class K> void SetKey(const void* receiver, const K& key) {
         static_assert(sizeof(K) <= sizeof(_key), "delegate key too large");
         _receiver = receiver;
         _keyType = &typeid(K);

@@ -28,8 +28,7 @@ public:
 
     // Registers ads under the full name of its run-time class ("ZAdService.AdsUnitController"),
     // not under T, and makes the service registered under that name current.
-    template <class T>
-    void AttachAndActive(T* ads) {
+    template <class T> void AttachAndActive(T* ads) {
         if (!ads) return;
         AttachAndActive(ZFramework::RuntimeTypeName(*ads), static_cast<IAdService*>(ads));
     }

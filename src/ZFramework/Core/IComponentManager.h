@@ -13,15 +13,11 @@ public:
 
     // Registers component under the key of T; on a new key, dontDestroyOnLoad keeps the
     // component's whole object tree (from its root) across scene loads.
-    template <class T>
-    void Attach(T* component, bool dontDestroyOnLoad) {
+    template <class T> void Attach(T* component, bool dontDestroyOnLoad) {
         AttachComponent(ZFramework::TypeName<T>(), component, dontDestroyOnLoad);
     }
     // The live entry of T, or none.
-    template <class T>
-    T* Find() {
-        return dynamic_cast<T*>(FindComponent(ZFramework::TypeName<T>()));
-    }
+    template <class T> T* Find() { return dynamic_cast<T*>(FindComponent(ZFramework::TypeName<T>())); }
 
 protected:
     virtual void AttachComponent(const std::string& name, Engine::Component* component, bool dontDestroyOnLoad) = 0;

@@ -22,8 +22,7 @@ using EventArgPtr = std::shared_ptr<IEventArg>;
 // A sender that is a scene object or component is kept as an Engine::Object*, so that handlers
 // can read it as any class of its hierarchy (the raiser's static type does not matter). A null
 // sender is kept as none.
-template <class S>
-std::any EventSenderValue(S* sender) {
+template <class S> std::any EventSenderValue(S* sender) {
     if (!sender) return {};
     if constexpr (std::is_base_of_v<Engine::Object, std::remove_const_t<S>>)
         return std::any(static_cast<Engine::Object*>(const_cast<std::remove_const_t<S>*>(sender)));
@@ -45,8 +44,7 @@ public:
     const std::any& Data() const { return _data; }
 
     // The sender as a T*: given as a T* (or const T*), or a scene object or component that is a T.
-    template <class T>
-    T* SenderAs() const {
+    template <class T> T* SenderAs() const {
         if (auto p = std::any_cast<T*>(&_sender)) return *p;
         if (auto c = std::any_cast<const T*>(&_sender)) return const_cast<T*>(*c);
         if constexpr (std::is_polymorphic_v<T>)
@@ -54,10 +52,7 @@ public:
         return nullptr;
     }
     // The payload when it holds a T; none otherwise.
-    template <class T>
-    const T* DataAs() const {
-        return std::any_cast<T>(&_data);
-    }
+    template <class T> const T* DataAs() const { return std::any_cast<T>(&_data); }
 
 private:
     static std::any Given(std::any value) {
@@ -73,14 +68,12 @@ private:
 // Handlers receive an IEventArg; these read the EventArg behind it, if any.
 inline const EventArg* AsEventArg(const EventArgPtr& arg) { return dynamic_cast<const EventArg*>(arg.get()); }
 
-template <class T>
-T* EventSender(const EventArgPtr& arg) {
+template <class T> T* EventSender(const EventArgPtr& arg) {
     const EventArg* e = AsEventArg(arg);
     return e ? e->SenderAs<T>() : nullptr;
 }
 
-template <class T>
-const T* EventData(const EventArgPtr& arg) {
+template <class T> const T* EventData(const EventArgPtr& arg) {
     const EventArg* e = AsEventArg(arg);
     return e ? e->DataAs<T>() : nullptr;
 }

@@ -27,8 +27,7 @@ public:
     // Conveniences over the four above.
     void RaiseEvent(std::string_view name) { RaiseEvent(name, EventArgPtr{}); }
     // RaiseEvent(name, this, data): see EventSenderValue for how the sender is kept.
-    template <class S>
-    void RaiseEvent(std::string_view name, S* sender, std::any data) {
+    template <class S> void RaiseEvent(std::string_view name, S* sender, std::any data) {
         RaiseEvent(name, EventSenderValue(sender), std::move(data));
     }
     void AttachEvent(std::string_view name, std::initializer_list<EventHandler> eventHandlers) {
@@ -37,7 +36,9 @@ public:
     void AttachEvent(std::string_view name, int priority, std::initializer_list<EventHandler> eventHandlers) {
         AttachEvent(name, priority, EventHandlerList(eventHandlers));
     }
-    void AttachEvent(std::string_view name, EventHandler handler) { AttachEvent(name, EventHandlerList{std::move(handler)}); }
+    void AttachEvent(std::string_view name, EventHandler handler) {
+        AttachEvent(name, EventHandlerList{std::move(handler)});
+    }
     void AttachEvent(std::string_view name, int priority, EventHandler handler) {
         AttachEvent(name, priority, EventHandlerList{std::move(handler)});
     }

@@ -23,8 +23,7 @@ public:
 
     // A setting object for int, float, bool or std::string; any other type is refused at run time
     // (std::runtime_error) and the caller supplies its own reader and writer instead.
-    template <class T>
-    std::shared_ptr<ISettingStorage<T>> CreateStorage(const std::string& key, T defaultValue) {
+    template <class T> std::shared_ptr<ISettingStorage<T>> CreateStorage(const std::string& key, T defaultValue) {
         if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, bool> ||
                       std::is_same_v<T, std::string>) {
             return MakeStorage(key, std::move(defaultValue));

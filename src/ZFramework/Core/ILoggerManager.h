@@ -18,12 +18,10 @@ public:
     virtual void W(std::string_view message, const std::vector<ZFramework::FormatArg>& args) = 0;
 
     // Message with its format arguments given one by one: I("Index Length: {0}", 12).
-    template <class... A>
-    void I(std::string_view message, const A&... args) {
+    template <class... A> void I(std::string_view message, const A&... args) {
         I(message, std::vector<ZFramework::FormatArg>{ZFramework::FormatArg(args)...});
     }
-    template <class... A>
-    void W(std::string_view message, const A&... args) {
+    template <class... A> void W(std::string_view message, const A&... args) {
         W(message, std::vector<ZFramework::FormatArg>{ZFramework::FormatArg(args)...});
     }
 };

@@ -13,7 +13,8 @@ public:
     // that exists already is left as it is.
     virtual void CreatePool(const Engine::Prefab& prefab, int poolSize, Engine::SceneObject* poolHolder) = 0;
     // The member used longest ago, in use or not (strict rotation).
-    virtual Engine::SceneObject* ReuseObject(const Engine::Prefab& prefab, Engine::Vector2 position, float rotation) = 0;
+    virtual Engine::SceneObject* ReuseObject(const Engine::Prefab& prefab, Engine::Vector2 position,
+                                             float rotation) = 0;
     // The free member used longest ago; the pool grows by one when all are in use.
     virtual Engine::SceneObject* ReuseObjectWithResizePool(const Engine::Prefab& prefab, Engine::Vector2 position,
                                                            float rotation) = 0;

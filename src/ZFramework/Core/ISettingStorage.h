@@ -3,8 +3,7 @@
 // every write is flushed at once.
 #include <string>
 
-template <class T>
-class ISettingStorage {
+template <class T> class ISettingStorage {
 public:
     virtual ~ISettingStorage() = default;
     virtual T Value() const = 0;
@@ -12,8 +11,7 @@ public:
 };
 
 // The reader and writer of one value type.
-template <class T>
-class IStorableSetting {
+template <class T> class IStorableSetting {
 public:
     virtual ~IStorableSetting() = default;
     virtual T Get(const std::string& key, const T& defaultValue) = 0;

@@ -11,16 +11,12 @@ namespace ZFramework {
 std::string TypeNameOf(const std::type_info& type);
 
 // Worked out once per type: registry look-ups ask for it on every call.
-template <class T>
-const std::string& TypeName() {
+template <class T> const std::string& TypeName() {
     static const std::string name = TypeNameOf(typeid(T));
     return name;
 }
 
 // Name of the object's run-time class (its most derived type), for polymorphic objects.
-template <class T>
-std::string RuntimeTypeName(const T& object) {
-    return TypeNameOf(typeid(object));
-}
+template <class T> std::string RuntimeTypeName(const T& object) { return TypeNameOf(typeid(object)); }
 
 } // namespace ZFramework

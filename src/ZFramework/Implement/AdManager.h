@@ -35,7 +35,7 @@ public:
 
 private:
     IAdService* _service;
-    Engine::Ref<Engine::Object> _life;  // set when the service is a scene object
+    Engine::Ref<Engine::Object> _life; // set when the service is a scene object
     bool _isObject = false;
     std::map<AdEvent, std::vector<AdEventHandler>> _handlers;
 };
@@ -48,21 +48,14 @@ public:
     IAdService* Current() const;
 
     void Attach(const std::string& adName, IAdService* ads);
-    template <class T>
-    void Attach(T* ads) {
+    template <class T> void Attach(T* ads) {
         if (ads) Attach(RuntimeTypeName(*ads), static_cast<IAdService*>(ads));
     }
     void AttachAndActive(const std::string& adName, IAdService* ads) override;
     void Active(const std::string& adName);
-    template <class T>
-    void Active() {
-        Active(TypeName<T>());
-    }
+    template <class T> void Active() { Active(TypeName<T>()); }
     IAdService* GetAd(const std::string& adName) const;
-    template <class T>
-    T* GetAd() const {
-        return dynamic_cast<T*>(GetAd(TypeName<T>()));
-    }
+    template <class T> T* GetAd() const { return dynamic_cast<T*>(GetAd(TypeName<T>())); }
 
     void LoadBanner();
     void ShowBanner() override;
@@ -84,24 +77,15 @@ public:
     void ClearEventHandler(const std::string& adName);
     void RaiseAdEvent(const std::string& adName, AdEvent evt, const std::any& sender, const EventArgPtr& args);
 
-    template <class T>
-    void AddEventHandler(AdEvent evt, const AdEventHandler& handler) {
+    template <class T> void AddEventHandler(AdEvent evt, const AdEventHandler& handler) {
         AddEventHandler(TypeName<T>(), evt, handler);
     }
-    template <class T>
-    void RemoveEventHandler(AdEvent evt, const AdEventHandler& handler) {
+    template <class T> void RemoveEventHandler(AdEvent evt, const AdEventHandler& handler) {
         RemoveEventHandler(TypeName<T>(), evt, handler);
     }
-    template <class T>
-    void RemoveEventHandler(AdEvent evt) {
-        RemoveEventHandler(TypeName<T>(), evt);
-    }
-    template <class T>
-    void ClearEventHandler() {
-        ClearEventHandler(TypeName<T>());
-    }
-    template <class T>
-    void RaiseAdEvent(AdEvent evt, const std::any& sender, const EventArgPtr& args) {
+    template <class T> void RemoveEventHandler(AdEvent evt) { RemoveEventHandler(TypeName<T>(), evt); }
+    template <class T> void ClearEventHandler() { ClearEventHandler(TypeName<T>()); }
+    template <class T> void RaiseAdEvent(AdEvent evt, const std::any& sender, const EventArgPtr& args) {
         RaiseAdEvent(TypeName<T>(), evt, sender, args);
     }
 

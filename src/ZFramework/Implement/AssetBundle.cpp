@@ -3,7 +3,6 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Services/JsonText.h"
 
-
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -47,7 +46,8 @@ std::shared_ptr<AssetBundle> AssetBundle::ParseChecked(const std::vector<unsigne
     std::string why;
     nlohmann::json index = Engine::ParseJson(reinterpret_cast<const char*>(data.data() + head), indexSize, why);
     if (index.is_discarded() || !index.is_object() || !index.contains("assets") || !index["assets"].is_array())
-        return Fail(error, "index is not a JSON object with an \"assets\" list" + (why.empty() ? "" : " (" + why + ")"));
+        return Fail(error,
+                    "index is not a JSON object with an \"assets\" list" + (why.empty() ? "" : " (" + why + ")"));
     auto bundle = std::make_shared<AssetBundle>();
     std::set<std::string> names;
     // Payload ranges by offset: entries may not overlap, so the assets together never hold more
@@ -70,7 +70,8 @@ std::shared_ptr<AssetBundle> AssetBundle::ParseChecked(const std::vector<unsigne
         if (size > 0) {
             const auto next = ranges.lower_bound(offset);
             const bool overlapsNext = next != ranges.end() && next->first < offset + size;
-            const bool overlapsPrevious = next != ranges.begin() && std::prev(next)->first + std::prev(next)->second > offset;
+            const bool overlapsPrevious =
+                next != ranges.begin() && std::prev(next)->first + std::prev(next)->second > offset;
             if (overlapsNext || overlapsPrevious)
                 return Fail(error, "asset \"" + entry.name + "\" overlaps another asset's bytes");
             ranges.emplace(offset, size);

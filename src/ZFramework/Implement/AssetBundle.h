@@ -26,28 +26,12 @@ struct AssetEntry {
     std::vector<unsigned char> bytes;
 };
 
-template <class T>
-struct AssetType;
-template <>
-struct AssetType<std::string> {
-    static constexpr const char* Name = "text";
-};
-template <>
-struct AssetType<nlohmann::json> {
-    static constexpr const char* Name = "json";
-};
-template <>
-struct AssetType<std::vector<unsigned char>> {
-    static constexpr const char* Name = "bytes";
-};
-template <>
-struct AssetType<Engine::AudioClip> {
-    static constexpr const char* Name = "audio";
-};
-template <>
-struct AssetType<Engine::Sprite> {
-    static constexpr const char* Name = "sprite";
-};
+template <class T> struct AssetType;
+template <> struct AssetType<std::string> { static constexpr const char* Name = "text"; };
+template <> struct AssetType<nlohmann::json> { static constexpr const char* Name = "json"; };
+template <> struct AssetType<std::vector<unsigned char>> { static constexpr const char* Name = "bytes"; };
+template <> struct AssetType<Engine::AudioClip> { static constexpr const char* Name = "audio"; };
+template <> struct AssetType<Engine::Sprite> { static constexpr const char* Name = "sprite"; };
 
 class AssetBundle {
 public:
@@ -68,13 +52,11 @@ public:
     std::vector<std::string> AssetNames() const;
 
     // The asset as a T; none when absent, of another type, or undecodable (logged).
-    template <class T>
-    std::shared_ptr<T> LoadAsset(const std::string& name) {
+    template <class T> std::shared_ptr<T> LoadAsset(const std::string& name) {
         return std::static_pointer_cast<T>(LoadTyped(name, AssetType<T>::Name));
     }
     // Every asset of type T, in index order (undecodable ones left out, logged).
-    template <class T>
-    std::vector<std::shared_ptr<T>> LoadAllAssets() {
+    template <class T> std::vector<std::shared_ptr<T>> LoadAllAssets() {
         std::vector<std::shared_ptr<T>> out;
         for (const AssetEntry& e : _entries)
             if (e.type == AssetType<T>::Name)

@@ -106,7 +106,9 @@ std::string AssetManager::EscapeUrl(const std::string& url) {
     return out;
 }
 
-void AssetManager::SetRequestSetup(std::function<void(Engine::WebRequest&)> setup) { Shared().setup = std::move(setup); }
+void AssetManager::SetRequestSetup(std::function<void(Engine::WebRequest&)> setup) {
+    Shared().setup = std::move(setup);
+}
 
 bool AssetManager::IsDownloading(const std::string& url, int version) {
     auto& keys = Shared().downloadingKey;

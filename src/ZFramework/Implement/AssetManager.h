@@ -79,7 +79,8 @@ private:
         if (completed) completed(std::move(assets));
     }
     template <class T>
-    static Engine::Routine Load(std::string name, AssetBundlePtr asset, std::function<void(std::shared_ptr<T>)> completed) {
+    static Engine::Routine Load(std::string name, AssetBundlePtr asset,
+                                std::function<void(std::shared_ptr<T>)> completed) {
         if (!asset->Contains(name)) {
             if (completed) completed(nullptr);
             co_return;

@@ -15,22 +15,14 @@ public:
     using IComponentManager::Attach;
     using IComponentManager::Find;
 
-    template <class T>
-    T* Find(const std::string& name) {
-        return dynamic_cast<T*>(FindComponent(name));
-    }
+    template <class T> T* Find(const std::string& name) { return dynamic_cast<T*>(FindComponent(name)); }
     // A present name has its entry replaced and nothing else (no survival request).
-    template <class T>
-    void Attach(const std::string& name, T* component, bool dontDestroyOnLoad) {
+    template <class T> void Attach(const std::string& name, T* component, bool dontDestroyOnLoad) {
         AttachComponent(name, component, dontDestroyOnLoad);
     }
-    template <class T>
-    void Remove(const std::string& name) {
-        Table().erase(name);
-    }
+    template <class T> void Remove(const std::string& name) { Table().erase(name); }
     // true when the key of T is present; component is the entry as a T, or none.
-    template <class T>
-    bool TryFind(T*& component) {
+    template <class T> bool TryFind(T*& component) {
         component = nullptr;
         auto it = Table().find(TypeName<T>());
         if (it == Table().end()) return false;

@@ -53,14 +53,16 @@ void FixedDigits(double v, int decimals, std::string& intPart, std::string& frac
         digits = std::string(static_cast<std::size_t>(-pointPos + 1), '0') + digits;
         pointPos = 1;
     }
-    int keep = pointPos + decimals;  // digits kept
-    if (static_cast<int>(digits.size()) < keep + 1) digits.append(static_cast<std::size_t>(keep + 1 - static_cast<int>(digits.size())), '0');
+    int keep = pointPos + decimals; // digits kept
+    if (static_cast<int>(digits.size()) < keep + 1)
+        digits.append(static_cast<std::size_t>(keep + 1 - static_cast<int>(digits.size())), '0');
     bool roundUp = digits[static_cast<std::size_t>(keep)] >= '5';
     digits.resize(static_cast<std::size_t>(keep));
     if (roundUp) {
         int i = keep - 1;
         for (; i >= 0; --i) {
-            if (digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i)] = '0';
+            if (digits[static_cast<std::size_t>(i)] == '9')
+                digits[static_cast<std::size_t>(i)] = '0';
             else {
                 ++digits[static_cast<std::size_t>(i)];
                 break;
@@ -90,7 +92,8 @@ std::string CustomNumber(double v, std::string_view pattern) {
     std::string_view prefix = pattern.substr(0, first), suffix = pattern.substr(last + 1);
     std::string_view body = pattern.substr(first, last - first + 1);
     std::size_t dot = body.find('.');
-    std::string_view ip = body.substr(0, dot), fp = dot == std::string_view::npos ? std::string_view() : body.substr(dot + 1);
+    std::string_view ip = body.substr(0, dot),
+                     fp = dot == std::string_view::npos ? std::string_view() : body.substr(dot + 1);
     int minInt = 0, minFrac = 0, maxFrac = 0;
     bool grouping = false;
     grouping = ip.find(',') != std::string_view::npos;
@@ -98,8 +101,10 @@ std::string CustomNumber(double v, std::string_view pattern) {
     for (std::size_t i = ip.find('0'); i != std::string_view::npos && i < ip.size(); ++i)
         if (ip[i] == '0' || ip[i] == '#') ++minInt;
     for (char c : fp) {
-        if (c == '0') minFrac = ++maxFrac;
-        else if (c == '#') ++maxFrac;
+        if (c == '0')
+            minFrac = ++maxFrac;
+        else if (c == '#')
+            ++maxFrac;
     }
     std::string ipart, fpart;
     FixedDigits(v, maxFrac, ipart, fpart);
@@ -148,18 +153,18 @@ std::string FormatInteger(bool negative, std::uint64_t magnitude, std::string_vi
     if (ParseStandard(style, letter, precision)) {
         switch (letter) {
         case 'D':
-            if (precision > static_cast<int>(digits.size())) digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
+            if (precision > static_cast<int>(digits.size()))
+                digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
             return Signed(negative, digits);
         case 'X': {
             char buf[32];
             std::snprintf(buf, sizeof buf, lowerHex ? "%llx" : "%llX", static_cast<unsigned long long>(magnitude));
             std::string hex = buf;
-            if (precision > static_cast<int>(hex.size())) hex.insert(0, static_cast<std::size_t>(precision) - hex.size(), '0');
+            if (precision > static_cast<int>(hex.size()))
+                hex.insert(0, static_cast<std::size_t>(precision) - hex.size(), '0');
             return hex;
         }
-        case 'N':
-            digits = Engine::GroupDigits(digits);
-            [[fallthrough]];
+        case 'N': digits = Engine::GroupDigits(digits); [[fallthrough]];
         case 'F': {
             int decimals = precision < 0 ? 2 : precision;
             std::string out = Signed(negative, digits);
@@ -202,8 +207,8 @@ std::string FormatOne(const FormatArg& arg, std::string_view style) {
     switch (arg.kind()) {
     case FormatArg::Kind::Int: {
         std::int64_t i = arg.AsInt();
-        return FormatInteger(i < 0, i < 0 ? static_cast<std::uint64_t>(-(i + 1)) + 1 : static_cast<std::uint64_t>(i), style,
-                             lowerHex);
+        return FormatInteger(i < 0, i < 0 ? static_cast<std::uint64_t>(-(i + 1)) + 1 : static_cast<std::uint64_t>(i),
+                             style, lowerHex);
     }
     case FormatArg::Kind::UInt: return FormatInteger(false, arg.AsUInt(), style, lowerHex);
     case FormatArg::Kind::Float: return FormatReal(arg.AsReal(), true, style);
@@ -252,7 +257,7 @@ std::string FormatComposite(std::string_view format, const std::vector<FormatArg
             i += 2;
             continue;
         }
-        ++i;  // past '{'
+        ++i; // past '{'
         if (i >= n || !std::isdigit(static_cast<unsigned char>(format[i]))) BadFormat();
         std::size_t index = 0;
         while (i < n && std::isdigit(static_cast<unsigned char>(format[i]))) {
@@ -290,8 +295,8 @@ std::string FormatComposite(std::string_view format, const std::vector<FormatArg
         if (i >= n || format[i] != '}') BadFormat();
         ++i;
         if (index >= args.size())
-            throw std::runtime_error(
-                "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
+            throw std::runtime_error("Index (zero based) must be greater than or equal to zero and less than the size "
+                                     "of the argument list.");
         std::string text = FormatOne(args[index], style);
         if (static_cast<int>(text.size()) < width) {
             std::string pad(static_cast<std::size_t>(width) - text.size(), ' ');

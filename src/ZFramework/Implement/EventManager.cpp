@@ -38,7 +38,7 @@ void EventHandle::Remove(const EventHandlerList& handlers) {
 void EventHandle::Clear() { _list = EmptyList(); }
 
 void EventHandle::Invoke(const EventArgPtr& arg) const {
-    std::shared_ptr<const List> list = _list;  // the snapshot read when this group's turn comes
+    std::shared_ptr<const List> list = _list; // the snapshot read when this group's turn comes
     for (const EventHandler& h : *list) h(arg);
 }
 
@@ -110,7 +110,7 @@ void EventManager::RaiseEvent(std::string_view name, const EventArgPtr& arg) {
     Table& table = EventHolders();
     auto it = table.find(name);
     if (it == table.end()) return;
-    std::shared_ptr<EventHolder> holder = it->second;  // stays alive if the name is removed meanwhile
+    std::shared_ptr<EventHolder> holder = it->second; // stays alive if the name is removed meanwhile
     holder->Raise(arg);
 }
 

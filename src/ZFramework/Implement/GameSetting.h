@@ -38,7 +38,8 @@ protected:
     std::shared_ptr<ISettingStorage<int>> MakeStorage(const std::string& key, int defaultValue) override;
     std::shared_ptr<ISettingStorage<float>> MakeStorage(const std::string& key, float defaultValue) override;
     std::shared_ptr<ISettingStorage<bool>> MakeStorage(const std::string& key, bool defaultValue) override;
-    std::shared_ptr<ISettingStorage<std::string>> MakeStorage(const std::string& key, std::string defaultValue) override;
+    std::shared_ptr<ISettingStorage<std::string>> MakeStorage(const std::string& key,
+                                                              std::string defaultValue) override;
 
 private:
     static Engine::KeyValueStore& Store();

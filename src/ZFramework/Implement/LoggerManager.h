@@ -31,16 +31,13 @@ public:
     void A(bool condition, std::string_view failString, const std::vector<FormatArg>& args);
     void A(bool condition, bool pauseOnFail, std::string_view failString, const std::vector<FormatArg>& args);
 
-    template <class... T>
-    void E(std::string_view message, const T&... args) {
+    template <class... T> void E(std::string_view message, const T&... args) {
         E(message, std::vector<FormatArg>{FormatArg(args)...});
     }
-    template <class... T>
-    void A(bool condition, std::string_view failString, const T&... args) {
+    template <class... T> void A(bool condition, std::string_view failString, const T&... args) {
         A(condition, false, failString, std::vector<FormatArg>{FormatArg(args)...});
     }
-    template <class... T>
-    void A(bool condition, bool pauseOnFail, std::string_view failString, const T&... args) {
+    template <class... T> void A(bool condition, bool pauseOnFail, std::string_view failString, const T&... args) {
         A(condition, pauseOnFail, failString, std::vector<FormatArg>{FormatArg(args)...});
     }
 

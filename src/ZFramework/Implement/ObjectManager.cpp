@@ -24,11 +24,13 @@ IPoolObject* ObjectInstance::PoolScript() const {
 }
 
 void ObjectInstance::Reuse(Engine::Vector2 position, float rotation) {
-    Engine::SceneObject* object = _sceneObject.operator->();  // a destroyed member fails here
+    Engine::SceneObject* object = _sceneObject.operator->(); // a destroyed member fails here
     object->SetActive(true);
     Engine::Layout::SetWorldPosition(object, position);
     // Screen elements are not rotated; the game always asks for none.
-    if (rotation != 0.0f) Engine::Log::Warning("ObjectManager: a rotation of " + std::to_string(rotation) + " degrees is not drawn; ignored");
+    if (rotation != 0.0f)
+        Engine::Log::Warning("ObjectManager: a rotation of " + std::to_string(rotation) +
+                             " degrees is not drawn; ignored");
     if (IPoolObject* script = PoolScript()) script->OnObjectReuse();
 }
 
@@ -71,7 +73,7 @@ ObjectInstance* PoolInstance::GetFreeObject() {
     const std::size_t n = _queue.size();
     for (std::size_t step = 0; step < n; ++step) {
         ObjectInstance head = Dequeue();
-        if (head.IsDestroyed()) continue;  // gone with its holder: dropped for good
+        if (head.IsDestroyed()) continue; // gone with its holder: dropped for good
         _queue.push_back(std::move(head));
         if (!_queue.back().SceneObject()->activeSelf()) return &_queue.back();
     }
@@ -99,7 +101,8 @@ void ObjectManager::CreatePool(const Engine::Prefab& prefab, int poolSize, Engin
     for (int i = 0; i < poolSize; ++i) raw->Enqueue(MakeMember(prefab, poolHolder));
 }
 
-Engine::SceneObject* ObjectManager::ReuseObject(const Engine::Prefab& prefab, Engine::Vector2 position, float rotation) {
+Engine::SceneObject* ObjectManager::ReuseObject(const Engine::Prefab& prefab, Engine::Vector2 position,
+                                                float rotation) {
     auto& pools = Pools();
     auto it = pools.find(prefab.id());
     if (it == pools.end())

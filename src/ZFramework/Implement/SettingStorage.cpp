@@ -4,7 +4,9 @@
 
 namespace ZFramework {
 
-int IntSettingStorable::Get(const std::string& key, const int& defaultValue) { return ZF::GS()->GetInt(key, defaultValue); }
+int IntSettingStorable::Get(const std::string& key, const int& defaultValue) {
+    return ZF::GS()->GetInt(key, defaultValue);
+}
 void IntSettingStorable::Set(const std::string& key, const int& value) { ZF::GS()->SetInt(key, value); }
 
 float FloatSettingStorable::Get(const std::string& key, const float& defaultValue) {

@@ -8,8 +8,7 @@
 
 namespace ZFramework {
 
-template <class T>
-class SettingStorage : public ISettingStorage<T> {
+template <class T> class SettingStorage : public ISettingStorage<T> {
 public:
     SettingStorage(std::shared_ptr<IStorableSetting<T>> storeHandler, std::string key, T defaultValue)
         : DefaultValue(std::move(defaultValue)), _storeHandler(std::move(storeHandler)), _key(std::move(key)) {}

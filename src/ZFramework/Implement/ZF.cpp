@@ -70,6 +70,6 @@ void ZF::Reset() {
 }
 
 namespace {
-[[maybe_unused]] const bool registeredReset = Engine::ProcessState::Register(
-    "ZF", &ZF::Reset, Engine::ProcessState::Layer::Framework);
+[[maybe_unused]] const bool registeredReset =
+    Engine::ProcessState::Register("ZF", &ZF::Reset, Engine::ProcessState::Layer::Framework);
 } // namespace

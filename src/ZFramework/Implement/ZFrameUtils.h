@@ -15,8 +15,7 @@ public:
     static std::string GetName(std::string_view path);
 
     // Forward Fisher-Yates: every order equally likely.
-    template <class T>
-    static void Shuffle(T* array, std::size_t count) {
+    template <class T> static void Shuffle(T* array, std::size_t count) {
         const std::size_t n = count;
         for (std::size_t i = 0; i < n; ++i) {
             std::size_t r = i + static_cast<std::size_t>(NextDouble() * static_cast<double>(n - i));
@@ -25,12 +24,8 @@ public:
             swap(array[i], array[r]);
         }
     }
-    template <class T, std::size_t N>
-    static void Shuffle(T (&array)[N]) {
-        Shuffle(array, N);
-    }
-    template <class T, class A>
-    static void Shuffle(std::vector<T, A>& list) {
+    template <class T, std::size_t N> static void Shuffle(T (&array)[N]) { Shuffle(array, N); }
+    template <class T, class A> static void Shuffle(std::vector<T, A>& list) {
         if (!list.empty()) Shuffle(list.data(), list.size());
     }
 

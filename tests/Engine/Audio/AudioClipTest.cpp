@@ -37,8 +37,12 @@ protected:
 std::string WavBytes(int frames, int channels) {
     // Written by hand, so the test does not lean on the code under test.
     std::string out = "RIFF";
-    auto put32 = [&out](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF)); };
-    auto put16 = [&out](uint16_t v) { for (int i = 0; i < 2; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF)); };
+    auto put32 = [&out](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    auto put16 = [&out](uint16_t v) {
+        for (int i = 0; i < 2; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
     uint32_t data = static_cast<uint32_t>(frames * channels * 2);
     put32(36 + data);
     out += "WAVEfmt ";

@@ -143,20 +143,16 @@ TEST_F(AudioSourceTest, VolumeAndMuteMultiplyThroughTheMixerGroups) {
         bool parentMute;
         int heard; // of MIX_MAX_VOLUME (128)
     } cases[] = {
-        {1.0f, false, 1.0f, false, 1.0f, false, 128},
-        {0.5f, false, 1.0f, false, 1.0f, false, 64},
-        {0.5f, false, 0.5f, false, 1.0f, false, 32},
-        {1.0f, false, 0.5f, false, 0.5f, false, 32},
-        {1.0f, true, 1.0f, false, 1.0f, false, 0},
-        {1.0f, false, 1.0f, true, 1.0f, false, 0},
-        {1.0f, false, 1.0f, false, 1.0f, true, 0},
-        {1.7f, false, 2.0f, false, 1.0f, false, 128}, // clamped to 1
-        {-0.2f, false, 1.0f, false, 1.0f, false, 0},  // clamped to 0
+        {1.0f, false, 1.0f, false, 1.0f, false, 128}, {0.5f, false, 1.0f, false, 1.0f, false, 64},
+        {0.5f, false, 0.5f, false, 1.0f, false, 32},  {1.0f, false, 0.5f, false, 0.5f, false, 32},
+        {1.0f, true, 1.0f, false, 1.0f, false, 0},    {1.0f, false, 1.0f, true, 1.0f, false, 0},
+        {1.0f, false, 1.0f, false, 1.0f, true, 0},    {1.7f, false, 2.0f, false, 1.0f, false, 128}, // clamped to 1
+        {-0.2f, false, 1.0f, false, 1.0f, false, 0},                                                // clamped to 0
     };
     AudioClipPtr clip = AudioTest::Tone(2.0);
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.sourceVolume << c.sourceMute << ' ' << c.groupVolume << c.groupMute << ' '
-                                          << c.parentVolume << c.parentMute);
+        SCOPED_TRACE(::testing::Message() << c.sourceVolume << c.sourceMute << ' ' << c.groupVolume << c.groupMute
+                                          << ' ' << c.parentVolume << c.parentMute);
         auto parent = std::make_shared<AudioMixerGroup>("Master");
         auto group = std::make_shared<AudioMixerGroup>("Effects");
         ASSERT_TRUE(group->SetParent(parent));

@@ -31,8 +31,12 @@ bool ReadWav(const fs::path& path, Pcm& pcm) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return false;
-    auto u16 = [&bytes](std::size_t at) { return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8); };
-    auto u32 = [&u16](std::size_t at) { return static_cast<uint32_t>(u16(at)) | static_cast<uint32_t>(u16(at + 2)) << 16; };
+    auto u16 = [&bytes](std::size_t at) {
+        return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+    };
+    auto u32 = [&u16](std::size_t at) {
+        return static_cast<uint32_t>(u16(at)) | static_cast<uint32_t>(u16(at + 2)) << 16;
+    };
     bool haveFormat = false;
     for (std::size_t at = 12; at + 8 <= bytes.size();) {
         std::string id = bytes.substr(at, 4);
@@ -47,7 +51,8 @@ bool ReadWav(const fs::path& path, Pcm& pcm) {
             haveFormat = true;
         } else if (id == "data" && haveFormat) {
             pcm.samples.resize(size / 2);
-            for (std::size_t i = 0; i < pcm.samples.size(); ++i) pcm.samples[i] = static_cast<int16_t>(u16(body + 2 * i));
+            for (std::size_t i = 0; i < pcm.samples.size(); ++i)
+                pcm.samples[i] = static_cast<int16_t>(u16(body + 2 * i));
             return true;
         }
         at = body + size + (size & 1);

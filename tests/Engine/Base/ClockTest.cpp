@@ -33,7 +33,10 @@ void ExpectDate(const CalendarDate& d, std::array<int, 7> want) {
 }
 
 TEST_F(ClockTest, AFrozenInstantReadsAsUtcAndLocalDates) {
-    struct Case { double at; std::array<int, 7> utc, local; } cases[] = {
+    struct Case {
+        double at;
+        std::array<int, 7> utc, local;
+    } cases[] = {
         {1700000000.25, {2023, 11, 14, 22, 13, 20, 250}, {2023, 11, 15, 3, 43, 20, 250}},
         {0.0, {1970, 1, 1, 0, 0, 0, 0}, {1970, 1, 1, 5, 30, 0, 0}},
         {951782399.999, {2000, 2, 28, 23, 59, 59, 999}, {2000, 2, 29, 5, 29, 59, 999}}, // leap day

@@ -16,11 +16,16 @@ void Record(const char* name) { g_calls.push_back(name); }
 // name within a layer.
 TEST(ProcessStateTest, ResetsTopLayerFirstByNameAndEachOnce) {
     using Layer = Engine::ProcessState::Layer;
-    Engine::ProcessState::Register("test.base", [] { Record("test.base"); }, Layer::Base);
-    Engine::ProcessState::Register("test.game.b", [] { Record("test.game.b"); }, Layer::Game);
-    Engine::ProcessState::Register("test.services", [] { Record("test.services"); }, Layer::Services);
-    Engine::ProcessState::Register("test.game.a", [] { Record("test.game.a"); }, Layer::Game);
-    Engine::ProcessState::Register("test.base", [] { Record("test.base twice"); }, Layer::Base);
+    Engine::ProcessState::Register(
+        "test.base", [] { Record("test.base"); }, Layer::Base);
+    Engine::ProcessState::Register(
+        "test.game.b", [] { Record("test.game.b"); }, Layer::Game);
+    Engine::ProcessState::Register(
+        "test.services", [] { Record("test.services"); }, Layer::Services);
+    Engine::ProcessState::Register(
+        "test.game.a", [] { Record("test.game.a"); }, Layer::Game);
+    Engine::ProcessState::Register(
+        "test.base", [] { Record("test.base twice"); }, Layer::Base);
     Engine::ProcessState::Register("test.none", nullptr, Layer::Base);
 
     g_calls.clear();

@@ -15,18 +15,20 @@ TEST(Utf8, DecodesOneCharacterOrRejectsItsFirstByte) {
         std::size_t size;
     } cases[] = {
         {"A", 'A', 1},
-        {"\xC3\xA9", 0xE9, 2},                  // é
-        {"\xE2\x82\xAC", 0x20AC, 3},            // €
-        {"\xF0\x9F\x8D\x8E", 0x1F34E, 4},       // an emoji
-        {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4},      // the last code point
-        {"\x80", 0, 1},                         // a stray continuation byte
-        {"\xC3", 0, 1},                         // cut short at the end
-        {"\xE2\x82" "A", 0, 1},                 // cut short by a letter
-        {"\xC0\xAF", 0, 1},                     // overlong '/'
-        {"\xE0\x80\xAF", 0, 1},                 // overlong, three bytes
-        {"\xED\xA0\x80", 0, 1},                 // a surrogate
-        {"\xF4\x90\x80\x80", 0, 1},             // past U+10FFFF
-        {"\xF8\x88\x80\x80\x80", 0, 1},         // a five-byte form
+        {"\xC3\xA9", 0xE9, 2},             // é
+        {"\xE2\x82\xAC", 0x20AC, 3},       // €
+        {"\xF0\x9F\x8D\x8E", 0x1F34E, 4},  // an emoji
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4}, // the last code point
+        {"\x80", 0, 1},                    // a stray continuation byte
+        {"\xC3", 0, 1},                    // cut short at the end
+        {"\xE2\x82"
+         "A",
+         0, 1},                         // cut short by a letter
+        {"\xC0\xAF", 0, 1},             // overlong '/'
+        {"\xE0\x80\xAF", 0, 1},         // overlong, three bytes
+        {"\xED\xA0\x80", 0, 1},         // a surrogate
+        {"\xF4\x90\x80\x80", 0, 1},     // past U+10FFFF
+        {"\xF8\x88\x80\x80\x80", 0, 1}, // a five-byte form
     };
     for (const Case& c : cases) {
         const Utf8Char got = DecodeUtf8(c.text, 0);
@@ -58,12 +60,9 @@ TEST(GroupDigits, PutsACommaBeforeEveryThreeDigitsFromTheRight) {
         long long value;
         const char* text;
     } cases[] = {
-        {0, "0"},
-        {999, "999"},
-        {1000, "1,000"},
-        {1234567, "1,234,567"},
-        {-1234, "-1,234"},
-        {LLONG_MIN, "-9,223,372,036,854,775,808"},
+        {0, "0"},          {999, "999"},
+        {1000, "1,000"},   {1234567, "1,234,567"},
+        {-1234, "-1,234"}, {LLONG_MIN, "-9,223,372,036,854,775,808"},
     };
     for (const Case& c : cases) EXPECT_EQ(GroupDigits(c.value), c.text) << c.value;
     EXPECT_EQ(GroupDigits(std::string_view("")), "");

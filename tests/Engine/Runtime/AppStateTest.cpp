@@ -27,8 +27,8 @@ TEST(AppState, ListenersHearEachChangeOnceAfterTheBehaviours) {
     Application::SetFocused(false); // focus alone is no change of state
     Application::RemoveStateListener(id);
     Application::SetInBackground(true);
-    EXPECT_EQ(j, (Journal{"p:Pause(true)", "listener:Background", "p:Pause(false)", "listener:Foreground",
-                          "p:Pause(true)"}));
+    EXPECT_EQ(
+        j, (Journal{"p:Pause(true)", "listener:Background", "p:Pause(false)", "listener:Foreground", "p:Pause(true)"}));
 }
 
 TEST(AppState, ListenersMayRemoveThemselvesOrOthersAndAThrowIsLogged) {
@@ -119,7 +119,8 @@ TEST(AppState, TheDesktopIsThePlatformUnlessATestSaysOtherwise) {
 
 TEST(TimeSinceLevelLoad, CountsGameTimeFromTheEndOfEachLoad) {
     Host host;
-    SceneManager::SetBuildList({{"start", [] { SceneObject::Create("a"); }}, {"play", [] { SceneObject::Create("b"); }}});
+    SceneManager::SetBuildList(
+        {{"start", [] { SceneObject::Create("a"); }}, {"play", [] { SceneObject::Create("b"); }}});
     SceneManager::LoadScene(0);
     host.Run(30);
     EXPECT_NEAR(Time::timeSinceLevelLoad(), 0.5f, 1e-4);

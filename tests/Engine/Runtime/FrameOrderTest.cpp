@@ -1,5 +1,5 @@
-#include "Engine/Runtime/Engine.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Runtime/Engine.h"
 #include "Probe.h"
 
 #include <gtest/gtest.h>
@@ -35,14 +35,21 @@ TEST(FrameOrder, HooksByOrderThenAdditionAndRemovableFromInside) {
     Journal j;
     Host host;
     int selfId = 0;
-    FrameHooks::Add(FramePhase::Render, [&] { j.push_back("b"); }, 5);
-    selfId = FrameHooks::Add(FramePhase::Render, [&] {
-        j.push_back("once");
-        FrameHooks::Remove(selfId);
-    }, 5);
-    FrameHooks::Add(FramePhase::Render, [&] { j.push_back("a"); }, -1);
+    FrameHooks::Add(
+        FramePhase::Render, [&] { j.push_back("b"); }, 5);
+    selfId = FrameHooks::Add(
+        FramePhase::Render,
+        [&] {
+            j.push_back("once");
+            FrameHooks::Remove(selfId);
+        },
+        5);
+    FrameHooks::Add(
+        FramePhase::Render, [&] { j.push_back("a"); }, -1);
     FrameHooks::Add(FramePhase::PlatformEvents, [&] {
-        if (Time::frameCount() == 1) FrameHooks::Add(FramePhase::Render, [&] { j.push_back("late"); }, 0);
+        if (Time::frameCount() == 1)
+            FrameHooks::Add(
+                FramePhase::Render, [&] { j.push_back("late"); }, 0);
     });
     host.Run(2);
     EXPECT_EQ(j, (Journal{"a", "late", "b", "once", "a", "late", "b"}));

@@ -1,5 +1,5 @@
-#include "Engine/Runtime/Engine.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Runtime/Engine.h"
 #include "Probe.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +34,8 @@ TEST(Lifecycle, FullOrderFromCreationToDestroy) {
     Destroy(o);
     EXPECT_EQ(j.back(), "a:LateUpdate") << "Destroy waits for the end of the frame";
     host.Step();
-    EXPECT_EQ(j, (Journal{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:Update",
-                          "a:LateUpdate", "a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
+    EXPECT_EQ(j, (Journal{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:Update", "a:LateUpdate",
+                          "a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
 }
 
 TEST(Lifecycle, BehaviourAddedDuringUpdateStartsNextFrame) {
@@ -73,8 +73,8 @@ TEST(Lifecycle, UpdateRunsInCreationOrderAndSkipsDisabled) {
     j.clear();
     c->SetEnabled(true);
     host.Step();
-    EXPECT_EQ(j, (Journal{"c:OnEnable", "c:Start", "b:Update", "a:Update", "c:Update", "b:LateUpdate",
-                          "a:LateUpdate", "c:LateUpdate"}))
+    EXPECT_EQ(j, (Journal{"c:OnEnable", "c:Start", "b:Update", "a:Update", "c:Update", "b:LateUpdate", "a:LateUpdate",
+                          "c:LateUpdate"}))
         << "a behaviour created disabled starts in the first frame it is enabled";
     (void)a;
     (void)b;
@@ -335,7 +335,8 @@ TEST(Lifecycle, ObjectActivatedWhileATemplateIsBuiltWakesWithIt) {
 
 TEST(Lifecycle, ACallbackMayDestroyItsOwnObjectAtOnce) {
     enum class When { Awake, OnEnable, OnDisableByDeactivation, OnDisableByDestroyingTheComponent };
-    for (When when : {When::Awake, When::OnEnable, When::OnDisableByDeactivation, When::OnDisableByDestroyingTheComponent}) {
+    for (When when :
+         {When::Awake, When::OnEnable, When::OnDisableByDeactivation, When::OnDisableByDestroyingTheComponent}) {
         SCOPED_TRACE(static_cast<int>(when));
         Journal j;
         Host host;
@@ -347,12 +348,18 @@ TEST(Lifecycle, ACallbackMayDestroyItsOwnObjectAtOnce) {
         SceneObject::Create("child", o)->AddComponent<Probe>(j, "child");
         Ref<SceneObject> ref = o;
         auto kill = [o] { DestroyImmediate(o); };
-        if (when == When::Awake) a->onAwake = kill;
-        else if (when == When::OnEnable) a->onEnable = kill;
-        else a->onDisable = kill;
-        if (activate) o->SetActive(true);
-        else if (when == When::OnDisableByDeactivation) o->SetActive(false);
-        else DestroyImmediate(a);
+        if (when == When::Awake)
+            a->onAwake = kill;
+        else if (when == When::OnEnable)
+            a->onEnable = kill;
+        else
+            a->onDisable = kill;
+        if (activate)
+            o->SetActive(true);
+        else if (when == When::OnDisableByDeactivation)
+            o->SetActive(false);
+        else
+            DestroyImmediate(a);
         EXPECT_FALSE(ref);
         EXPECT_EQ(RootObjectCount(), 0);
         host.Step();
@@ -399,8 +406,10 @@ TEST(Lifecycle, DestroyingAgainFromADestroyCallbackRunsEachOnDestroyOnce) {
                 }
             };
             (k.fromOnDisable ? a->onDisable : a->onDestroy) = again;
-            if (k.componentOnly) deferred ? Destroy(a) : DestroyImmediate(a);
-            else deferred ? Destroy(child) : DestroyImmediate(child);
+            if (k.componentOnly)
+                deferred ? Destroy(a) : DestroyImmediate(a);
+            else
+                deferred ? Destroy(child) : DestroyImmediate(child);
             host.Step();
             // Everything under the highest thing destroyed goes, each OnDestroy once.
             Journal gone = {"a:OnDestroy"};

@@ -24,9 +24,18 @@ public:
     Journal& journal() { return _journal; }
 
 protected:
-    void Awake() override { Note("Awake"); if (onAwake) onAwake(); }
-    void OnEnable() override { Note("OnEnable"); if (onEnable) onEnable(); }
-    void Start() override { Note("Start"); if (onStart) onStart(); }
+    void Awake() override {
+        Note("Awake");
+        if (onAwake) onAwake();
+    }
+    void OnEnable() override {
+        Note("OnEnable");
+        if (onEnable) onEnable();
+    }
+    void Start() override {
+        Note("Start");
+        if (onStart) onStart();
+    }
     void Update() override {
         ++updates;
         if (logUpdates) Note("Update");
@@ -36,8 +45,14 @@ protected:
         ++lateUpdates;
         if (logUpdates) Note("LateUpdate");
     }
-    void OnDisable() override { Note("OnDisable"); if (onDisable) onDisable(); }
-    void OnDestroy() override { Note("OnDestroy"); if (onDestroy) onDestroy(); }
+    void OnDisable() override {
+        Note("OnDisable");
+        if (onDisable) onDisable();
+    }
+    void OnDestroy() override {
+        Note("OnDestroy");
+        if (onDestroy) onDestroy();
+    }
     void OnApplicationPause(bool paused) override { Note(paused ? "Pause(true)" : "Pause(false)"); }
 
     void Note(const std::string& what) { _journal.push_back(_tag + ":" + what); }

@@ -1,5 +1,5 @@
-#include "Engine/Runtime/Engine.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Runtime/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +92,10 @@ TEST(RoutineWaits, FrameInWhichEachWaitResumes) {
         {"WaitSeconds 0 still waits a frame", 1.0f, [](Runner* r, bool*) { return r->WaitOnce(WaitSeconds{0}); }, 2},
         {"WaitSeconds 0.5 at 60 fps", 1.0f, [](Runner* r, bool*) { return r->WaitOnce(WaitSeconds{0.5}); }, 31},
         {"WaitSeconds 1 at timeScale 2", 2.0f, [](Runner* r, bool*) { return r->WaitOnce(WaitSeconds{1.0f}); }, 31},
-        {"WaitSeconds 0.25 at timeScale 0.5", 0.5f, [](Runner* r, bool*) { return r->WaitOnce(WaitSeconds{0.25}); }, 31},
-        {"WaitSeconds at timeScale 0 never ends", 0.0f, [](Runner* r, bool*) { return r->WaitOnce(WaitSeconds{0.1}); }, -1},
+        {"WaitSeconds 0.25 at timeScale 0.5", 0.5f, [](Runner* r, bool*) { return r->WaitOnce(WaitSeconds{0.25}); },
+         31},
+        {"WaitSeconds at timeScale 0 never ends", 0.0f, [](Runner* r, bool*) { return r->WaitOnce(WaitSeconds{0.1}); },
+         -1},
         {"WaitSecondsRealtime ignores timeScale", 0.25f,
          [](Runner* r, bool*) { return r->WaitOnce(WaitSecondsRealtime{0.5}); }, 31},
         {"WaitSecondsRealtime at timeScale 0", 0.0f,
@@ -113,8 +115,10 @@ TEST(RoutineWaits, FrameInWhichEachWaitResumes) {
             flag = frame >= 5;
             host.Step();
         }
-        if (c.expectedFrame < 0) EXPECT_TRUE(r->resumedAt.empty());
-        else EXPECT_EQ(r->resumedAt, std::vector<int>{c.expectedFrame});
+        if (c.expectedFrame < 0)
+            EXPECT_TRUE(r->resumedAt.empty());
+        else
+            EXPECT_EQ(r->resumedAt, std::vector<int>{c.expectedFrame});
     }
 }
 
@@ -186,8 +190,7 @@ TEST(RoutineStops, EachWayOfStoppingFreesTheFrameAndNeverResumes) {
         {"StopRoutine", [](SceneObject*, Runner* r, RoutineHandle& h) { r->StopRoutine(h); }, true},
         {"StopAllRoutines", [](SceneObject*, Runner* r, RoutineHandle&) { r->StopAllRoutines(); }, true},
         {"deactivate the object", [](SceneObject* o, Runner*, RoutineHandle&) { o->SetActive(false); }, true},
-        {"deactivate a parent",
-         [](SceneObject* o, Runner*, RoutineHandle&) { o->parent()->SetActive(false); }, true},
+        {"deactivate a parent", [](SceneObject* o, Runner*, RoutineHandle&) { o->parent()->SetActive(false); }, true},
         {"destroy the object", [](SceneObject* o, Runner*, RoutineHandle&) { Destroy(o); }, false},
         {"destroy the behaviour", [](SceneObject*, Runner* r, RoutineHandle&) { Destroy(r); }, false},
     };
@@ -321,10 +324,11 @@ TEST(RoutineStops, HostTeardownFreesWaitingRoutines) {
     {
         Host host;
         Runner* r = SceneObject::Create("r")->AddComponent<Runner>();
-        for (int i = 0; i < 5; ++i) r->StartRoutine([&freed]() -> Routine {
-            FrameGuard g(&freed);
-            co_await WaitSeconds{1000};
-        });
+        for (int i = 0; i < 5; ++i)
+            r->StartRoutine([&freed]() -> Routine {
+                FrameGuard g(&freed);
+                co_await WaitSeconds{1000};
+            });
         host.Step();
     }
     EXPECT_EQ(freed, 5);

@@ -1,5 +1,5 @@
-#include "Engine/Runtime/Engine.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Runtime/Engine.h"
 #include "Probe.h"
 
 #include <gtest/gtest.h>

@@ -94,7 +94,10 @@ TEST_F(AnimationTest, LoopingValueAnimationPlaysPausesAndEnds) {
     pulse->Play();
     host->Step(); // Start
     // Yoyo: up in the first half second, down in the next.
-    struct Step { float run; float expect; } steps[] = {{0.25f, 1.5f}, {0.25f, 2.0f}, {0.25f, 1.5f}, {0.25f, 1.0f}};
+    struct Step {
+        float run;
+        float expect;
+    } steps[] = {{0.25f, 1.5f}, {0.25f, 2.0f}, {0.25f, 1.5f}, {0.25f, 1.0f}};
     for (auto s : steps) {
         RunFor(s.run);
         EXPECT_NEAR(ScaleOf(label), s.expect, 0.05f);

@@ -1,6 +1,6 @@
 // Offscreen drawing: coordinates, clipping, thick lines, pictures from files and from fonts.
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -29,7 +29,10 @@ TEST(Drawing, WorldCoordinatesStartBottomLeft) {
     r->Clear(kBg);
     r->FillRect(Rect(10, 5, 20, 10), kRed); // x 10..30, y 5..15 from the bottom
     auto s = r->ReadPixels();
-    struct Case { float x, y; bool red; } cases[] = {
+    struct Case {
+        float x, y;
+        bool red;
+    } cases[] = {
         {11, 6, true}, {29, 14, true}, {9, 6, false}, {31, 6, false}, {11, 4, false}, {11, 16, false},
     };
     for (auto c : cases) EXPECT_EQ(At(s.get(), c.x, c.y).r > 200, c.red) << c.x << "," << c.y;
@@ -48,9 +51,9 @@ TEST(Drawing, NestedClipsIntersectAndPop) {
     r->PopClip();
     auto s = r->ReadPixels();
     EXPECT_EQ(At(s.get(), 30, 10).r, 255);
-    EXPECT_EQ(At(s.get(), 10, 10).r, 0);  // left of the inner clip
-    EXPECT_EQ(At(s.get(), 60, 10).r, 0);  // right of the outer clip
-    EXPECT_EQ(At(s.get(), 30, 60).r, 0);  // above the inner clip
+    EXPECT_EQ(At(s.get(), 10, 10).r, 0); // left of the inner clip
+    EXPECT_EQ(At(s.get(), 60, 10).r, 0); // right of the outer clip
+    EXPECT_EQ(At(s.get(), 30, 60).r, 0); // above the inner clip
     EXPECT_EQ(At(s.get(), 60, 65).g, 0);
 }
 
@@ -63,19 +66,24 @@ TEST(Polyline, CornersJoinWithoutGapsOrDoubleBlending) {
     auto s = r->ReadPixels();
     int seg = At(s.get(), 40, 20).r;
     EXPECT_NEAR(seg, 128, 2);
-    struct Case { float x, y; bool on; } cases[] = {
-        {74, 16, true},   // outer corner of the mitre
-        {67, 23, true},   // inner corner
-        {70, 20, true},   // the joint itself
-        {70, 60, true},   // second segment
-        {18, 20, false},  // butt end: nothing before the first point
-        {77, 20, false},  // outside the vertical stroke
-        {40, 27, false},  // above the horizontal stroke
+    struct Case {
+        float x, y;
+        bool on;
+    } cases[] = {
+        {74, 16, true},  // outer corner of the mitre
+        {67, 23, true},  // inner corner
+        {70, 20, true},  // the joint itself
+        {70, 60, true},  // second segment
+        {18, 20, false}, // butt end: nothing before the first point
+        {77, 20, false}, // outside the vertical stroke
+        {40, 27, false}, // above the horizontal stroke
     };
     for (auto k : cases) {
         int v = At(s.get(), k.x, k.y).r;
-        if (k.on) EXPECT_NEAR(v, seg, 2) << k.x << "," << k.y;
-        else EXPECT_EQ(v, 0) << k.x << "," << k.y;
+        if (k.on)
+            EXPECT_NEAR(v, seg, 2) << k.x << "," << k.y;
+        else
+            EXPECT_EQ(v, 0) << k.x << "," << k.y;
     }
 }
 
@@ -91,16 +99,21 @@ TEST(Polyline, RoundedCornersCurveInsideTheMitreInOneStroke) {
     auto s = r->ReadPixels();
     int seg = At(s.get(), 40, 20).r;
     EXPECT_NEAR(seg, 128, 2);
-    struct Case { float x, y; bool on; } cases[] = {
-        {65, 25, true},   // the middle of the curve
-        {70, 60, true},   // second segment
-        {74, 16, false},  // the mitre's point is gone
-        {70, 19, false},  // and so is the sharp joint
+    struct Case {
+        float x, y;
+        bool on;
+    } cases[] = {
+        {65, 25, true},  // the middle of the curve
+        {70, 60, true},  // second segment
+        {74, 16, false}, // the mitre's point is gone
+        {70, 19, false}, // and so is the sharp joint
     };
     for (auto k : cases) {
         int v = At(s.get(), k.x, k.y).r;
-        if (k.on) EXPECT_NEAR(v, seg, 2) << k.x << "," << k.y;
-        else EXPECT_EQ(v, 0) << k.x << "," << k.y;
+        if (k.on)
+            EXPECT_NEAR(v, seg, 2) << k.x << "," << k.y;
+        else
+            EXPECT_EQ(v, 0) << k.x << "," << k.y;
     }
     // Short segments round less; straight runs and two-point lines are left as they are.
     const auto tight = RoundCorners({{0, 0}, {6, 0}, {6, 50}}, 20);
@@ -141,10 +154,13 @@ TEST(Sprites, PngRoundTripAndRegionsSurviveARendererChange) {
 // left. It stays readable (scaled copies are made from it), and it comes back as our own before
 // its renderer goes (a resize, a closed window), so the next renderer shows the same picture.
 TEST(Sprites, ThePictureIsHeldOnceAndOutlivesItsRenderer) {
-    auto sprite = Sprite::Draw(8, 8, [](Pixmap& p) {
-        p.Fill(kRed);
-        p.FillRect(4, 0, 4, 8, Color(0, 0, 1, 1));
-    }, "halves");
+    auto sprite = Sprite::Draw(
+        8, 8,
+        [](Pixmap& p) {
+            p.Fill(kRed);
+            p.FillRect(4, 0, 4, 8, Color(0, 0, 1, 1));
+        },
+        "halves");
     Texture& tex = *sprite->GetTexture();
     EXPECT_TRUE(tex.holdsOwnPixels());
     auto first = Renderer::CreateOffscreen(16, 16);
@@ -159,8 +175,10 @@ TEST(Sprites, ThePictureIsHeldOnceAndOutlivesItsRenderer) {
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        if (round == 0) first->Resize(12, 12);
-        else first.reset();
+        if (round == 0)
+            first->Resize(12, 12);
+        else
+            first.reset();
         EXPECT_TRUE(tex.holdsOwnPixels());
         auto& r = round == 0 ? first : (first = Renderer::CreateOffscreen(16, 16));
         r->Clear(kBg);
@@ -199,12 +217,13 @@ TEST(Sprites, MissingOrDamagedFileLogsAndGivesNull) {
 }
 
 TEST(Sprites, CodeDrawnRoundedRectHasSoftCornersAndSolidInside) {
-    auto sprite = Sprite::Draw(40, 40, [](Pixmap& p) { p.FillRoundedRect(0, 0, 40, 40, 10, kRed); }, "tile");
+    auto sprite = Sprite::Draw(
+        40, 40, [](Pixmap& p) { p.FillRoundedRect(0, 0, 40, 40, 10, kRed); }, "tile");
     SDL_Surface* s = sprite->GetTexture()->surface();
     EXPECT_EQ(Px(s, 20, 20).a, 255);
-    EXPECT_EQ(Px(s, 0, 0).a, 0);     // cut corner
-    EXPECT_EQ(Px(s, 20, 0).a, 255);  // straight edge
-    int edge = Px(s, 3, 2).a;        // on the arc: partly covered
+    EXPECT_EQ(Px(s, 0, 0).a, 0);    // cut corner
+    EXPECT_EQ(Px(s, 20, 0).a, 255); // straight edge
+    int edge = Px(s, 3, 2).a;       // on the arc: partly covered
     EXPECT_GT(edge, 0);
     EXPECT_LT(edge, 255);
 }
@@ -212,17 +231,23 @@ TEST(Sprites, CodeDrawnRoundedRectHasSoftCornersAndSolidInside) {
 TEST(Sprites, OneToOneDrawingMatchesThePictureBlendedOverTheBackground) {
     // Rounded (opaque core plus a soft rim), fully opaque, and a resampled copy: every pixel
     // must be the picture blended over black, whichever way the renderer splits the work.
-    auto rounded = Sprite::Draw(48, 48, [](Pixmap& p) {
-        p.FillRoundedRect(0, 0, 48, 48, 9, Color(0, 1, 0, 1));
-        p.FillRoundedRect(3, 3, 42, 42, 6, Color(1, 0, 0, 1));
-    }, "rounded");
-    auto opaque = Sprite::Draw(20, 30, [](Pixmap& p) { p.Fill(Color(0.2f, 0.4f, 0.6f, 1)); }, "opaque");
+    auto rounded = Sprite::Draw(
+        48, 48,
+        [](Pixmap& p) {
+            p.FillRoundedRect(0, 0, 48, 48, 9, Color(0, 1, 0, 1));
+            p.FillRoundedRect(3, 3, 42, 42, 6, Color(1, 0, 0, 1));
+        },
+        "rounded");
+    auto opaque = Sprite::Draw(
+        20, 30, [](Pixmap& p) { p.Fill(Color(0.2f, 0.4f, 0.6f, 1)); }, "opaque");
     EXPECT_TRUE(opaque->GetTexture()->isOpaque());
     EXPECT_GT(rounded->GetTexture()->opaqueInset(), 0);
     auto small = rounded->Scaled(24, 24);
     ASSERT_TRUE(small);
     EXPECT_EQ(rounded->Scaled(24, 24), small); // kept
-    struct Case { Texture* tex; } cases[] = {{rounded->GetTexture().get()}, {opaque->GetTexture().get()}, {small.get()}};
+    struct Case {
+        Texture* tex;
+    } cases[] = {{rounded->GetTexture().get()}, {opaque->GetTexture().get()}, {small.get()}};
     for (auto c : cases) {
         auto r = Renderer::CreateOffscreen(80, 80);
         r->Clear(kBg);
@@ -234,7 +259,8 @@ TEST(Sprites, OneToOneDrawingMatchesThePictureBlendedOverTheBackground) {
                 auto want = Px(c.tex->surface(), x, y);
                 auto got = Px(out.get(), 10 + x, 80 - 12 - c.tex->height() + y);
                 auto mul = [&](int v) { return v * want.a / 255; };
-                if (std::abs(got.r - mul(want.r)) > 2 || std::abs(got.g - mul(want.g)) > 2 || std::abs(got.b - mul(want.b)) > 2)
+                if (std::abs(got.r - mul(want.r)) > 2 || std::abs(got.g - mul(want.g)) > 2 ||
+                    std::abs(got.b - mul(want.b)) > 2)
                     ++bad;
             }
         EXPECT_EQ(bad, 0) << c.tex->width();
@@ -275,8 +301,10 @@ TEST(Fonts, TextRendersWhiteForTintingAndMeasures) {
 }
 
 TEST(Fonts, MissingFontNamesTheDebianPackage) {
-    struct Case { FontKind kind; const char* package; } cases[] = {
-        {FontKind::Text, "fonts-dejavu-core"}, {FontKind::Emoji, "fonts-noto-color-emoji"}};
+    struct Case {
+        FontKind kind;
+        const char* package;
+    } cases[] = {{FontKind::Text, "fonts-dejavu-core"}, {FontKind::Emoji, "fonts-noto-color-emoji"}};
     for (auto c : cases) {
         Fonts::Reset();
         Fonts::SetFamily(c.kind, "No Such Family Anywhere");
@@ -317,7 +345,8 @@ TEST(Fonts, BoldIsTheBoldFaceOrTheTextFontEmboldened) {
     EXPECT_GT(Fonts::MeasureText(FontKind::Bold, "Score 1234", 24).x, plain);
     // Looking for another kind's font later keeps the new sizes emboldened.
     Fonts::Find(FontKind::Emoji);
-    EXPECT_GT(Fonts::MeasureText(FontKind::Bold, "Score 1234", 30).x, Fonts::MeasureText(FontKind::Text, "Score 1234", 30).x);
+    EXPECT_GT(Fonts::MeasureText(FontKind::Bold, "Score 1234", 30).x,
+              Fonts::MeasureText(FontKind::Text, "Score 1234", 30).x);
     Fonts::Reset();
 }
 
@@ -326,7 +355,8 @@ TEST(Fonts, BoldIsTheBoldFaceOrTheTextFontEmboldened) {
 // An animation passes through a new size every frame: those copies are made but not kept, so
 // they neither push out the sizes the screen rests at nor pile up.
 TEST(Sprites, SizesAnAnimationPassesThroughAreNotKept) {
-    auto sprite = Sprite::Draw(32, 32, [](Pixmap& p) { p.Fill(Color::red()); }, "red");
+    auto sprite = Sprite::Draw(
+        32, 32, [](Pixmap& p) { p.Fill(Color::red()); }, "red");
     auto resting = sprite->Scaled(40, 40);
     auto restingSliced = sprite->Sliced(80, 60, 4, 4, 4, 4);
     for (int w = 41; w < 60; ++w) {
@@ -343,22 +373,28 @@ TEST(Sprites, SizesAnAnimationPassesThroughAreNotKept) {
 
 TEST(Sprites, ASlicedCopyKeepsItsEdgesStretchesTheRestAndIsKept) {
     // Corners red, edges green, middle blue, each part 3 pixels wide.
-    auto panel = Sprite::Draw(9, 9, [](Pixmap& p) {
-        p.Fill(Color(0, 1, 0, 1));
-        for (int x : {0, 6})
-            for (int y : {0, 6}) p.FillRect(x, y, 3, 3, Color(1, 0, 0, 1));
-        p.FillRect(3, 3, 3, 3, Color(0, 0, 1, 1));
-    }, "panel");
+    auto panel = Sprite::Draw(
+        9, 9,
+        [](Pixmap& p) {
+            p.Fill(Color(0, 1, 0, 1));
+            for (int x : {0, 6})
+                for (int y : {0, 6}) p.FillRect(x, y, 3, 3, Color(1, 0, 0, 1));
+            p.FillRect(3, 3, 3, 3, Color(0, 0, 1, 1));
+        },
+        "panel");
     panel->SetBorder({3, 3, 3, 3});
     auto big = panel->Sliced(30, 20, 3, 3, 3, 3);
     ASSERT_TRUE(big);
     EXPECT_EQ(big->width(), 30);
     EXPECT_EQ(big->height(), 20);
     SDL_Surface* s = big->surface();
-    struct Case { int x, y; int r, g, b; } cases[] = {
-        {0, 0, 255, 0, 0}, {29, 0, 255, 0, 0}, {0, 19, 255, 0, 0}, {29, 19, 255, 0, 0},
-        {15, 1, 0, 255, 0}, {15, 18, 0, 255, 0}, {1, 10, 0, 255, 0}, {28, 10, 0, 255, 0},
-        {15, 10, 0, 0, 255}, {5, 5, 0, 0, 255}, {24, 14, 0, 0, 255},
+    struct Case {
+        int x, y;
+        int r, g, b;
+    } cases[] = {
+        {0, 0, 255, 0, 0},   {29, 0, 255, 0, 0},  {0, 19, 255, 0, 0},  {29, 19, 255, 0, 0},
+        {15, 1, 0, 255, 0},  {15, 18, 0, 255, 0}, {1, 10, 0, 255, 0},  {28, 10, 0, 255, 0},
+        {15, 10, 0, 0, 255}, {5, 5, 0, 0, 255},   {24, 14, 0, 0, 255},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));

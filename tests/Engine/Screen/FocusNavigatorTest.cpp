@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <map>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Engine/Screen/FocusNavigator.h"
@@ -83,8 +83,9 @@ TEST_F(FocusNavigatorTest, TabGoesRoundInOrderFromTheMainActionAndShiftTabGoesBa
     host->Step();
     EXPECT_EQ(Focused(), "BottomLeft");
     // Shift+Tab pressed and let go within one frame, as a fast typist or xdotool does.
-    for (auto [type, sym, mod] : {std::tuple{SDL_KEYDOWN, SDLK_LSHIFT, KMOD_LSHIFT}, std::tuple{SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT},
-                                  std::tuple{SDL_KEYUP, SDLK_TAB, KMOD_LSHIFT}, std::tuple{SDL_KEYUP, SDLK_LSHIFT, KMOD_NONE}}) {
+    for (auto [type, sym, mod] :
+         {std::tuple{SDL_KEYDOWN, SDLK_LSHIFT, KMOD_LSHIFT}, std::tuple{SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT},
+          std::tuple{SDL_KEYUP, SDLK_TAB, KMOD_LSHIFT}, std::tuple{SDL_KEYUP, SDLK_LSHIFT, KMOD_NONE}}) {
         SDL_Event e{};
         e.type = type;
         e.key.keysym.sym = sym;
@@ -102,8 +103,11 @@ TEST_F(FocusNavigatorTest, ArrowsAndTheDpadMoveToTheNearestButtonThatWay) {
     struct Case {
         KeyCode key;
         const char* expected;
-    } cases[] = {{KeyCode::Right, "TopRight"}, {KeyCode::Down, "BottomRight"}, {KeyCode::Down, "Wide"},
-                 {KeyCode::Up, "BottomLeft"}, {KeyCode::Left, "TopRight"}}; // nothing to the left: round to the previous
+    } cases[] = {{KeyCode::Right, "TopRight"},
+                 {KeyCode::Down, "BottomRight"},
+                 {KeyCode::Down, "Wide"},
+                 {KeyCode::Up, "BottomLeft"},
+                 {KeyCode::Left, "TopRight"}}; // nothing to the left: round to the previous
     for (const Case& c : cases) {
         Key(c.key);
         EXPECT_EQ(Focused(), c.expected);

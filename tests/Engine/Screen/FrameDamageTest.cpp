@@ -41,7 +41,8 @@ TEST(FrameDamage, FindsWhatChangedBetweenTwoFrames) {
     for (const Case& c : cases) {
         FrameDamage damage;
         std::vector<DrawRecord> first = base;
-        EXPECT_EQ(damage.Update(frame, first), std::vector<PixelBox>{whole}) << c.what << ": a first frame is drawn whole";
+        EXPECT_EQ(damage.Update(frame, first), std::vector<PixelBox>{whole})
+            << c.what << ": a first frame is drawn whole";
         std::vector<DrawRecord> next = c.next;
         EXPECT_EQ(damage.Update(frame, next), c.expected) << c.what;
     }
@@ -110,7 +111,8 @@ protected:
 TEST_F(KeptPicture, LooksLikeAFrameDrawnFromScratchAfterEveryChange) {
     std::mt19937 rng(7);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    SpritePtr round = Sprite::Draw(24, 24, [](Pixmap& p) { p.FillCircle(12, 12, 11, Color(1, 1, 1, 0.8f)); }, "round");
+    SpritePtr round = Sprite::Draw(
+        24, 24, [](Pixmap& p) { p.FillCircle(12, 12, 11, Color(1, 1, 1, 0.8f)); }, "round");
     std::vector<SceneObject*> boxes;
     std::vector<Image*> images;
     SceneObject* clip = Box("clip", canvas, {40, 0}, {120, 90});
@@ -140,8 +142,13 @@ TEST_F(KeptPicture, LooksLikeAFrameDrawnFromScratchAfterEveryChange) {
         for (int k = 0; k < n; ++k) {
             SceneObject* o = boxes[static_cast<size_t>(pick(static_cast<int>(boxes.size())))];
             switch (pick(8)) {
-            case 0: o->rectTransform().SetAnchoredPosition(o->rectTransform().anchoredPosition() + Vector2{1.5f, -0.75f}); break;
-            case 1: images[static_cast<size_t>(pick(static_cast<int>(images.size())))]->SetColor(Color(pick(10) / 10.0f, 0.5f, 0.2f, 1)); break;
+            case 0:
+                o->rectTransform().SetAnchoredPosition(o->rectTransform().anchoredPosition() + Vector2{1.5f, -0.75f});
+                break;
+            case 1:
+                images[static_cast<size_t>(pick(static_cast<int>(images.size())))]->SetColor(
+                    Color(pick(10) / 10.0f, 0.5f, 0.2f, 1));
+                break;
             case 2: o->SetActive(!o->activeSelf()); break;
             case 3: o->SetSiblingIndex(pick(6)); break;
             case 4: group->SetAlpha(pick(11) / 10.0f); break;

@@ -12,9 +12,9 @@
 #include "Engine/Screen/Button.h"
 #include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/GameWindow.h"
-#include "Engine/Screen/ScreenFixture.h"
 #include "Engine/Screen/Graphic.h"
 #include "Engine/Screen/Gui.h"
+#include "Engine/Screen/ScreenFixture.h"
 
 using namespace Engine;
 
@@ -110,7 +110,10 @@ TEST(GameWindow, AWindowSkipsFramesThatWouldLookTheSame) {
     } changes[] = {
         {"text", [&] { label->SetText("changed"); }},
         {"colour", [&] { box->GetComponent<Image>()->SetColor(Color::blue()); }},
-        {"position", [&] { box->rectTransform().SetAnchoredPosition({10, 0}); }},
+        {"position",
+         [&] {
+             box->rectTransform().SetAnchoredPosition({10, 0});
+         }},
         {"hidden", [&] { labelObject->SetActive(false); }},
         {"untouchable", [&] { button->SetInteractable(false); }},
         {"window event",

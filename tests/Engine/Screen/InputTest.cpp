@@ -1,6 +1,6 @@
 // Keys, window events and touch routing through masks, groups, blockers and sibling order.
-#include <functional>
 #include <SDL.h>
+#include <functional>
 #include <stdexcept>
 
 #include "Engine/Base/Log.h"
@@ -48,8 +48,10 @@ TEST_F(InputTest, TypedTextIsReadForOneFrameWhileTextInputIsOn) {
 }
 
 TEST_F(InputTest, BackAndSpaceKeysHeldAndWentDown) {
-    struct Case { SDL_Keycode key; KeyCode code; } cases[] = {
-        {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_AC_BACK, KeyCode::Escape}, {SDLK_SPACE, KeyCode::Space}};
+    struct Case {
+        SDL_Keycode key;
+        KeyCode code;
+    } cases[] = {{SDLK_ESCAPE, KeyCode::Escape}, {SDLK_AC_BACK, KeyCode::Escape}, {SDLK_SPACE, KeyCode::Space}};
     for (auto c : cases) {
         SCOPED_TRACE(c.key);
         Input::InjectKey(c.key, true);
@@ -86,13 +88,14 @@ TEST_F(InputTest, MinimiseIsTheBackgroundFocusIsNotAndCloseAsksToQuit) {
     host->Step();
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
-    struct Case { Uint8 event; bool focused; bool background; } cases[] = {
-        {SDL_WINDOWEVENT_FOCUS_LOST, false, false},
-        {SDL_WINDOWEVENT_FOCUS_GAINED, true, false},
-        {SDL_WINDOWEVENT_MINIMIZED, true, true},
-        {SDL_WINDOWEVENT_RESTORED, true, false},
-        {SDL_WINDOWEVENT_HIDDEN, true, true},
-        {SDL_WINDOWEVENT_SHOWN, true, false},
+    struct Case {
+        Uint8 event;
+        bool focused;
+        bool background;
+    } cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, false, false}, {SDL_WINDOWEVENT_FOCUS_GAINED, true, false},
+        {SDL_WINDOWEVENT_MINIMIZED, true, true},    {SDL_WINDOWEVENT_RESTORED, true, false},
+        {SDL_WINDOWEVENT_HIDDEN, true, true},       {SDL_WINDOWEVENT_SHOWN, true, false},
     };
     for (auto c : cases) {
         e.window.event = c.event;
@@ -129,14 +132,15 @@ TEST_F(InputTest, TouchesFollowDrawingOrderAndStopAtMasksGroupsAndBlockers) {
     // A disabled button component takes nothing either.
     Clickable(Box("off", canvas, {-300, 250}, {100, 100}), &off)->SetEnabled(false);
     host->Step();
-    struct Case { Vector2 at; int* counter; } cases[] = {
-        {{640 - 440, 360}, &under}, // only "under" is there
-        {{640 - 380, 360}, &over},  // both: the top one
-        {{640 + 40, 360}, &masked}, // inside the mask
+    struct Case {
+        Vector2 at;
+        int* counter;
+    } cases[] = {
+        {{640 - 440, 360}, &under},  // only "under" is there
+        {{640 - 380, 360}, &over},   // both: the top one
+        {{640 + 40, 360}, &masked},  // inside the mask
         {{640 + 160, 360}, nullptr}, // the masked button's hidden part
-        {{640 + 300, 360}, nullptr},
-        {{640 + 300, 360 + 250}, nullptr},
-        {{640 - 300, 360 + 250}, nullptr},
+        {{640 + 300, 360}, nullptr}, {{640 + 300, 360 + 250}, nullptr}, {{640 - 300, 360 + 250}, nullptr},
     };
     for (auto c : cases) {
         int before[] = {under, over, masked, grouped, blocked, off};
@@ -150,7 +154,10 @@ TEST_F(InputTest, TouchesFollowDrawingOrderAndStopAtMasksGroupsAndBlockers) {
 }
 
 TEST_F(InputTest, ButtonStatesFollowThePointerAndTheSelection) {
-    auto pic = [](const char* n) { return Sprite::Draw(4, 4, [](Pixmap&) {}, n); };
+    auto pic = [](const char* n) {
+        return Sprite::Draw(
+            4, 4, [](Pixmap&) {}, n);
+    };
     SpriteState states{pic("highlighted"), pic("pressed"), pic("selected"), pic("disabled")};
     int clicks = 0;
     auto* obj = Box("b", canvas, {0, 0}, {100, 100});
@@ -161,13 +168,16 @@ TEST_F(InputTest, ButtonStatesFollowThePointerAndTheSelection) {
     host->Step();
     auto shown = [&] { return image->overrideSprite() ? image->overrideSprite()->name() : std::string("normal"); };
     const Vector2 on{640, 360}, off{100, 100};
-    struct Step { std::function<void()> act; const char* expect; } steps[] = {
+    struct Step {
+        std::function<void()> act;
+        const char* expect;
+    } steps[] = {
         {[&] { Input::InjectMove(on); }, "highlighted"},
         {[&] { Input::InjectPointer(on, true); }, "pressed"},
-        {[&] { Input::InjectMove(off); }, "selected"},   // still held, pointer gone
-        {[&] { Input::InjectMove(on); }, "pressed"},     // back over it
+        {[&] { Input::InjectMove(off); }, "selected"}, // still held, pointer gone
+        {[&] { Input::InjectMove(on); }, "pressed"},   // back over it
         {[&] { Input::InjectPointer(on, false); }, "selected"},
-        {[&] { Input::InjectClick(off); }, "normal"},    // a press elsewhere drops the selection
+        {[&] { Input::InjectClick(off); }, "normal"}, // a press elsewhere drops the selection
         {[&] { b->SetInteractable(false); }, "disabled"},
     };
     for (auto& st : steps) {
@@ -216,7 +226,10 @@ TEST_F(InputTest, ListenersMayRemoveThemselvesAndDeadButtonsAreNotReached) {
     auto* obj = Box("b", canvas, {0, 0}, {100, 100});
     Button* button = Clickable(obj, &a);
     int id = 0;
-    id = button->onClick().AddListener([&] { ++b; button->onClick().RemoveListener(id); });
+    id = button->onClick().AddListener([&] {
+        ++b;
+        button->onClick().RemoveListener(id);
+    });
     host->Step();
     Input::InjectClick({640, 360});
     Input::InjectClick({640, 360});
@@ -248,8 +261,10 @@ TEST_F(InputTest, AListenerMayDestroyItsButtonAtOnce) {
         int first = 0, later = 0;
         Button* button = Clickable(obj, &first);
         button->onClick().AddListener([&] {
-            if (victim == Victim::Button) DestroyImmediate(button);
-            else DestroyImmediate(victim == Victim::ItsObject ? obj : holder);
+            if (victim == Victim::Button)
+                DestroyImmediate(button);
+            else
+                DestroyImmediate(victim == Victim::ItsObject ? obj : holder);
         });
         button->onClick().AddListener([&] { ++later; });
         int other = 0;

@@ -55,9 +55,12 @@ TEST_F(LayoutTest, CanvasScaleTurnsUnitsIntoPixels) {
     EXPECT_NEAR(local.h, 60, 0.01f);
     EXPECT_NEAR(local.y, -60, 0.01f); // pivot at the top
 
-    struct Case { int w, h; float match, expect; } cases[] = {
-        {1280, 720, 0.5f, 1}, {640, 360, 0, 0.5f}, {1280, 1440, 1, 2}, {1280, 1440, 0, 1},
-        {720, 1280, 0.5f, 1}, // portrait of the same area: the log blend gives 1
+    struct Case {
+        int w, h;
+        float match, expect;
+    } cases[] = {
+        {1280, 720, 0.5f, 1}, {640, 360, 0, 0.5f},  {1280, 1440, 1, 2},
+        {1280, 1440, 0, 1},   {720, 1280, 0.5f, 1}, // portrait of the same area: the log blend gives 1
     };
     for (auto c : cases) {
         window->Resize(c.w, c.h);
@@ -91,9 +94,18 @@ TEST_F(LayoutTest, APassAfterAnyChangeLeavesTheRectanglesWorkedOutFromScratch) {
         std::function<void()> change;
     } steps[] = {
         {"nothing", [] {}},
-        {"deep value", [&] { inner->rectTransform().SetOffsetMin({5, 6}); }},
-        {"parent value", [&] { outer->rectTransform().SetAnchoredPosition({30, -40}); }},
-        {"parent scale", [&] { middle->rectTransform().SetLocalScale({0.5f, 2}); }},
+        {"deep value",
+         [&] {
+             inner->rectTransform().SetOffsetMin({5, 6});
+         }},
+        {"parent value",
+         [&] {
+             outer->rectTransform().SetAnchoredPosition({30, -40});
+         }},
+        {"parent scale",
+         [&] {
+             middle->rectTransform().SetLocalScale({0.5f, 2});
+         }},
         {"another parent", [&] { middle->SetParent(other); }},
         {"screen size", [&] { window->Resize(1920, 1080); }},
         {"canvas scale", [&] { canvas->GetComponent<Canvas>()->SetMatchWidthOrHeight(1); }},

@@ -29,8 +29,9 @@ protected:
     void SetUp() override { Open(1280, 720); }
 
     // A rectangle under parent with anchors, pivot, offsets (min, max).
-    Engine::SceneObject* MakeRect(const char* name, Engine::SceneObject* parent, Engine::Vector2 amin, Engine::Vector2 amax,
-                              Engine::Vector2 omin, Engine::Vector2 omax, Engine::Vector2 pivot = {0.5f, 0.5f}) {
+    Engine::SceneObject* MakeRect(const char* name, Engine::SceneObject* parent, Engine::Vector2 amin,
+                                  Engine::Vector2 amax, Engine::Vector2 omin, Engine::Vector2 omax,
+                                  Engine::Vector2 pivot = {0.5f, 0.5f}) {
         auto* o = Engine::SceneObject::Create(name, parent);
         auto& t = o->rectTransform();
         t.SetAnchors(amin, amax);

@@ -20,15 +20,12 @@ inline Rgba Px(SDL_Surface* s, int x, int y) {
 }
 
 // Pixel at a world position (origin bottom-left), as the engine draws.
-inline Rgba At(SDL_Surface* s, float x, float y) {
-    return Px(s, static_cast<int>(x), s->h - 1 - static_cast<int>(y));
-}
+inline Rgba At(SDL_Surface* s, float x, float y) { return Px(s, static_cast<int>(x), s->h - 1 - static_cast<int>(y)); }
 
 // A frame read back, with colour checks at world positions.
 struct SurfacePixels {
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface{nullptr, SDL_FreeSurface};
-    template <class P>
-    explicit SurfacePixels(P p) : surface(p.release(), SDL_FreeSurface) {}
+    template <class P> explicit SurfacePixels(P p) : surface(p.release(), SDL_FreeSurface) {}
     Rgba at(float x, float y) const { return At(surface.get(), x, y); }
     // Within tolerance of an 8-bit colour.
     bool Is(float x, float y, int r, int g, int b, int tol = 8) const {

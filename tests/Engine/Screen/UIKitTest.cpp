@@ -1,8 +1,8 @@
 // The screen-building kit: anchoring and placing, labels that fit, the vertical list, the push button's looks and press
 // animation, text that shrinks to fit, and tweens on game and real time.
+#include "Engine/Screen/UIKit.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Screen/Fonts.h"
-#include "Engine/Screen/UIKit.h"
 #include "ScreenFixture.h"
 
 using namespace Engine;
@@ -17,8 +17,9 @@ TEST_F(UIKitTest, PlacePinsABoxToEachPointOfItsParent) {
         UIKit::Anchor anchor;
         float x, y; // expected lower-left corner on a 1280x720 screen for a 100x50 box at offset (10, -10)
     } cases[] = {
-        {UIKit::Anchor::TopLeft, 10, 660},   {UIKit::Anchor::Top, 600, 660},   {UIKit::Anchor::TopRight, 1190, 660},
-        {UIKit::Anchor::Center, 600, 325},   {UIKit::Anchor::BottomLeft, 10, -10}, {UIKit::Anchor::BottomRight, 1190, -10},
+        {UIKit::Anchor::TopLeft, 10, 660},    {UIKit::Anchor::Top, 600, 660},
+        {UIKit::Anchor::TopRight, 1190, 660}, {UIKit::Anchor::Center, 600, 325},
+        {UIKit::Anchor::BottomLeft, 10, -10}, {UIKit::Anchor::BottomRight, 1190, -10},
     };
     for (const Case& c : cases) {
         SceneObject* o = UIKit::Node("box", canvas);
@@ -147,7 +148,9 @@ TEST_F(UIKitTest, FitLabelShrinksThenCutsWithAnEllipsisOnACharacterBoundary) {
     const struct {
         std::string text;
         float width;
-    } cases[] = {{"Ann", 400}, {"Bartholomew Wolfeschlegelsteinhausen", 120}, {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 40}};
+    } cases[] = {{"Ann", 400},
+                 {"Bartholomew Wolfeschlegelsteinhausen", 120},
+                 {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 40}};
     for (const auto& c : cases) {
         UIKit::FitLabel(label, c.text, 30, c.width);
         const std::string shown = label->text();

@@ -29,7 +29,11 @@ TEST_F(WidgetTest, FillsCoverTheirFraction) {
         {Image::FillMethod::Vertical, Image::FillOrigin::Top, 0.5f, {100, 55}, {100, 45}},
         // A quarter turn clockwise from the top: the upper right quadrant.
         {Image::FillMethod::Radial360, Image::FillOrigin::Top, 0.25f, {150, 75}, {50, 75}},
-        {Image::FillMethod::Radial360, Image::FillOrigin::Bottom, 0.5f, {20, 50}, {180, 50}}, // half from the bottom, clockwise: left half
+        {Image::FillMethod::Radial360,
+         Image::FillOrigin::Bottom,
+         0.5f,
+         {20, 50},
+         {180, 50}}, // half from the bottom, clockwise: left half
     };
     for (auto& c : cases) {
         auto* o = Box("fill", canvas, {0, 0}, {200, 100});
@@ -55,15 +59,19 @@ TEST_F(WidgetTest, MasksClipChildrenAndGroupsFadeSubtrees) {
     group->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
     Paint(Box("inner", group, {0, 0}, {50, 50}), Color(1, 1, 1, 1));
     auto px = Frame();
-    EXPECT_TRUE(px.Is(440 + 40, 360, 255, 0, 0));  // child inside the mask
-    EXPECT_TRUE(px.Is(440 + 60, 360, 0, 0, 0));    // child beyond the mask's edge
-    EXPECT_TRUE(px.Is(440 - 40, 320, 0, 0, 0));    // the hidden mask graphic
+    EXPECT_TRUE(px.Is(440 + 40, 360, 255, 0, 0));   // child inside the mask
+    EXPECT_TRUE(px.Is(440 + 60, 360, 0, 0, 0));     // child beyond the mask's edge
+    EXPECT_TRUE(px.Is(440 - 40, 320, 0, 0, 0));     // the hidden mask graphic
     EXPECT_TRUE(px.Is(840, 360, 128, 128, 128, 3)); // half alpha over black
 }
 
 TEST_F(WidgetTest, TextAlignmentPlacesTheGlyphs) {
-    struct Case { TextAnchor anchor; float lo, hi; } cases[] = {
-        {TextAnchor::MiddleLeft, 0, 0.3f}, {TextAnchor::MiddleCenter, 0.35f, 0.65f}, {TextAnchor::MiddleRight, 0.7f, 1}};
+    struct Case {
+        TextAnchor anchor;
+        float lo, hi;
+    } cases[] = {{TextAnchor::MiddleLeft, 0, 0.3f},
+                 {TextAnchor::MiddleCenter, 0.35f, 0.65f},
+                 {TextAnchor::MiddleRight, 0.7f, 1}};
     for (auto c : cases) {
         auto* o = Box("label", canvas, {0, 0}, {600, 60});
         auto* t = o->AddComponent<Text>();
@@ -87,20 +95,26 @@ TEST_F(WidgetTest, TextAlignmentPlacesTheGlyphs) {
 
 TEST_F(WidgetTest, SlicedImagesKeepTheirBordersAndStretchTheMiddle) {
     // 3 x 3 blocks of 10 pixels: red corners, green edges, blue middle.
-    auto nine = Sprite::Draw(30, 30, [](Pixmap& p) {
-        p.Fill(Color(0, 1, 0, 1));
-        for (int x : {0, 20})
-            for (int y : {0, 20}) p.FillRect(x, y, 10, 10, Color(1, 0, 0, 1));
-        p.FillRect(10, 10, 10, 10, Color(0, 0, 1, 1));
-    }, "nine");
+    auto nine = Sprite::Draw(
+        30, 30,
+        [](Pixmap& p) {
+            p.Fill(Color(0, 1, 0, 1));
+            for (int x : {0, 20})
+                for (int y : {0, 20}) p.FillRect(x, y, 10, 10, Color(1, 0, 0, 1));
+            p.FillRect(10, 10, 10, 10, Color(0, 0, 1, 1));
+        },
+        "nine");
     nine->SetBorder({10, 10, 10, 10});
     auto* panel = Box("panel", canvas, {0, 0}, {200, 100}); // 540..740 x 310..410
     auto* img = panel->AddComponent<Image>();
     img->SetSprite(nine);
     img->SetType(Image::Type::Sliced);
     auto px = Frame();
-    struct Case { float x, y; int r, g, b; } cases[] = {
-        {545, 315, 255, 0, 0}, {735, 405, 255, 0, 0}, // corners stay 10 x 10
+    struct Case {
+        float x, y;
+        int r, g, b;
+    } cases[] = {
+        {545, 315, 255, 0, 0}, {735, 405, 255, 0, 0},                        // corners stay 10 x 10
         {555, 315, 0, 255, 0}, {640, 315, 0, 255, 0}, {545, 360, 0, 255, 0}, // edges stretch one way
         {555, 325, 0, 0, 255}, {640, 360, 0, 0, 255}, {725, 395, 0, 0, 255}, // the middle both ways
     };
@@ -115,7 +129,8 @@ TEST_F(WidgetTest, SlicedImagesKeepTheirBordersAndStretchTheMiddle) {
 TEST_F(WidgetTest, ScaledSlicedImagesShowNoSeamsBetweenTheirParts) {
     // A scaled card (a small window fits it in) lands on fractional pixels; its nine parts must
     // still meet without a dark line between them.
-    auto plain = Sprite::Draw(30, 30, [](Pixmap& p) { p.Fill(Color(1, 1, 1, 1)); }, "plain");
+    auto plain = Sprite::Draw(
+        30, 30, [](Pixmap& p) { p.Fill(Color(1, 1, 1, 1)); }, "plain");
     plain->SetBorder({10, 10, 10, 10});
     auto* fit = Box("fit", canvas, {0.3f, 0.7f}, {0, 0});
     fit->rectTransform().SetLocalScale({0.913f, 0.913f});
@@ -171,7 +186,9 @@ TEST_F(WidgetTest, SliderClampsAndMovesItsFill) {
     slider->SetFillRect(fillObj);
     std::vector<float> changes;
     slider->onValueChanged().AddListener([&](float v) { changes.push_back(v); });
-    struct Case { float set, value; } cases[] = {{0.05f, 0.05f}, {1.5f, 1.0f}, {-1, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}};
+    struct Case {
+        float set, value;
+    } cases[] = {{0.05f, 0.05f}, {1.5f, 1.0f}, {-1, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}};
     for (auto c : cases) {
         slider->SetValue(c.set);
         EXPECT_FLOAT_EQ(slider->value(), c.value);

@@ -1,5 +1,5 @@
-#include "Engine/Base/Log.h"
 #include "Engine/Services/DataFolder.h"
+#include "Engine/Base/Log.h"
 #include "Engine/Services/KeyValueStore.h"
 #include "Engine/Services/Random.h"
 #include "Engine/Services/Resources.h"
@@ -27,8 +27,10 @@ public:
         if (const char* v = std::getenv(name)) _old = v;
     }
     ~EnvGuard() {
-        if (_old) ::setenv(_name, _old->c_str(), 1);
-        else ::unsetenv(_name);
+        if (_old)
+            ::setenv(_name, _old->c_str(), 1);
+        else
+            ::unsetenv(_name);
     }
 
 private:
@@ -51,8 +53,10 @@ TEST(DataFolder, DefaultFollowsXdgThenHome) {
         {"", t.Path() + "/.local/share/velk"},
     };
     for (const Case& c : cases) {
-        if (c.xdg) ::setenv("XDG_DATA_HOME", c.xdg, 1);
-        else ::unsetenv("XDG_DATA_HOME");
+        if (c.xdg)
+            ::setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
         EXPECT_EQ(DataFolder::defaultPath(), c.expected) << (c.xdg ? c.xdg : "(unset)");
         EXPECT_EQ(DataFolder::path(), c.expected);
     }

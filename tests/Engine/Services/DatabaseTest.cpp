@@ -21,7 +21,8 @@ TEST(Database, KeepsItsRowsAcrossOpeningsAndTakesValuesOnlyAsBound) {
     {
         Database db(file);
         ASSERT_TRUE(db.isPersistent());
-        ASSERT_EQ(db.Exec("CREATE TABLE t(name TEXT NOT NULL, n INTEGER NOT NULL, r REAL NOT NULL) STRICT"), SqlStatus::Ok);
+        ASSERT_EQ(db.Exec("CREATE TABLE t(name TEXT NOT NULL, n INTEGER NOT NULL, r REAL NOT NULL) STRICT"),
+                  SqlStatus::Ok);
         Engine::SqlStatement ins = db.Prepare("INSERT INTO t VALUES(?1, ?2, ?3)");
         EXPECT_TRUE(ins.Bind(1, odd).Bind(2, std::int64_t{5'000'000'000'000}).Bind(3, 0.5).Run());
         EXPECT_EQ(db.changes(), 1);

@@ -1,16 +1,16 @@
+#include "Engine/Services/KeyValueStore.h"
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Services/InstanceLock.h"
-#include "Engine/Services/KeyValueStore.h"
 
 #include "Support/TempFolder.h"
 
 #include <climits>
 #include <cmath>
-#include <cstring>
-#include <functional>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <sqlite3.h>
@@ -30,12 +30,19 @@ std::string DbPath(const TempFolder& t) { return t.File(SqliteStore::FileName); 
 TEST(KeyValueStore, EachKindRoundTripsAcrossReopen) {
     TempFolder t;
     // Keys that would break SQL built from text, and the game's own key shape.
-    const std::vector<std::string> keys = {"__scoreSavedData_1_2_0", "'; DROP TABLE kv; --", "", "key with spaces",
-                                           "%_*?", "ключ-日本", "Key", "key"};
+    const std::vector<std::string> keys = {
+        "__scoreSavedData_1_2_0", "'; DROP TABLE kv; --", "", "key with spaces", "%_*?", "ключ-日本", "Key", "key"};
     const std::vector<std::int64_t> ints = {0, -1, INT_MAX, INT_MIN, 7, 42, -99, 1};
-    const std::vector<float> floats = {0.0f, -0.5f, 3.4028235e38f, 1e-45f, std::numeric_limits<float>::infinity(), 0.1f, 60.0f, -1e-7f};
-    const std::vector<std::string> texts = {"", "plain", "line\nbreak\ttab", "quote ' and \"", "ünïcödé 🀄", std::string("nul\0inside", 10),
-                                            std::string(5000, 'x'), "1,2,3,-1,-1"};
+    const std::vector<float> floats = {0.0f, -0.5f, 3.4028235e38f, 1e-45f, std::numeric_limits<float>::infinity(),
+                                       0.1f, 60.0f, -1e-7f};
+    const std::vector<std::string> texts = {"",
+                                            "plain",
+                                            "line\nbreak\ttab",
+                                            "quote ' and \"",
+                                            "ünïcödé 🀄",
+                                            std::string("nul\0inside", 10),
+                                            std::string(5000, 'x'),
+                                            "1,2,3,-1,-1"};
     {
         SqliteStore store(t.Path());
         ASSERT_TRUE(store.isPersistent());
@@ -77,11 +84,8 @@ TEST(KeyValueStore, AbsentKeyAndKindMismatchYieldTheDefault) {
         const char* asText;
     };
     const Case cases[] = {
-        {"int", 5, -1.0f, "dflt"},
-        {"float", -1, 2.5f, "dflt"},
-        {"text", -1, -1.0f, "hello"},
-        {"digits", -1, -1.0f, "17"},
-        {"wide", -1, -1.0f, "dflt"}, // beyond 32 bits: not an int for GetInt
+        {"int", 5, -1.0f, "dflt"},     {"float", -1, 2.5f, "dflt"}, {"text", -1, -1.0f, "hello"},
+        {"digits", -1, -1.0f, "17"},   {"wide", -1, -1.0f, "dflt"}, // beyond 32 bits: not an int for GetInt
         {"absent", -1, -1.0f, "dflt"},
     };
     for (const Case& c : cases) {
@@ -110,7 +114,8 @@ TEST(KeyValueStore, AValueOfTheWrongKindIsSaidOncePerKey) {
     }
     EXPECT_EQ(store.GetInt("absent", 1), 1);
     ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_TRUE(log.Contains(LogType::Warning, "Store: \"__scoreSavedData\" holds text, not an integer; reading the default"));
+    EXPECT_TRUE(
+        log.Contains(LogType::Warning, "Store: \"__scoreSavedData\" holds text, not an integer; reading the default"));
     EXPECT_TRUE(log.Contains(LogType::Warning, "Store: \"LastStylePlayed\" holds an integer, not text"));
 }
 
@@ -238,7 +243,8 @@ TEST(KeyValueStore, WriteSurvivesAKillRightAfterItReturns) {
 std::string MakeRealStoreFile(const TempFolder& t) {
     {
         SqliteStore store(t.Path());
-        for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(300, static_cast<char>('a' + i % 26)));
+        for (int i = 0; i < 400; ++i)
+            store.SetString("key" + std::to_string(i), std::string(300, static_cast<char>('a' + i % 26)));
         store.Checkpoint();
     }
     return ReadWholeFile(DbPath(t));
@@ -250,7 +256,8 @@ TEST(KeyValueStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
         std::function<void(const TempFolder&)> damage;
     };
     const Case cases[] = {
-        {"garbage", [](const TempFolder& t) { WriteWholeFile(DbPath(t), std::string(4096, '\x5a') + "not a database"); }},
+        {"garbage",
+         [](const TempFolder& t) { WriteWholeFile(DbPath(t), std::string(4096, '\x5a') + "not a database"); }},
         {"header then garbage",
          [](const TempFolder& t) {
              std::string data = MakeRealStoreFile(t);
@@ -297,7 +304,10 @@ TEST(KeyValueStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
 TEST(KeyValueStore, ALeftoverLogIsMovedAsideWithTheDamagedFileUnchanged) {
     setenv("TZ", "UTC", 1);
     tzset();
-    struct Case { const char* name; std::string main; } cases[] = {
+    struct Case {
+        const char* name;
+        std::string main;
+    } cases[] = {
         {"garbage", std::string(5000, '\x3c')},
         {"empty", std::string()},
         {"short", std::string("SQLite format 3")},
@@ -374,7 +384,8 @@ TEST(KeyValueStore, CheckpointsOnlyWhenAskedOrPastTheLimit) {
         ASSERT_LE(store.pendingLogPages(), options.walPageLimit + 1);
     }
     int warnings = 0;
-    for (const LogLine& l : log.lines()) warnings += l.type == LogType::Warning && l.text.find("checkpoint") != std::string::npos;
+    for (const LogLine& l : log.lines())
+        warnings += l.type == LogType::Warning && l.text.find("checkpoint") != std::string::npos;
     EXPECT_EQ(warnings, 1);
 }
 
@@ -385,7 +396,8 @@ TEST(KeyValueStore, IdleCheckpointRunsOncePerInterval) {
         double now;
         bool runs;
     };
-    const Step steps[] = {{100.0, false}, {101.0, false}, {104.9, false}, {105.0, true}, {107.0, false}, {110.1, true}, {110.2, false}};
+    const Step steps[] = {{100.0, false}, {101.0, false}, {104.9, false}, {105.0, true},
+                          {107.0, false}, {110.1, true},  {110.2, false}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.now);
         store.SetInt("k", static_cast<int>(s.now * 10));

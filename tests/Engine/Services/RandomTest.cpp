@@ -60,7 +60,8 @@ TEST(Random, IntegerRangeExcludesTheUpperBoundAndCoversTheRest) {
 
 TEST(Random, EmptyIntegerRangeGivesTheMinimum) {
     RandomGenerator g(5);
-    for (auto [min, max] : std::vector<std::pair<int, int>>{{5, 5}, {3, 1}, {0, 0}, {-1, -4}}) EXPECT_EQ(g.Range(min, max), min);
+    for (auto [min, max] : std::vector<std::pair<int, int>>{{5, 5}, {3, 1}, {0, 0}, {-1, -4}})
+        EXPECT_EQ(g.Range(min, max), min);
 }
 
 TEST(Random, IntegerRangeIsEven) {

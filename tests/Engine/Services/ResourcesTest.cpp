@@ -1,5 +1,5 @@
-#include "Engine/Base/Log.h"
 #include "Engine/Services/Resources.h"
+#include "Engine/Base/Log.h"
 
 #include "Support/TempFolder.h"
 

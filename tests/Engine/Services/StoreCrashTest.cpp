@@ -9,10 +9,10 @@
 #include "Support/TempFolder.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -56,16 +56,20 @@ std::vector<Op> MakeOps(std::mt19937& rng, int count) {
         }
         const int k = kind(rng);
         Op op{Op::Int, "key" + std::to_string(key(rng)), std::int64_t{0}};
-        if (k < 40) op.value = static_cast<std::int64_t>(rng()) * (k % 2 ? 1 : -1);
+        if (k < 40)
+            op.value = static_cast<std::int64_t>(rng()) * (k % 2 ? 1 : -1);
         else if (k < 60) {
             op.kind = Op::Float;
             op.value = static_cast<float>(rng()) / 7.0f;
         } else if (k < 90) {
             op.kind = Op::Text;
             // Long values spill over pages, so a kill can fall inside a multi-page commit.
-            op.value = std::string(static_cast<size_t>(length(rng)), static_cast<char>('a' + i % 26)) + std::to_string(i);
-        } else if (k < 98) op.kind = Op::Delete;
-        else op.kind = Op::Checkpoint;
+            op.value =
+                std::string(static_cast<size_t>(length(rng)), static_cast<char>('a' + i % 26)) + std::to_string(i);
+        } else if (k < 98)
+            op.kind = Op::Delete;
+        else
+            op.kind = Op::Checkpoint;
         ops.push_back(std::move(op));
         if (batchLeft > 0 && --batchLeft == 0) ops.push_back({Op::Commit, "", std::int64_t{0}});
     }
@@ -90,8 +94,10 @@ bool Apply(KeyValueStore& store, const Op& op) {
 }
 
 void Apply(State& state, const Op& op) {
-    if (op.kind == Op::Delete) state.erase(op.key);
-    else if (op.kind != Op::Checkpoint && op.kind != Op::Begin && op.kind != Op::Commit) state[op.key] = op.value;
+    if (op.kind == Op::Delete)
+        state.erase(op.key);
+    else if (op.kind != Op::Checkpoint && op.kind != Op::Begin && op.kind != Op::Commit)
+        state[op.key] = op.value;
 }
 
 bool IsWrite(const Op& op) { return op.kind <= Op::Delete; }
@@ -115,7 +121,8 @@ std::string IntegrityCheck(const std::string& file) {
     std::string answer = "cannot open";
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
             answer = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
     }

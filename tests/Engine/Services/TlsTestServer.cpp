@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <netinet/in.h>
 #include <openssl/err.h>
@@ -10,7 +11,6 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -107,8 +107,9 @@ bool WriteAll(SSL* ssl, const std::string& data) {
 }
 
 std::string Response(int status, const char* reason, const std::string& body, const std::string& extra = "") {
-    return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n" + extra + "\r\n" + body;
+    return "HTTP/1.1 " + std::to_string(status) + " " + reason +
+           "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extra + "\r\n" +
+           body;
 }
 
 } // namespace
@@ -128,9 +129,15 @@ void TlsTestServer::Serve(int fd) {
             // Read one request: headers, then Content-Length bytes of body.
             size_t headerEnd;
             while ((headerEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
-                if (!WaitReadable(ssl, fd, _stop)) { open = false; break; }
+                if (!WaitReadable(ssl, fd, _stop)) {
+                    open = false;
+                    break;
+                }
                 const int n = SSL_read(ssl, chunk, sizeof chunk);
-                if (n <= 0) { open = false; break; }
+                if (n <= 0) {
+                    open = false;
+                    break;
+                }
                 buffer.append(chunk, static_cast<size_t>(n));
             }
             if (!open) break;
@@ -141,7 +148,8 @@ void TlsTestServer::Serve(int fd) {
             while (lineStart != std::string::npos) {
                 lineStart += 2;
                 size_t lineEnd = head.find("\r\n", lineStart);
-                const std::string line = head.substr(lineStart, lineEnd == std::string::npos ? std::string::npos : lineEnd - lineStart);
+                const std::string line =
+                    head.substr(lineStart, lineEnd == std::string::npos ? std::string::npos : lineEnd - lineStart);
                 std::string lower = line;
                 for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                 if (lower.rfind("content-length:", 0) == 0) contentLength = std::stoul(line.substr(15));
@@ -149,9 +157,15 @@ void TlsTestServer::Serve(int fd) {
                 lineStart = lineEnd;
             }
             while (buffer.size() < headerEnd + 4 + contentLength) {
-                if (!WaitReadable(ssl, fd, _stop)) { open = false; break; }
+                if (!WaitReadable(ssl, fd, _stop)) {
+                    open = false;
+                    break;
+                }
                 const int n = SSL_read(ssl, chunk, sizeof chunk);
-                if (n <= 0) { open = false; break; }
+                if (n <= 0) {
+                    open = false;
+                    break;
+                }
                 buffer.append(chunk, static_cast<size_t>(n));
             }
             if (!open) break;
@@ -163,19 +177,21 @@ void TlsTestServer::Serve(int fd) {
             const size_t pathStart = requestLine.find(' ') + 1;
             const std::string path = requestLine.substr(pathStart, requestLine.find(' ', pathStart) - pathStart);
             std::string reply;
-            if (path == "/hello") reply = Response(200, "OK", "hello");
-            else if (path == "/echo") reply = Response(200, "OK", method + "\n" + xHeaders + "\n" + body);
-            else if (path == "/big") reply = Response(200, "OK", std::string(1 << 20, 'b'));
+            if (path == "/hello")
+                reply = Response(200, "OK", "hello");
+            else if (path == "/echo")
+                reply = Response(200, "OK", method + "\n" + xHeaders + "\n" + body);
+            else if (path == "/big")
+                reply = Response(200, "OK", std::string(1 << 20, 'b'));
             else if (path == "/redirect") {
                 std::lock_guard<std::mutex> lock(_mutex);
                 reply = Response(302, "Found", "", "Location: " + _redirect + "\r\n");
-            }
-            else if (path == "/hang") {
+            } else if (path == "/hang") {
                 // Hold the connection until the client gives up.
-                while (WaitReadable(ssl, fd, _stop) && SSL_read(ssl, chunk, sizeof chunk) > 0) {
-                }
+                while (WaitReadable(ssl, fd, _stop) && SSL_read(ssl, chunk, sizeof chunk) > 0) {}
                 break;
-            } else reply = Response(404, "Not Found", "no such page");
+            } else
+                reply = Response(404, "Not Found", "no such page");
             open = WriteAll(ssl, reply);
         }
         SSL_shutdown(ssl);

@@ -1,19 +1,19 @@
-#include "Engine/Base/Log.h"
 #include "Engine/Services/WebRequests.h"
+#include "Engine/Base/Log.h"
 
-#include "Support/TempFolder.h"
 #include "Engine/Services/TlsTestServer.h"
+#include "Support/TempFolder.h"
 
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstdio>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <memory>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -281,8 +281,8 @@ TEST_F(WebRequestsTest, TransportFailuresEndWithAnError) {
         {"empty address", "", 5, false},
         {"unsupported scheme", "ftp://127.0.0.1/hello", 5, false},
         {"no scheme", "127.0.0.1/hello", 5, false},
-        {"certificate check on plain http", "http://127.0.0.1:" + std::to_string(server->Port()) + "/hello", 5, false, true,
-         64u << 20, "https"},
+        {"certificate check on plain http", "http://127.0.0.1:" + std::to_string(server->Port()) + "/hello", 5, false,
+         true, 64u << 20, "https"},
         {"answer longer than allowed", server->Url("/big"), 5, false, false, 1000, "longer than 1000"},
     };
     for (const Case& c : cases) {
@@ -424,7 +424,8 @@ TEST_F(WebRequestsTest, PostSendsHeadersInOrderAndTheBody) {
     r.body = "a=1&b=two";
     const WebResponse res = RunToEnd(client, client.Send(r));
     ASSERT_EQ(res.status, 200) << res.errorText();
-    EXPECT_EQ(res.text(), "POST\nX-Second: 2\nX-First: 1\nX-Empty:\nContent-Type: application/x-www-form-urlencoded\n\na=1&b=two");
+    EXPECT_EQ(res.text(),
+              "POST\nX-Second: 2\nX-First: 1\nX-Empty:\nContent-Type: application/x-www-form-urlencoded\n\na=1&b=two");
 
     WebRequest get;
     get.url = server->Url("/echo");

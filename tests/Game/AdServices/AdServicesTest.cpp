@@ -54,12 +54,11 @@ TEST_F(AdServicesTest, TheConfigurationChoosesTheNetwork) {
         const char* started; // the start line, or nullptr when no network starts
         bool ready;
     } cases[] = {
-        {"Admob", "Start to Initialize Admob Service", true}, {"admob", "Start to Initialize Admob Service", true},
-        {"ADMOB", "Start to Initialize Admob Service", true}, {"0", "Start to Initialize Admob Service", true},
+        {"Admob", "Start to Initialize Admob Service", true},  {"admob", "Start to Initialize Admob Service", true},
+        {"ADMOB", "Start to Initialize Admob Service", true},  {"0", "Start to Initialize Admob Service", true},
         {"Zelvo", "Start to Initialize Zelvo Service", false}, {"1", "Start to Initialize Zelvo Service", false},
         {"", "Start to Initialize Admob Service", true}, // the scene's choice (AdMob in the shipped data)
-        {"Unity", "Start to Initialize Admob Service", true},
-        {"2", nullptr, false},
+        {"Unity", "Start to Initialize Admob Service", true},  {"2", nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -69,8 +68,10 @@ TEST_F(AdServicesTest, TheConfigurationChoosesTheNetwork) {
         Build();
         Configure(c.text);
         Seconds(3);
-        if (c.started) EXPECT_EQ(Count(c.started), 1);
-        else EXPECT_EQ(Count("Start to Initialize"), 0);
+        if (c.started)
+            EXPECT_EQ(Count(c.started), 1);
+        else
+            EXPECT_EQ(Count("Start to Initialize"), 0);
         EXPECT_EQ(ads.initializer->IsReady(), c.ready);
         EXPECT_EQ(ads.controller->RewardedUnit() != nullptr, c.ready);
         EXPECT_EQ(Count("InitAdService: "), c.ready ? 1 : 0);
@@ -175,7 +176,8 @@ TEST_F(AdServicesTest, ALoadSlowerThanTheReloadPeriodIsLeftToFinish) {
     EXPECT_EQ(Count("Loading rewarded ad."), 1);
     EXPECT_EQ(Count("Loading app open ad."), 1);
     EXPECT_EQ(Count("Loading banner ad."), 1);
-    EXPECT_TRUE(RunUntil([this] { return Unit<AdmobAppOpenUnit>()->IsLoaded() && ads.controller->IsBannerLoaded(); }, 30));
+    EXPECT_TRUE(
+        RunUntil([this] { return Unit<AdmobAppOpenUnit>()->IsLoaded() && ads.controller->IsBannerLoaded(); }, 30));
 }
 
 TEST_F(AdServicesTest, LoadRewardedVideoLoadsOnlyWhenNothingIsLoaded) {
@@ -204,8 +206,12 @@ TEST_F(AdServicesTest, RealBannerSizeMapsEverySize) {
     struct Case {
         int size;
         Platform::Ads::AdSize expected;
-    } cases[] = {{0, {320, 50}}, {1, {300, 250}}, {2, {468, 60}}, {3, {728, 90}},
-                 {4, Platform::Ads::AdSize::SmartBanner()}, {9, Platform::Ads::AdSize::SmartBanner()},
+    } cases[] = {{0, {320, 50}},
+                 {1, {300, 250}},
+                 {2, {468, 60}},
+                 {3, {728, 90}},
+                 {4, Platform::Ads::AdSize::SmartBanner()},
+                 {9, Platform::Ads::AdSize::SmartBanner()},
                  {-1, Platform::Ads::AdSize::SmartBanner()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);

@@ -155,7 +155,8 @@ TEST_F(AdmobUnitsTest, TheAppOpenAdNeverCoversAGameInPlayOrAnotherAd) {
     ToBackgroundAndBack();
     EXPECT_EQ(Count("Showing app open ad."), 1) << "a paused game may be covered";
     ASSERT_TRUE(WatchToTheEndAndClose());
-    ASSERT_TRUE(RunUntil([this] { return Unit<AdmobAppOpenUnit>()->IsLoaded() && !Unit<AdmobAppOpenUnit>()->IsLoading(); }));
+    ASSERT_TRUE(
+        RunUntil([this] { return Unit<AdmobAppOpenUnit>()->IsLoaded() && !Unit<AdmobAppOpenUnit>()->IsLoading(); }));
     // Over an interstitial: no.
     ZF::GE()->RaiseEvent(EventDefines::QuitGame);
     ASSERT_TRUE(RunUntil([this] { return Count("Interstitial ad loaded with response : ") >= 1; }));

@@ -25,8 +25,8 @@
 #include "Platform/Ads/Ads.h"
 #include "Platform/Ads/AdsSettings.h"
 #include "Platform/Ads/MobileAds.h"
-#include "ZFramework/Implement/AdManager.h"
 #include "Support/World.h"
+#include "ZFramework/Implement/AdManager.h"
 #include "ZFramework/Implement/ZF.h"
 
 namespace AdsGameTest {
@@ -71,14 +71,8 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return Unit<ZAdService::AdmobAppOpenUnit>()->IsLoaded(); }, 600));
         ASSERT_TRUE(RunUntil([this] { return ads.controller->IsBannerLoaded(); }, 600));
     }
-    template <class T>
-    T* Unit() const {
-        return ads.admob->gameObject()->GetComponent<T>();
-    }
-    template <class T>
-    T* ZelvoUnit() const {
-        return ads.zelvo->gameObject()->GetComponent<T>();
-    }
+    template <class T> T* Unit() const { return ads.admob->gameObject()->GetComponent<T>(); }
+    template <class T> T* ZelvoUnit() const { return ads.zelvo->gameObject()->GetComponent<T>(); }
     bool RunUntil(const std::function<bool()>& pred, int frames = 900) { return host->RunUntil(pred, frames); }
     void Seconds(double s) { host->Run(static_cast<int>(s * 30 + 0.5)); }
     // Lines of the log that contain the text.

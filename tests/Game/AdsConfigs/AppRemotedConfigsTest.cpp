@@ -1,5 +1,5 @@
-#include "Game/AdsConfigs/AdNetworks.h"
 #include "Game/AdsConfigs/AppRemotedConfigs.h"
+#include "Game/AdsConfigs/AdNetworks.h"
 
 #include "Engine/Base/Log.h"
 
@@ -102,10 +102,11 @@ TEST(AdNetworksTest, ParsesNamesInAnyCaseAndNumbers) {
         bool ok;
         int value;
     } cases[] = {
-        {"Admob", true, 0}, {"admob", true, 0}, {"ADMOB", true, 0}, {" Admob ", true, 0}, {"0", true, 0},
-        {"Zelvo", true, 1}, {"zElVo", true, 1}, {"1", true, 1},     {"2", true, 2},      {"-1", true, -1},
-        {"", false, 0},     {"  ", false, 0},   {"Unity", false, 0}, {"Admobx", false, 0}, {"1.0", false, 0},
-        {"99999999999", false, 0}, {"-", false, 0},
+        {"Admob", true, 0},  {"admob", true, 0},   {"ADMOB", true, 0}, {" Admob ", true, 0},
+        {"0", true, 0},      {"Zelvo", true, 1},   {"zElVo", true, 1}, {"1", true, 1},
+        {"2", true, 2},      {"-1", true, -1},     {"", false, 0},     {"  ", false, 0},
+        {"Unity", false, 0}, {"Admobx", false, 0}, {"1.0", false, 0},  {"99999999999", false, 0},
+        {"-", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

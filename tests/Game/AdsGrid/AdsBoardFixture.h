@@ -32,10 +32,10 @@ protected:
         BoardFixture::SetUp();
         ZF::SetIsDebug(true); // the offer's steps go to the log
         dialog = DialogUI::Build(canvasObject);
-        for (const char* name : {EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap,
-                                 EventDefines::OnRewardedTimeOut, EventDefines::OnRewardedOutOfSwap,
-                                 EventDefines::PauseGame, EventDefines::ResumeGame, EventDefines::PreGameOverTimeOut,
-                                 EventDefines::ShowBannerAd}) {
+        for (const char* name :
+             {EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap, EventDefines::OnRewardedTimeOut,
+              EventDefines::OnRewardedOutOfSwap, EventDefines::PauseGame, EventDefines::ResumeGame,
+              EventDefines::PreGameOverTimeOut, EventDefines::ShowBannerAd}) {
             const std::string kept = name;
             ZF::GE()->AttachEvent(name, 1000, EventHandler([this, kept](const EventArgPtr&) {
                                       raised.push_back({kept, Engine::Time::frameCount()});
@@ -88,7 +88,9 @@ protected:
         Touch((*pair)[1]);
         ASSERT_TRUE(host->RunUntil([this] { return Count(EventDefines::PreGameOverOutOfSwap) > 0; }, 600));
     }
-    static const char* LossEvent(Loss l) { return l == Loss::TimeOut ? EventDefines::GameOverTimeOut : EventDefines::GameOverOutOfSwap; }
+    static const char* LossEvent(Loss l) {
+        return l == Loss::TimeOut ? EventDefines::GameOverTimeOut : EventDefines::GameOverOutOfSwap;
+    }
     static const char* ContinueEvent(Loss l) {
         return l == Loss::TimeOut ? EventDefines::OnRewardedTimeOut : EventDefines::OnRewardedOutOfSwap;
     }
@@ -112,8 +114,8 @@ protected:
         EXPECT_NE(Engine::Time::timeScale(), 0.0f);
         if (continued && l == Loss::OutOfSwap) {
             // The free shuffle: the board is dealt again and unlocked.
-            EXPECT_TRUE(host->RunUntil(
-                [this] { return Count(EventDefines::DidShuffleGrid) > 0 && !grid().IsLocked(); }, 600));
+            EXPECT_TRUE(
+                host->RunUntil([this] { return Count(EventDefines::DidShuffleGrid) > 0 && !grid().IsLocked(); }, 600));
             EXPECT_TRUE(grid().FindPathInMatrix().has_value());
             EXPECT_EQ(Count(EventDefines::ResumeGame), 1) << "the clock runs again";
         }

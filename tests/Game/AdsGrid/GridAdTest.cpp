@@ -169,6 +169,8 @@ TEST_P(AppOpenOverOffer, NoAppOpenAdCoversAnOffer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Losses, AppOpenOverOffer, ::testing::Values(Loss::TimeOut, Loss::OutOfSwap),
-                         [](const ::testing::TestParamInfo<Loss>& p) { return p.param == Loss::TimeOut ? "TimeOut" : "OutOfShuffles"; });
+                         [](const ::testing::TestParamInfo<Loss>& p) {
+                             return p.param == Loss::TimeOut ? "TimeOut" : "OutOfShuffles";
+                         });
 
 } // namespace

@@ -20,7 +20,8 @@ TEST_P(EveryLoss, RewardEarnedThenClosedContinuesOnce) {
     EXPECT_EQ(Count(LossEvent(l)), 0);
     EXPECT_EQ(Count(EventDefines::PauseGame), l == Loss::OutOfSwap ? 1 : 0) << "the clock stops for the offer";
     Watch();
-    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::showingFormat() == Platform::Ads::AdFormat::Rewarded; }, 120));
+    ASSERT_TRUE(
+        host->RunUntil([] { return HouseAdScreen::showingFormat() == Platform::Ads::AdFormat::Rewarded; }, 120));
     ASSERT_TRUE(host->RunUntil([this, l] { return Count(ContinueEvent(l)) == 1; }, 300)) << "granted on the reward";
     EXPECT_TRUE(HouseAdScreen::isFullScreenAdShowing()) << "play resumes when the ad closes";
     ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::canClose(); }, 300));
@@ -50,7 +51,8 @@ TEST_P(EveryLoss, AnAdClosedEarlyLeavesTheOfferWaitingForThePlayer) {
     StartAds();
     Lose(l);
     Watch();
-    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::isFullScreenAdShowing() && HouseAdScreen::secondsLeft() > 0; }, 120));
+    ASSERT_TRUE(
+        host->RunUntil([] { return HouseAdScreen::isFullScreenAdShowing() && HouseAdScreen::secondsLeft() > 0; }, 120));
     ASSERT_TRUE(HouseAdScreen::PressSkip());
     // Longer than the wait for a late reward and the next ad's load together.
     host->Run(240);
@@ -73,7 +75,8 @@ TEST_P(EveryLoss, WhileNoAdCanShowWatchWaitsAndDecliningLoses) {
     StartAds();
     Lose(l);
     Watch();
-    ASSERT_TRUE(host->RunUntil([] { return HouseAdScreen::isFullScreenAdShowing() && HouseAdScreen::secondsLeft() > 0; }, 120));
+    ASSERT_TRUE(
+        host->RunUntil([] { return HouseAdScreen::isFullScreenAdShowing() && HouseAdScreen::secondsLeft() > 0; }, 120));
     AdsSettings::Current().fill = 0; // the next load finds nothing
     ASSERT_TRUE(HouseAdScreen::PressSkip());
     host->Run(240);
@@ -94,8 +97,8 @@ TEST_P(EveryLoss, ALoadThatFailedMakesNoOfferAndTheGameIsLostAtOnce) {
     EXPECT_TRUE(log.Contains("Rewarded ad failed to load an ad with error : "));
     Lose(l);
     EXPECT_EQ(Count(LossEvent(l)), 1);
-    EXPECT_EQ(FrameOf(LossEvent(l)), FrameOf(l == Loss::TimeOut ? EventDefines::PreGameOverTimeOut
-                                                                   : EventDefines::PreGameOverOutOfSwap));
+    EXPECT_EQ(FrameOf(LossEvent(l)),
+              FrameOf(l == Loss::TimeOut ? EventDefines::PreGameOverTimeOut : EventDefines::PreGameOverOutOfSwap));
     EXPECT_TRUE(log.Contains("IsRewardVideoAvaiable false"));
     ExpectEnded(l, false);
 }
@@ -136,7 +139,9 @@ TEST_P(EveryLoss, AWatchEventWhenTheAdHasGoneDeclines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Losses, EveryLoss, ::testing::Values(Loss::TimeOut, Loss::OutOfSwap),
-                         [](const ::testing::TestParamInfo<Loss>& p) { return p.param == Loss::TimeOut ? "TimeOut" : "OutOfShuffles"; });
+                         [](const ::testing::TestParamInfo<Loss>& p) {
+                             return p.param == Loss::TimeOut ? "TimeOut" : "OutOfShuffles";
+                         });
 
 TEST_F(RewardOfferTest, ASecondLossWhileAnOfferIsOpenIsLeftToIt) {
     StartAds();

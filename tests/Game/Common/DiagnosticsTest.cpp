@@ -1,6 +1,6 @@
 // The frame-time display and the screenshot key, driven through headless frames.
-#include <filesystem>
 #include <SDL.h>
+#include <filesystem>
 
 #include "Engine/Screen/ScreenFixture.h"
 #include "Engine/Services/DataFolder.h"
@@ -13,7 +13,10 @@ using namespace Engine;
 namespace {
 
 TEST(FPSDisplayText, FormatsMillisecondsAndFramesPerSecond) {
-    struct Case { float dt; const char* text; } cases[] = {
+    struct Case {
+        float dt;
+        const char* text;
+    } cases[] = {
         {0.0f, "0.0 ms (Infinity fps)"},
         {0.02f, "20.0 ms (50 fps)"},
         {1.0f / 60, "16.7 ms (60 fps)"},
@@ -58,7 +61,9 @@ TEST_F(DiagnosticsTest, SettlesOnAConstantFrameTime) {
 }
 
 TEST_F(DiagnosticsTest, DrawsATopStripOfTwoPercentOfTheHeight) {
-    struct Case { int w, h; } cases[] = {{1280, 720}, {720, 1280}};
+    struct Case {
+        int w, h;
+    } cases[] = {{1280, 720}, {720, 1280}};
     for (auto c : cases) {
         OpenWithStep(1.0 / 60, c.w, c.h);
         SceneObject::Create("fps")->AddComponent<FPSDisplay>();

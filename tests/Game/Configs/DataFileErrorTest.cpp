@@ -1,6 +1,6 @@
 // Damaged or missing data files: a clear line naming the fault, and a game that still starts.
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,8 +20,7 @@ namespace {
 
 // A file nested far deeper than any data file: the loaders refuse it with a clear error and never
 // recurse through it (a copy or print of such a value overflows the stack).
-TEST(DataFileNesting, EveryLoaderRefusesADeeplyNestedFile)
-{
+TEST(DataFileNesting, EveryLoaderRefusesADeeplyNestedFile) {
     const std::string deep = std::string(65000, '[') + std::string(65000, ']');
     const std::string inLevels = "{\"levels\": [" + deep + "]}";
     const std::string inPictures = "{\"pictures\": [" + deep + "]}";
@@ -50,11 +49,9 @@ TEST(DataFileNesting, EveryLoaderRefusesADeeplyNestedFile)
 }
 
 // Values in messages are named, never copied whole: a field holding a big array gives a short line.
-TEST(DataFileNesting, MessagesNeverCarryAWholeValue)
-{
+TEST(DataFileNesting, MessagesNeverCarryAWholeValue) {
     std::string big = "[";
-    for (int i = 0; i < 5000; ++i)
-        big += std::string(i ? "," : "") + "[1,2,3]";
+    for (int i = 0; i < 5000; ++i) big += std::string(i ? "," : "") + "[1,2,3]";
     big += "]";
     const auto levels = LevelFile::Parse("{\"levels\": [{\"columns\": " + big + "}, " + big + "]}", "levels.json");
     ASSERT_EQ(levels.errors.size(), 2u);
@@ -65,25 +62,20 @@ TEST(DataFileNesting, MessagesNeverCarryAWholeValue)
     lines.insert(lines.end(), tuned.errors.begin(), tuned.errors.end());
     lines.insert(lines.end(), themes.errors.begin(), themes.errors.end());
     EXPECT_EQ(lines.size(), 5u);
-    for (const auto& line : lines)
-    {
+    for (const auto& line : lines) {
         EXPECT_LT(line.size(), 200u) << line.substr(0, 200);
         EXPECT_NE(line.find("an array of 5000"), std::string::npos) << line.substr(0, 200);
     }
 }
 
-struct BadText
-{
+struct BadText {
     const char* text;
     const char* fragment;
 };
 
-class PictureSetErrorTest : public ::testing::TestWithParam<BadText>
-{
-};
+class PictureSetErrorTest : public ::testing::TestWithParam<BadText> {};
 
-TEST_P(PictureSetErrorTest, NamesTheFault)
-{
+TEST_P(PictureSetErrorTest, NamesTheFault) {
     const auto result = PictureSet::Parse(GetParam().text, "pictures.json");
     ASSERT_FALSE(result.errors.empty());
     EXPECT_NE(result.errors[0].find(GetParam().fragment), std::string::npos) << result.errors[0];
@@ -91,20 +83,19 @@ TEST_P(PictureSetErrorTest, NamesTheFault)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PictureSetErrorTest,
-    ::testing::Values(BadText{"nonsense", "pictures.json: expected a JSON object"},
-                      BadText{R"({"baseNumberSprites": 1, "pictures": [{"name": "a"}]})", "pictures entry 1: needs a non-empty \"emoji\""},
-                      BadText{R"({"baseNumberSprites": 1, "pictures": [{"emoji": "x"}, {"name": "b", "emoji": "x"}]})",
-                              "pictures entry 2 \"b\": repeats an earlier picture"},
-                      BadText{R"({"baseNumberSprites": 0, "pictures": [{"emoji": "x"}]})", "\"baseNumberSprites\" must be"},
-                      BadText{R"({"baseNumberSprites": 3, "pictures": [{"emoji": "x"}]})", "1 pictures are fewer than the 3"},
-                      BadText{R"({"pictures": [], "alternative": {}})", "\"alternative\" must be an array"}));
+    ::testing::Values(
+        BadText{"nonsense", "pictures.json: expected a JSON object"},
+        BadText{R"({"baseNumberSprites": 1, "pictures": [{"name": "a"}]})",
+                "pictures entry 1: needs a non-empty \"emoji\""},
+        BadText{R"({"baseNumberSprites": 1, "pictures": [{"emoji": "x"}, {"name": "b", "emoji": "x"}]})",
+                "pictures entry 2 \"b\": repeats an earlier picture"},
+        BadText{R"({"baseNumberSprites": 0, "pictures": [{"emoji": "x"}]})", "\"baseNumberSprites\" must be"},
+        BadText{R"({"baseNumberSprites": 3, "pictures": [{"emoji": "x"}]})", "1 pictures are fewer than the 3"},
+        BadText{R"({"pictures": [], "alternative": {}})", "\"alternative\" must be an array"}));
 
-class CellThemeErrorTest : public ::testing::TestWithParam<BadText>
-{
-};
+class CellThemeErrorTest : public ::testing::TestWithParam<BadText> {};
 
-TEST_P(CellThemeErrorTest, NamesTheFault)
-{
+TEST_P(CellThemeErrorTest, NamesTheFault) {
     const auto result = CellThemeStyle::Parse(GetParam().text, "themes.json");
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_NE(result.errors[0].find(GetParam().fragment), std::string::npos) << result.errors[0];
@@ -125,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "border": "#000000"}]})",
                               "\"accent\" must be a colour \"#RRGGBB\" or \"#RRGGBBAA\", not missing"}));
 
-TEST(CellThemeTest, ColoursWithAndWithoutAlpha)
-{
+TEST(CellThemeTest, ColoursWithAndWithoutAlpha) {
     const auto result = CellThemeStyle::Parse(R"({"themes": [{"name": "A", "face": "#FF8000", "faceShade": "#00000080",
         "edge": "#000000", "border": "#000000", "accent": "#ffffff"}]})",
                                               "themes.json");
@@ -140,11 +130,9 @@ TEST(CellThemeTest, ColoursWithAndWithoutAlpha)
 }
 
 // A data folder of the test's own, with files it writes.
-class DamagedDataTest : public Support::CleanTest
-{
+class DamagedDataTest : public Support::CleanTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_FALSE(_folder.Path().empty());
         Engine::Resources::SetAssetsFolder(_folder.Path());
         Engine::Resources::SetGeneratedFolder(_folder.File("none"));
@@ -154,8 +142,7 @@ protected:
     Support::TempFolder _folder;
 };
 
-TEST_F(DamagedDataTest, BadLevelsAreLoggedAndSkipped)
-{
+TEST_F(DamagedDataTest, BadLevelsAreLoggedAndSkipped) {
     Write("levels.json", R"({"levels": [{"name": "Odd", "columns": 3, "rows": 3}, {"columns": 4, "rows": 2}]})");
     Engine::LogCapture log;
     const auto levels = LevelFile::Load();
@@ -164,8 +151,7 @@ TEST_F(DamagedDataTest, BadLevelsAreLoggedAndSkipped)
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "levels.json: level 1 \"Odd\": 9 tiles (3 x 3) is an odd count"));
 }
 
-TEST_F(DamagedDataTest, MissingFilesLeaveDefaultsAndAPlainTheme)
-{
+TEST_F(DamagedDataTest, MissingFilesLeaveDefaultsAndAPlainTheme) {
     Engine::LogCapture log;
     EXPECT_TRUE(LevelFile::Load().empty());
     GameTuning tuning;
@@ -179,8 +165,7 @@ TEST_F(DamagedDataTest, MissingFilesLeaveDefaultsAndAPlainTheme)
     EXPECT_TRUE(PictureSet::Load().pictures.empty());
 }
 
-TEST_F(DamagedDataTest, TuningFileWithAFaultKeepsTheRest)
-{
+TEST_F(DamagedDataTest, TuningFileWithAFaultKeepsTheRest) {
     Write("tuning.json", R"({"maxSwap": 4, "levelPerExt": 0})");
     Engine::LogCapture log;
     GameTuning tuning;
@@ -190,8 +175,7 @@ TEST_F(DamagedDataTest, TuningFileWithAFaultKeepsTheRest)
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "tuning.json: \"levelPerExt\" must be at least 1"));
 }
 
-TEST(PictureSetTest, WithoutTheEmojiFontSixtyFourDistinctShapesStandIn)
-{
+TEST(PictureSetTest, WithoutTheEmojiFontSixtyFourDistinctShapesStandIn) {
     Engine::Fonts::Reset();
     Engine::Fonts::SetFamily(Engine::FontKind::Emoji, "No Such Emoji Family");
     Engine::LogCapture log;
@@ -201,8 +185,7 @@ TEST(PictureSetTest, WithoutTheEmojiFontSixtyFourDistinctShapesStandIn)
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "no emoji font"));
     ASSERT_EQ(sprites.size(), 64u);
     std::set<std::vector<Uint32>> looks;
-    for (const auto& sprite : sprites)
-    {
+    for (const auto& sprite : sprites) {
         SDL_Surface* surface = sprite->GetTexture()->surface();
         const auto* pixels = static_cast<const Uint32*>(surface->pixels);
         looks.insert(std::vector<Uint32>(pixels, pixels + surface->w * surface->h));
@@ -210,8 +193,7 @@ TEST(PictureSetTest, WithoutTheEmojiFontSixtyFourDistinctShapesStandIn)
     EXPECT_EQ(looks.size(), 64u);
 }
 
-TEST(SpriteAssetsDataTest, LoadsTheShippedPicturesAndThemes)
-{
+TEST(SpriteAssetsDataTest, LoadsTheShippedPicturesAndThemes) {
     Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
     SpriteAssets assets; // as plain data, outside any scene
     Engine::LogCapture log;

@@ -11,8 +11,7 @@ using Support::ReadAsset;
 
 namespace {
 
-TEST(GameTuningTest, ShippedFileHoldsTheBoardDefaults)
-{
+TEST(GameTuningTest, ShippedFileHoldsTheBoardDefaults) {
     GameTuning tuning;
     // Start from other values so that every member must come from the file.
     tuning.maxTurn = tuning.maxSwap = tuning.maxRemind = tuning.scoreSize = -1;
@@ -41,18 +40,14 @@ TEST(GameTuningTest, ShippedFileHoldsTheBoardDefaults)
     EXPECT_FLOAT_EQ(tuning.MaxSoundVolume, 0.9f);
 }
 
-struct BadEntry
-{
+struct BadEntry {
     const char* text;
     const char* fragment;
 };
 
-class GameTuningErrorTest : public ::testing::TestWithParam<BadEntry>
-{
-};
+class GameTuningErrorTest : public ::testing::TestWithParam<BadEntry> {};
 
-TEST_P(GameTuningErrorTest, KeepsTheValueAndSaysWhy)
-{
+TEST_P(GameTuningErrorTest, KeepsTheValueAndSaysWhy) {
     GameTuning tuning;
     const GameTuning before;
     const auto messages = tuning.Apply(GetParam().text, "tuning.json");
@@ -76,11 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadEntry{"{\"MaxMusicVolume\": 1.5}", "\"MaxMusicVolume\" must be at least 0 and at most 1"},
                       // Above 0 as a double but 0 as the float it is kept in.
                       BadEntry{"{\"timeToRemind\": 1e-50}", "\"timeToRemind\" must be above 0"},
-                      BadEntry{"{\"waitTimeToNextBonus\": [9, 1e-50]}", "\"waitTimeToNextBonus\" must be a non-empty list"},
+                      BadEntry{"{\"waitTimeToNextBonus\": [9, 1e-50]}",
+                               "\"waitTimeToNextBonus\" must be a non-empty list"},
                       BadEntry{"{\"levelPerExt\": 1e300}", "\"levelPerExt\" must be at least 1"}));
 
-TEST(GameTuningTest, TheSmallestPositiveFloatIsAboveZero)
-{
+TEST(GameTuningTest, TheSmallestPositiveFloatIsAboveZero) {
     GameTuning tuning;
     const auto messages = tuning.Apply("{\"timeToRemind\": 1e-40, \"waitTimeToNextBonus\": [1e-44]}", "tuning.json");
     EXPECT_TRUE(messages.errors.empty()) << messages.errors[0];
@@ -88,8 +83,7 @@ TEST(GameTuningTest, TheSmallestPositiveFloatIsAboveZero)
     EXPECT_GT(tuning.waitTimeToNextBonus.at(0), 0.0f);
 }
 
-TEST(GameTuningTest, UnknownMembersAreWarnedAboutAndGoodOnesApply)
-{
+TEST(GameTuningTest, UnknownMembersAreWarnedAboutAndGoodOnesApply) {
     GameTuning tuning;
     const auto messages = tuning.Apply("{\"maxTurn\": 3, \"maxTrun\": 4, \"bonusTime\": [5]}", "tuning.json");
     EXPECT_TRUE(messages.errors.empty());

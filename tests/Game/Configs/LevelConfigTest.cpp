@@ -13,20 +13,16 @@ namespace {
 
 using LevelConfigTest = GameStateFixture;
 
-struct TimeCase
-{
+struct TimeCase {
     GameStyle style;
     int turn;
     float lessTimePerTurn;
     float expected;
 };
 
-class TimeToPlayTest : public GameStateFixture, public ::testing::WithParamInterface<TimeCase>
-{
-};
+class TimeToPlayTest : public GameStateFixture, public ::testing::WithParamInterface<TimeCase> {};
 
-TEST_P(TimeToPlayTest, ShrinksWithEveryTurn)
-{
+TEST_P(TimeToPlayTest, ShrinksWithEveryTurn) {
     const TimeCase& c = GetParam();
     GameSetting* setting = AddSetting();
     setting->lessTimePerTurn = c.lessTimePerTurn;
@@ -47,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Turns, TimeToPlayTest,
                                            // 3 x 45.5 = 136.5 is rounded down before it is taken off.
                                            TimeCase{GameStyle::PCClassic, 3, 45.5f, 464.0f}));
 
-TEST_F(LevelConfigTest, CreateNewStartsAtTheFirstLevelAndBacksUp)
-{
+TEST_F(LevelConfigTest, CreateNewStartsAtTheFirstLevelAndBacksUp) {
     GameSetting* setting = AddSetting();
     LevelConfig* config = AddLevelConfig();
     setting->ChangeCurrentData(GameStyle::Timing, GameMode::Hard);
@@ -65,8 +60,7 @@ TEST_F(LevelConfigTest, CreateNewStartsAtTheFirstLevelAndBacksUp)
 
     config->CreateNew();
     const auto backup = setting->GetBackupLevelData(GameStyle::Timing, GameMode::Hard);
-    for (const auto& record : {data, backup})
-    {
+    for (const auto& record : {data, backup}) {
         EXPECT_EQ(record->LevelIndex().Value(), 0);
         EXPECT_EQ(record->MatrixSavedData().Value(), "");
         EXPECT_EQ(record->Score().Value(), 0);
@@ -80,18 +74,14 @@ TEST_F(LevelConfigTest, CreateNewStartsAtTheFirstLevelAndBacksUp)
     EXPECT_EQ(config->CurrentLevel(), config->levels[0]);
 }
 
-struct NextCase
-{
+struct NextCase {
     int levelIndex, turn;
     int expectedIndex, expectedTurn;
 };
 
-class CreateNextLevelTest : public GameStateFixture, public ::testing::WithParamInterface<NextCase>
-{
-};
+class CreateNextLevelTest : public GameStateFixture, public ::testing::WithParamInterface<NextCase> {};
 
-TEST_P(CreateNextLevelTest, AdvancesWrapsAndCapsTheTurn)
-{
+TEST_P(CreateNextLevelTest, AdvancesWrapsAndCapsTheTurn) {
     const NextCase& c = GetParam();
     GameSetting* setting = AddSetting();
     LevelConfig* config = AddLevelConfig();
@@ -107,8 +97,7 @@ TEST_P(CreateNextLevelTest, AdvancesWrapsAndCapsTheTurn)
 
     config->CreateNextLevel();
     const auto backup = setting->GetBackupLevelData(GameStyle::PCClassic, GameMode::Easy);
-    for (const auto& record : {data, backup})
-    {
+    for (const auto& record : {data, backup}) {
         EXPECT_EQ(record->LevelIndex().Value(), c.expectedIndex);
         EXPECT_EQ(record->Turn().Value(), c.expectedTurn);
         EXPECT_EQ(record->TimePlayed().Value(), 0.0f);
@@ -125,8 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, CreateNextLevelTest,
                          ::testing::Values(NextCase{3, 0, 4, 0}, NextCase{8, 2, 9, 2}, NextCase{9, 0, 0, 1},
                                            NextCase{9, 8, 0, 9}, NextCase{9, 9, 0, 9}));
 
-TEST_F(LevelConfigTest, AnEmptyListIsReportedAndStillReadsALevel)
-{
+TEST_F(LevelConfigTest, AnEmptyListIsReportedAndStillReadsALevel) {
     Engine::LogCapture log;
     AddSetting();
     LevelConfig* config = AddLevelConfig({});
@@ -135,8 +123,7 @@ TEST_F(LevelConfigTest, AnEmptyListIsReportedAndStillReadsALevel)
     EXPECT_EQ(config->CurrentLevel()->columns, 16);
 }
 
-TEST_F(LevelConfigTest, AStoredIndexPastTheListReadsTheFirstLevel)
-{
+TEST_F(LevelConfigTest, AStoredIndexPastTheListReadsTheFirstLevel) {
     Engine::LogCapture log;
     GameSetting* setting = AddSetting();
     LevelConfig* config = AddLevelConfig(Levels(3));
@@ -147,26 +134,21 @@ TEST_F(LevelConfigTest, AStoredIndexPastTheListReadsTheFirstLevel)
 
 // A damaged or edited store can hold any int: each value is brought into its range when read,
 // stored back, with one warning; nothing overflows on the way.
-struct StoredCase
-{
+struct StoredCase {
     const char* name;
     int levelIndex, turn, extends, swap, remind; // stored
     int wantIndex, wantTurn, wantExtends, wantSwap, wantRemind;
     bool warned;
 };
 
-int Warnings(const Engine::LogCapture& log)
-{
+int Warnings(const Engine::LogCapture& log) {
     return static_cast<int>(std::count_if(log.lines().begin(), log.lines().end(),
                                           [](const Engine::LogLine& l) { return l.type == Engine::LogType::Warning; }));
 }
 
-class StoredGameRangeTest : public GameStateFixture, public ::testing::WithParamInterface<StoredCase>
-{
-};
+class StoredGameRangeTest : public GameStateFixture, public ::testing::WithParamInterface<StoredCase> {};
 
-TEST_P(StoredGameRangeTest, IsBroughtIntoRangeOnRead)
-{
+TEST_P(StoredGameRangeTest, IsBroughtIntoRangeOnRead) {
     const StoredCase& c = GetParam();
     SCOPED_TRACE(c.name);
     GameSetting* setting = AddSetting(); // maxTurn 9, maxSwap 10, maxRemind 5
@@ -214,8 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"shuffles below -1, hints above", 0, 0, 0, -7, 99, 0, 0, 0, -1, 5, true},
                       StoredCase{"everything at once", intMin, intMax, intMin, intMin, intMax, 0, 9, 0, -1, 5, true}));
 
-TEST_F(LevelConfigTest, NextLevelAfterANegativeStoredIndexIsTheSecond)
-{
+TEST_F(LevelConfigTest, NextLevelAfterANegativeStoredIndexIsTheSecond) {
     GameSetting* setting = AddSetting();
     LevelConfig* config = AddLevelConfig(Levels(3));
     setting->LevelData()->LevelIndex().SetValue(-5);
@@ -225,8 +206,7 @@ TEST_F(LevelConfigTest, NextLevelAfterANegativeStoredIndexIsTheSecond)
     EXPECT_EQ(setting->LevelData()->Turn().Value(), 9);
 }
 
-TEST_F(LevelConfigTest, TimeToPlayStaysFiniteForExtremeTuning)
-{
+TEST_F(LevelConfigTest, TimeToPlayStaysFiniteForExtremeTuning) {
     GameSetting* setting = AddSetting();
     setting->maxTurn = intMax;
     setting->lessTimePerTurn = std::numeric_limits<float>::max();
@@ -237,46 +217,40 @@ TEST_F(LevelConfigTest, TimeToPlayStaysFiniteForExtremeTuning)
     EXPECT_LT(time, 0.0f);
 }
 
-TEST(PictureExtensionLimits, HugeStoredValuesDoNotOverflow)
-{
+TEST(PictureExtensionLimits, HugeStoredValuesDoNotOverflow) {
     EXPECT_EQ(LevelUtil::PictureExtension(intMax, intMax, intMax, 5.0f, 36, 40, 2), 2);
     EXPECT_EQ(LevelUtil::PictureExtension(intMax, 0, 10, 5.0f, intMax, intMax, 1), 1);
     EXPECT_EQ(LevelUtil::PictureExtension(0, intMin, 10, 5.0f, 36, 40, 1), 1);
 }
 
-struct ExtensionCase
-{
+struct ExtensionCase {
     int turn, levelIndex; // levelCount 10
     int spriteCount;
     int current;
     int expected;
 };
 
-class PictureExtensionTest : public ::testing::TestWithParam<ExtensionCase>
-{
-};
+class PictureExtensionTest : public ::testing::TestWithParam<ExtensionCase> {};
 
-TEST_P(PictureExtensionTest, OneMorePictureEveryFiveLevels)
-{
+TEST_P(PictureExtensionTest, OneMorePictureEveryFiveLevels) {
     const ExtensionCase& c = GetParam();
     EXPECT_EQ(LevelUtil::PictureExtension(c.turn, c.levelIndex, 10, 5.0f, 36, c.spriteCount, c.current), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, PictureExtensionTest,
-    ::testing::Values(ExtensionCase{0, 0, 60, 0, 0},   // level 1
-                      ExtensionCase{0, 3, 60, 2, 2},   // level 4: below the first step, the stored value stays
-                      ExtensionCase{0, 4, 60, 0, 1},   // level 5: 37 pictures
-                      ExtensionCase{0, 8, 60, 0, 1},   // level 9
-                      ExtensionCase{0, 9, 60, 1, 2},   // level 10: 38 pictures
-                      ExtensionCase{9, 9, 57, 19, 20}, // level 100 with 57 pictures: still grows
-                      ExtensionCase{9, 9, 56, 19, 19}, // one picture short: it stays
-                      ExtensionCase{1, 4, 40, 2, 3},   // level 15 with 40 pictures: 3
-                      ExtensionCase{1, 9, 40, 3, 3},   // level 20 with 40 pictures: stays 3
-                      ExtensionCase{5, 0, 40, 3, 3})); // level 51
+INSTANTIATE_TEST_SUITE_P(Levels, PictureExtensionTest,
+                         ::testing::Values(ExtensionCase{0, 0, 60, 0, 0}, // level 1
+                                           ExtensionCase{0, 3, 60, 2,
+                                                         2}, // level 4: below the first step, the stored value stays
+                                           ExtensionCase{0, 4, 60, 0, 1},   // level 5: 37 pictures
+                                           ExtensionCase{0, 8, 60, 0, 1},   // level 9
+                                           ExtensionCase{0, 9, 60, 1, 2},   // level 10: 38 pictures
+                                           ExtensionCase{9, 9, 57, 19, 20}, // level 100 with 57 pictures: still grows
+                                           ExtensionCase{9, 9, 56, 19, 19}, // one picture short: it stays
+                                           ExtensionCase{1, 4, 40, 2, 3},   // level 15 with 40 pictures: 3
+                                           ExtensionCase{1, 9, 40, 3, 3},   // level 20 with 40 pictures: stays 3
+                                           ExtensionCase{5, 0, 40, 3, 3})); // level 51
 
-TEST_F(LevelConfigTest, CalExtendStoresTheExtensionOfTheLevelAboutToBePlayed)
-{
+TEST_F(LevelConfigTest, CalExtendStoresTheExtensionOfTheLevelAboutToBePlayed) {
     GameSetting* setting = AddSetting();
     LevelConfig* config = AddLevelConfig();
     SpriteAssets* sprites = root->AddComponent<SpriteAssets>();

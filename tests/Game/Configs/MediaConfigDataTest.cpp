@@ -6,44 +6,38 @@
 
 #include "Engine/Audio/AudioDevice.h"
 #include "Engine/Services/Resources.h"
-#include "ZFramework/Implement/Media/MediaConfig.h"
 #include "Support/World.h"
+#include "ZFramework/Implement/Media/MediaConfig.h"
 
 using ZFramework::Implement::MediaConfig;
 
 namespace {
 
-class MediaConfigDataTest : public Support::CleanTest
-{
+class MediaConfigDataTest : public Support::CleanTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
         if (!std::filesystem::exists(Engine::Resources::generatedFolder() + "/sounds/Choose.wav"))
             GTEST_SKIP() << "the synthesised sounds are made by building the velk target";
     }
 };
 
-TEST_F(MediaConfigDataTest, NamesTheFourSoundsAndALoopingShuffledPlaylist)
-{
+TEST_F(MediaConfigDataTest, NamesTheFourSoundsAndALoopingShuffledPlaylist) {
     const auto config = MediaConfig::Load();
     ASSERT_TRUE(config.has_value());
 
     std::set<std::string> effects;
     int tracks = 0;
-    for (const auto& item : config->mediaItems)
-    {
+    for (const auto& item : config->mediaItems) {
         SCOPED_TRACE(item.ClipName);
         ASSERT_NE(item.Clip, nullptr);
         ASSERT_NE(item.MixerGroup, nullptr);
-        if (!item.SoundFx.empty())
-        {
+        if (!item.SoundFx.empty()) {
             effects.insert(item.SoundFx);
             EXPECT_LT(item.Clip->length(), 2.0) << "a sound effect stays short";
         }
         for (const auto& list : item.Playlist)
-            if (list == "bg")
-            {
+            if (list == "bg") {
                 ++tracks;
                 EXPECT_GE(item.Clip->length(), 20.0);
             }

@@ -113,7 +113,7 @@ std::string Numbers(int count) {
 struct DecodeCase {
     const char* name;
     std::string text;
-    int filled;  // items 1..filled land in scan order; the rest of the cells hold 0
+    int filled; // items 1..filled land in scan order; the rest of the cells hold 0
 };
 
 class BoardMatrixDataDecode : public ::testing::TestWithParam<DecodeCase> {};
@@ -135,8 +135,7 @@ TEST_P(BoardMatrixDataDecode, FillsInScanOrder) {
 INSTANTIATE_TEST_SUITE_P(Texts, BoardMatrixDataDecode,
                          ::testing::Values(DecodeCase{"Empty", "", -1}, DecodeCase{"OneItem", "5", -1},
                                            DecodeCase{"Short", Numbers(10), 10}, DecodeCase{"Exact", Numbers(16), 16},
-                                           DecodeCase{"Long", Numbers(20), 16},
-                                           DecodeCase{"Blanks", " 1, 2 ,+3", 3}),
+                                           DecodeCase{"Long", Numbers(20), 16}, DecodeCase{"Blanks", " 1, 2 ,+3", 3}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
 // Empty items count: a trailing comma is one more, empty, item.
@@ -173,7 +172,7 @@ TEST(BoardMatrixData, RandomFillDrawsEachCellInScanOrderAndConsumesTheList) {
     BoardMatrixData m(random);
     m.Init(2, 2);
     std::vector<int> values{10, 11, 12, 13};
-    random->ints = {3, 0, 1, 0};  // picks 13, then 10, then 12, then 11
+    random->ints = {3, 0, 1, 0}; // picks 13, then 10, then 12, then 11
     m.FillRandomIndex(values);
     EXPECT_TRUE(values.empty());
     EXPECT_EQ(m.Data()(1, 1), 13);

@@ -74,9 +74,8 @@ TEST_P(BoardMatrixDeal, FillsEveryCellWithPairsAndLeavesAMove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardMatrixDeal,
-                         ::testing::Values(DealCase{2, 2, 1}, DealCase{4, 4, 3}, DealCase{4, 4, 20},
-                                           DealCase{6, 5, 4}, DealCase{16, 9, 36}, DealCase{16, 9, 72},
-                                           DealCase{4, 4, 1000000000}));
+                         ::testing::Values(DealCase{2, 2, 1}, DealCase{4, 4, 3}, DealCase{4, 4, 20}, DealCase{6, 5, 4},
+                                           DealCase{16, 9, 36}, DealCase{16, 9, 72}, DealCase{4, 4, 1000000000}));
 
 TEST(BoardMatrix, DealingIntoAnUnsizedMatrixRaises) {
     for (const auto& [columns, rows] : {std::pair{3, 3}, {1, 4}, {-1, -1}}) {
@@ -112,7 +111,7 @@ TEST(BoardMatrix, DealsAgainUntilThereIsAMove) {
 // list (those past one of each picture), then one draw per cell in scan order, then the search.
 TEST(BoardMatrix, DealDrawsTheFreeEntriesThenPlacesCellsInScanOrder) {
     auto random = std::make_shared<ScriptedRandom>();
-    random->ints = {1, 1};  // entries 2 and 3 of the pair list; every later draw takes the first left
+    random->ints = {1, 1}; // entries 2 and 3 of the pair list; every later draw takes the first left
     Dealer dealer(random);
     dealer.data->Init(4, 2);
     dealer.matrix.FillRandomIndexToMatrix(2);
@@ -187,8 +186,8 @@ TEST(BoardMatrix, SwapShufflesOnFromTheLastAttempt) {
 }
 
 TEST(BoardMatrix, SwapLeavesBoardsWithoutAPossibleMoveAlone) {
-    for (const auto& picture : std::vector<std::vector<std::string>>{{"....", "...."}, {"A...", "...B"},
-                                                                      {"....", ".A.."}}) {
+    for (const auto& picture :
+         std::vector<std::vector<std::string>>{{"....", "...."}, {"A...", "...B"}, {"....", ".A.."}}) {
         Board drawn = MakeBoard(picture);
         auto random = std::make_shared<ScriptedRandom>();
         Dealer dealer(random);

@@ -15,9 +15,9 @@ using Route = std::vector<Coord>;
 
 struct RouteCase {
     const char* name;
-    std::vector<std::string> board;  // top row first
+    std::vector<std::string> board; // top row first
     Coord a, b;
-    Route expected;  // empty: no route
+    Route expected; // empty: no route
 };
 
 class PathFinderRoute : public ::testing::TestWithParam<RouteCase> {};
@@ -39,34 +39,53 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"NeighboursInARow", {"####", "#AA#", "####"}, {1, 1}, {2, 1}, {{1, 1}, {2, 1}}},
         RouteCase{"NeighboursInAColumn", {"####", "#A##", "#A##", "####"}, {1, 2}, {1, 1}, {{1, 1}, {1, 2}}},
         RouteCase{"StraightOverAGap", {"....", ".A..", "....", ".A.."}, {1, 2}, {1, 0}, {{1, 0}, {1, 2}}},
-        RouteCase{"ColumnPrefersLeftToRight", {"....", ".A..", ".#..", ".A.."}, {1, 2}, {1, 0},
+        RouteCase{"ColumnPrefersLeftToRight",
+                  {"....", ".A..", ".#..", ".A.."},
+                  {1, 2},
+                  {1, 0},
                   {{1, 0}, {0, 0}, {0, 2}, {1, 2}}},
-        RouteCase{"RowPrefersAboveToBelow", {"....", "A#A.", "...."}, {2, 1}, {0, 1},
-                  {{0, 1}, {0, 2}, {2, 2}, {2, 1}}},
-        RouteCase{"UTakesTheNearestOpenRow", {"....", ".#..", "A#A.", "####"}, {0, 1}, {2, 1},
+        RouteCase{"RowPrefersAboveToBelow", {"....", "A#A.", "...."}, {2, 1}, {0, 1}, {{0, 1}, {0, 2}, {2, 2}, {2, 1}}},
+        RouteCase{"UTakesTheNearestOpenRow",
+                  {"....", ".#..", "A#A.", "####"},
+                  {0, 1},
+                  {2, 1},
                   {{0, 1}, {0, 3}, {2, 3}, {2, 1}}},
         RouteCase{"OverTheTopBorder", {"A#A.", "...."}, {0, 1}, {2, 1}, {{0, 1}, {0, 2}, {2, 2}, {2, 1}}},
         RouteCase{"UnderTheBottomBorder", {"####", "A#A#"}, {2, 0}, {0, 0}, {{0, 0}, {0, -1}, {2, -1}, {2, 0}}},
         RouteCase{"LeftOfTheBorder", {"A#", "##", "A#", "##"}, {0, 3}, {0, 1}, {{0, 1}, {-1, 1}, {-1, 3}, {0, 3}}},
-        RouteCase{"RightOfTheBorder", {".#A", ".##", ".#A", "..."}, {2, 3}, {2, 1},
-                  {{2, 1}, {3, 1}, {3, 3}, {2, 3}}},
-        RouteCase{"LCornerOnFirstRowWhenBothFree", {"....", "..A.", "....", "A..."}, {2, 2}, {0, 0},
+        RouteCase{"RightOfTheBorder", {".#A", ".##", ".#A", "..."}, {2, 3}, {2, 1}, {{2, 1}, {3, 1}, {3, 3}, {2, 3}}},
+        RouteCase{"LCornerOnFirstRowWhenBothFree",
+                  {"....", "..A.", "....", "A..."},
+                  {2, 2},
+                  {0, 0},
                   {{0, 0}, {2, 0}, {2, 2}}},
-        RouteCase{"LCornerOnFirstRowWhenItIsHigher", {"....", "A...", "....", "..A."}, {0, 2}, {2, 0},
+        RouteCase{"LCornerOnFirstRowWhenItIsHigher",
+                  {"....", "A...", "....", "..A."},
+                  {0, 2},
+                  {2, 0},
                   {{0, 2}, {2, 2}, {2, 0}}},
-        RouteCase{"LCornerOnFirstColumnWhenRowBlocked", {"....", "..A.", "....", "A.#."}, {0, 0}, {2, 2},
+        RouteCase{"LCornerOnFirstColumnWhenRowBlocked",
+                  {"....", "..A.", "....", "A.#."},
+                  {0, 0},
+                  {2, 2},
                   {{0, 0}, {0, 2}, {2, 2}}},
-        RouteCase{"ZLowestRowFirst", {"#...A", ".....", ".....", "A...#"}, {4, 3}, {0, 0},
-                  {{0, 0}, {0, 1}, {4, 1}, {4, 3}}},
-        RouteCase{"ZLeftmostColumnFirst", {"#....A", "..#...", "....#.", "A....#"}, {0, 0}, {5, 3},
+        RouteCase{
+            "ZLowestRowFirst", {"#...A", ".....", ".....", "A...#"}, {4, 3}, {0, 0}, {{0, 0}, {0, 1}, {4, 1}, {4, 3}}},
+        RouteCase{"ZLeftmostColumnFirst",
+                  {"#....A", "..#...", "....#.", "A....#"},
+                  {0, 0},
+                  {5, 3},
                   {{0, 0}, {1, 0}, {1, 3}, {5, 3}}},
-        RouteCase{"UAboveBeforeRight", {"..#A", "...#", "....", "A..."}, {0, 0}, {3, 3},
-                  {{0, 0}, {0, 4}, {3, 4}, {3, 3}}},
-        RouteCase{"UBelowBeforeLeft", {"...A", ".#..", ".A#.", "...."}, {3, 3}, {1, 1},
-                  {{1, 1}, {1, 0}, {3, 0}, {3, 3}}},
-        RouteCase{"ULeftBeforeRight", {"..A.", "..#.", ".#..", ".A.."}, {2, 3}, {1, 0},
-                  {{1, 0}, {0, 0}, {0, 3}, {2, 3}}},
-        RouteCase{"ULeftWhenTheMiddleIsWalled", {"A..", "###", "###", "..A"}, {0, 3}, {2, 0},
+        RouteCase{
+            "UAboveBeforeRight", {"..#A", "...#", "....", "A..."}, {0, 0}, {3, 3}, {{0, 0}, {0, 4}, {3, 4}, {3, 3}}},
+        RouteCase{
+            "UBelowBeforeLeft", {"...A", ".#..", ".A#.", "...."}, {3, 3}, {1, 1}, {{1, 1}, {1, 0}, {3, 0}, {3, 3}}},
+        RouteCase{
+            "ULeftBeforeRight", {"..A.", "..#.", ".#..", ".A.."}, {2, 3}, {1, 0}, {{1, 0}, {0, 0}, {0, 3}, {2, 3}}},
+        RouteCase{"ULeftWhenTheMiddleIsWalled",
+                  {"A..", "###", "###", "..A"},
+                  {0, 3},
+                  {2, 0},
                   {{0, 3}, {-1, 3}, {-1, 0}, {2, 0}}},
         RouteCase{"FencedNeedsThreeTurns", {"BA", "AB"}, {0, 0}, {1, 1}, {}},
         RouteCase{"FencedOnABiggerBoard", {"....", ".#A.", "#A#.", ".#.."}, {1, 1}, {2, 2}, {}},

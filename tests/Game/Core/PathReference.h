@@ -41,7 +41,7 @@ public:
                     }
                     int& seen = _segments[Index(x, y, h)];
                     if (seen < next) {
-                        break;  // that cell's own segments already cover what lies beyond
+                        break; // that cell's own segments already cover what lies beyond
                     }
                     if (seen == kUnreached) {
                         seen = next;

@@ -75,11 +75,12 @@ TEST(ZelvoRandom, SameSeedRepeatsTheSequence) {
 
 TEST(ZelvoRandom, PluggedSourcesAnswerInstead) {
     std::vector<std::pair<int, int>> asked;
-    ZelvoRandomService random([&asked](int from, int to) {
-        asked.emplace_back(from, to);
-        return to - 1;
-    },
-                              [](float, float to) { return to; });
+    ZelvoRandomService random(
+        [&asked](int from, int to) {
+            asked.emplace_back(from, to);
+            return to - 1;
+        },
+        [](float, float to) { return to; });
     EXPECT_EQ(random.Range(0, 10), 9);
     EXPECT_EQ(random.Range(0.0f, 1.0f), 1.0f);
     EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, 10}}));

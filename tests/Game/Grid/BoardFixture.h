@@ -28,39 +28,37 @@
 #include "Support/World.h"
 #include "ZFramework/Implement/ZF.h"
 
-class BoardFixture : public Support::WindowTest
-{
+class BoardFixture : public Support::WindowTest {
 protected:
-    struct Raised
-    {
+    struct Raised {
         std::string name;
         int frame;
     };
 
     // Every board event the tests look at.
-    static std::vector<const char*> Watched()
-    {
-        return {EventDefines::StartGame,        EventDefines::StartRandomGame,   EventDefines::DidInitedIndex,
-                EventDefines::DidInitedCellObject, EventDefines::DidShowSprite,  EventDefines::OnCellClicked,
-                EventDefines::DidSelected2Cell, EventDefines::DidNotFoundLine,   EventDefines::DidFoundLine,
-                EventDefines::DidRemovedCells,  EventDefines::DidCleanGrid,      EventDefines::DidMovedCells,
-                EventDefines::DidSwapGrid,      EventDefines::ShuffleGridSprite, EventDefines::DidShuffleGrid,
-                EventDefines::PreGameOverOutOfSwap, EventDefines::DidResizeUILayout, EventDefines::QuitGame};
+    static std::vector<const char*> Watched() {
+        return {EventDefines::StartGame,         EventDefines::StartRandomGame,
+                EventDefines::DidInitedIndex,    EventDefines::DidInitedCellObject,
+                EventDefines::DidShowSprite,     EventDefines::OnCellClicked,
+                EventDefines::DidSelected2Cell,  EventDefines::DidNotFoundLine,
+                EventDefines::DidFoundLine,      EventDefines::DidRemovedCells,
+                EventDefines::DidCleanGrid,      EventDefines::DidMovedCells,
+                EventDefines::DidSwapGrid,       EventDefines::ShuffleGridSprite,
+                EventDefines::DidShuffleGrid,    EventDefines::PreGameOverOutOfSwap,
+                EventDefines::DidResizeUILayout, EventDefines::QuitGame};
     }
 
     void SetUp() override { Open(1280, 720); }
 
     // A fresh world of this size: an empty store in the test's folder, and the board on it.
-    void Open(int width, int height)
-    {
+    void Open(int width, int height) {
         storeDurability = Engine::StoreDurability::Normal; // the many board writes of a test stay quick
         Support::StoreTest::SetUp();
         Build(width, height);
     }
 
     // A fresh host and window of this size over the store as it is, and the board on it.
-    void Build(int width, int height)
-    {
+    void Build(int width, int height) {
         Engine::Random::InitState(7);
         drawing = false;
         OpenWindow(width, height);
@@ -79,8 +77,7 @@ protected:
         board = withScreen ? PlayScreen::Build(canvasObject)->boardArea.get() : GridBoard::Build(canvasObject);
         layout = GridBoard::Layout(board);
 
-        for (const char* name : Watched())
-        {
+        for (const char* name : Watched()) {
             const std::string kept = name;
             ZF::GE()->AttachEvent(name, 1000, EventHandler([this, kept](const EventArgPtr&) {
                                       raised.push_back({kept, Engine::Time::frameCount()});
@@ -88,8 +85,8 @@ protected:
         }
     }
 
-    static std::shared_ptr<const Level> PlainLevel(int columns, int rows, std::vector<MovingDirection> directions = {})
-    {
+    static std::shared_ptr<const Level> PlainLevel(int columns, int rows,
+                                                   std::vector<MovingDirection> directions = {}) {
         auto level = std::make_shared<Level>();
         level->name = "Test " + std::to_string(columns) + "x" + std::to_string(rows);
         level->columns = columns;
@@ -99,49 +96,42 @@ protected:
     }
 
     // All cells of a columns x rows board with one direction.
-    static std::shared_ptr<const Level> SlidingLevel(int columns, int rows, MovingDirection direction)
-    {
-        return PlainLevel(columns, rows, std::vector<MovingDirection>(static_cast<std::size_t>(columns * rows), direction));
+    static std::shared_ptr<const Level> SlidingLevel(int columns, int rows, MovingDirection direction) {
+        return PlainLevel(columns, rows,
+                          std::vector<MovingDirection>(static_cast<std::size_t>(columns * rows), direction));
     }
 
-    void UseLevels(std::vector<std::shared_ptr<const Level>> levels, int index = 0)
-    {
+    void UseLevels(std::vector<std::shared_ptr<const Level>> levels, int index = 0) {
         levelConfig->levels = std::move(levels);
         setting->LevelData()->LevelIndex().SetValue(index);
     }
 
-    static std::vector<Engine::SpritePtr> Pictures(int count)
-    {
+    static std::vector<Engine::SpritePtr> Pictures(int count) {
         std::vector<Engine::SpritePtr> list;
-        for (int i = 0; i < count; ++i)
-        {
+        for (int i = 0; i < count; ++i) {
             const float hue = static_cast<float>(i) / static_cast<float>(count);
             list.push_back(Engine::Sprite::Draw(
-                16, 16, [hue](Engine::Pixmap& p) { p.Fill(Engine::Color(hue, 1 - hue, 0.5f, 1)); }, "picture " + std::to_string(i)));
+                16, 16, [hue](Engine::Pixmap& p) { p.Fill(Engine::Color(hue, 1 - hue, 0.5f, 1)); },
+                "picture " + std::to_string(i)));
         }
         return list;
     }
 
     // Starts a real game on the current level and runs until its tiles are unlocked.
-    void StartGame(int maxFrames = 20)
-    {
+    void StartGame(int maxFrames = 20) {
         ZF::GE()->RaiseEvent(EventDefines::StartGame);
         ASSERT_TRUE(host->RunUntil([this] { return Count(EventDefines::DidShowSprite) > 0; }, maxFrames));
     }
 
-    int Count(const std::string& name) const
-    {
+    int Count(const std::string& name) const {
         int n = 0;
-        for (const auto& r : raised)
-            n += r.name == name ? 1 : 0;
+        for (const auto& r : raised) n += r.name == name ? 1 : 0;
         return n;
     }
     // Frame of the first (or nth) time the event was raised; -1 when it was not.
-    int FrameOf(const std::string& name, int nth = 0) const
-    {
+    int FrameOf(const std::string& name, int nth = 0) const {
         for (const auto& r : raised)
-            if (r.name == name && nth-- == 0)
-                return r.frame;
+            if (r.name == name && nth-- == 0) return r.frame;
         return -1;
     }
 
@@ -152,15 +142,13 @@ protected:
 
     // A touch through the input path: a press and release at the tile's centre, handled at the
     // start of the next frame.
-    void Touch(Coord c)
-    {
+    void Touch(Coord c) {
         Engine::Input::InjectClick(ScreenPosition(c));
         host->Step();
     }
 
     // Writes a board (rows given top row first) as the stored board of the current game.
-    void StoreBoard(int columns, const std::vector<std::vector<int>>& rowsTopFirst)
-    {
+    void StoreBoard(int columns, const std::vector<std::vector<int>>& rowsTopFirst) {
         const int rows = static_cast<int>(rowsTopFirst.size());
         ZGame::Velk::Core::Array2D<int> data(columns + 2, rows + 2, -1);
         for (int r = 0; r < rows; ++r)
@@ -168,8 +156,7 @@ protected:
                 data(x + 1, rows - r) = rowsTopFirst[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)];
         std::string text;
         for (int y = 0; y < data.Height(); ++y)
-            for (int x = 0; x < data.Width(); ++x)
-                text += (text.empty() ? "" : ",") + std::to_string(data(x, y));
+            for (int x = 0; x < data.Width(); ++x) text += (text.empty() ? "" : ",") + std::to_string(data(x, y));
         setting->LevelData()->MatrixSavedData().SetValue(text);
     }
 

@@ -10,41 +10,33 @@ namespace {
 using Engine::Rect;
 using Engine::Vector2;
 
-class BoardLayoutTest : public BoardFixture
-{
+class BoardLayoutTest : public BoardFixture {
 protected:
-    void Resize(int w, int h)
-    {
+    void Resize(int w, int h) {
         window->Resize(w, h);
         host->Step();
     }
     // One layout unit per pixel, so container sizes can be given exactly.
-    void PixelUnits()
-    {
+    void PixelUnits() {
         canvas->SetScaleMode(Engine::Canvas::ScaleMode::ConstantPixelSize);
         canvas->SetConstantScaleFactor(1);
     }
     Rect WorldOf(Engine::SceneObject* o) { return Engine::Layout::WorldRect(o); }
-    static bool Inside(const Rect& inner, const Rect& outer, float slack = 0.5f)
-    {
+    static bool Inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
         return inner.xMin() >= outer.xMin() - slack && inner.yMin() >= outer.yMin() - slack &&
                inner.xMax() <= outer.xMax() + slack && inner.yMax() <= outer.yMax() + slack;
     }
 };
 
-struct FitCase
-{
+struct FitCase {
     const char* name;
     int screenW, screenH; // board area: the container gets 1000 x 600 (or 600 x 1000)
     float cell, dx, dy;
 };
 
-class BoardFitTest : public BoardLayoutTest, public ::testing::WithParamInterface<FitCase>
-{
-};
+class BoardFitTest : public BoardLayoutTest, public ::testing::WithParamInterface<FitCase> {};
 
-TEST_P(BoardFitTest, SquareTilesAndTheContainerShrunkToTheBoard)
-{
+TEST_P(BoardFitTest, SquareTilesAndTheContainerShrunkToTheBoard) {
     const FitCase& c = GetParam();
     PixelUnits();
     Resize(c.screenW, c.screenH);
@@ -70,12 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"Portrait", 620, 1000 + 20 + 2 + static_cast<int>(GridBoard::TopBarHeight), 58, 39, 36}),
     [](const ::testing::TestParamInfo<FitCase>& p) { return std::string(p.param.name); });
 
-class BoardSizesTest : public BoardLayoutTest, public ::testing::WithParamInterface<std::pair<int, int>>
-{
-};
+class BoardSizesTest : public BoardLayoutTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
-TEST_P(BoardSizesTest, BoardStaysBetweenTheBarsAndTilesInTheContainer)
-{
+TEST_P(BoardSizesTest, BoardStaysBetweenTheBarsAndTilesInTheContainer) {
     const auto [w, h] = GetParam();
     UseLevels({PlainLevel(16, 9)});
     Resize(w, h);
@@ -111,14 +100,13 @@ TEST_P(BoardSizesTest, BoardStaysBetweenTheBarsAndTilesInTheContainer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardSizesTest,
-                         ::testing::Values(std::make_pair(1280, 720), std::make_pair(720, 1280), std::make_pair(800, 600),
-                                           std::make_pair(480, 800)),
+                         ::testing::Values(std::make_pair(1280, 720), std::make_pair(720, 1280),
+                                           std::make_pair(800, 600), std::make_pair(480, 800)),
                          [](const ::testing::TestParamInfo<std::pair<int, int>>& p) {
                              return std::to_string(p.param.first) + "x" + std::to_string(p.param.second);
                          });
 
-TEST_F(BoardLayoutTest, AScreenChangeHidesTheBoardBrieflyAndLaysItOutOnce)
-{
+TEST_F(BoardLayoutTest, AScreenChangeHidesTheBoardBrieflyAndLaysItOutOnce) {
     UseLevels({PlainLevel(8, 5)});
     StartGame();
     host->Run(2);
@@ -144,8 +132,7 @@ TEST_F(BoardLayoutTest, AScreenChangeHidesTheBoardBrieflyAndLaysItOutOnce)
     EXPECT_NEAR(WorldOf(Cell(Coord(0, 0))->gameObject()).w, grid().cellSize.x * canvas->scaleFactor(), 0.6f);
 }
 
-TEST_F(BoardLayoutTest, PortraitPlacesColumnsUpAndRowsRight)
-{
+TEST_F(BoardLayoutTest, PortraitPlacesColumnsUpAndRowsRight) {
     Resize(720, 1280);
     UseLevels({PlainLevel(3, 2)});
     StartGame();
@@ -157,8 +144,7 @@ TEST_F(BoardLayoutTest, PortraitPlacesColumnsUpAndRowsRight)
     EXPECT_NEAR(ScreenPosition(Coord(0, 1)).y, origin.y, 0.5f);
 }
 
-TEST_F(BoardLayoutTest, AfterVictoryAScreenChangeLeavesTheTilesAlone)
-{
+TEST_F(BoardLayoutTest, AfterVictoryAScreenChangeLeavesTheTilesAlone) {
     UseLevels({PlainLevel(6, 4)});
     StartGame();
     host->Step();
@@ -169,8 +155,7 @@ TEST_F(BoardLayoutTest, AfterVictoryAScreenChangeLeavesTheTilesAlone)
     EXPECT_EQ(Cell(Coord(5, 3))->gameObject()->rectTransform().anchoredPosition(), before);
 }
 
-TEST_F(BoardLayoutTest, TheBannerHidesTheTopBarButItsHeightStillCounts)
-{
+TEST_F(BoardLayoutTest, TheBannerHidesTheTopBarButItsHeightStillCounts) {
     UseLevels({PlainLevel(6, 4)});
     StartGame();
     const Vector2 offsetMax = GridBoard::GridContainer(board)->rectTransform().offsetMax();
@@ -182,8 +167,7 @@ TEST_F(BoardLayoutTest, TheBannerHidesTheTopBarButItsHeightStillCounts)
     EXPECT_TRUE(GridBoard::TopUI(board)->activeSelf());
 }
 
-TEST_F(BoardLayoutTest, ABoardLargerThanThePoolGrowsIt)
-{
+TEST_F(BoardLayoutTest, ABoardLargerThanThePoolGrowsIt) {
     UseLevels({PlainLevel(12, 12)});
     StartGame();
     const auto* cells = board->GetComponent<GridCell>();
@@ -199,15 +183,11 @@ TEST_F(BoardLayoutTest, ABoardLargerThanThePoolGrowsIt)
 }
 
 // Route points on the ring go to the markers; the rest to tile centres.
-class RouteTest : public BoardLayoutTest, public ::testing::WithParamInterface<bool>
-{
-};
+class RouteTest : public BoardLayoutTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(RouteTest, AUOverTheTopRunsAlongTheMaximumMarker)
-{
+TEST_P(RouteTest, AUOverTheTopRunsAlongTheMaximumMarker) {
     const bool portrait = GetParam();
-    if (portrait)
-        Resize(720, 1280);
+    if (portrait) Resize(720, 1280);
     UseLevels({PlainLevel(4, 3)});
     // The two 5s of the top row are walled apart by the 1 and 2: the route goes over the top.
     StoreBoard(4, {{5, 1, 2, 5}, {0, 2, 3, 0}, {6, 3, 1, 6}});
@@ -228,15 +208,12 @@ TEST_P(RouteTest, AUOverTheTopRunsAlongTheMaximumMarker)
     // The markers lie spacePadding / 1.8 outside the tile area.
     const float units = Engine::Layout::UnitScale(board);
     const Rect corner = WorldOf(Cell(Coord(3, 2))->gameObject());
-    if (!portrait)
-    {
+    if (!portrait) {
         EXPECT_NEAR(high.y, corner.yMax() + layout->spacePadding / 1.8f * units, 0.6f);
         EXPECT_EQ(renderer->GetPosition(1), Vector2(a.x, high.y));
         EXPECT_EQ(renderer->GetPosition(2), Vector2(b.x, high.y));
         EXPECT_GT(high.y, a.y);
-    }
-    else
-    {
+    } else {
         // Turned: the board's top is the screen's right side.
         EXPECT_NEAR(high.x, corner.xMax() + layout->spacePadding / 1.8f * units, 0.6f);
         EXPECT_EQ(renderer->GetPosition(1), Vector2(high.x, a.y));
@@ -246,8 +223,7 @@ TEST_P(RouteTest, AUOverTheTopRunsAlongTheMaximumMarker)
     // The end nodes sit on the two tiles.
     int nodesOnEnds = 0;
     for (Engine::SceneObject* root : Engine::GetRootObjects())
-        if (root->name() == "RouteNode" && root->activeSelf())
-        {
+        if (root->name() == "RouteNode" && root->activeSelf()) {
             const Vector2 at = Engine::Layout::WorldPosition(root);
             nodesOnEnds += (Vector2::Distance(at, a) < 0.6f || Vector2::Distance(at, b) < 0.6f) ? 1 : 0;
         }
@@ -257,8 +233,7 @@ TEST_P(RouteTest, AUOverTheTopRunsAlongTheMaximumMarker)
     EXPECT_FALSE(line->activeSelf());
 }
 
-TEST_F(BoardLayoutTest, ARouteOnScreenFollowsItsTilesThroughAResize)
-{
+TEST_F(BoardLayoutTest, ARouteOnScreenFollowsItsTilesThroughAResize) {
     UseLevels({PlainLevel(4, 3)});
     StoreBoard(4, {{5, 1, 2, 5}, {0, 2, 3, 0}, {6, 3, 1, 6}});
     StartGame();

@@ -5,23 +5,19 @@
 
 namespace {
 
-class BoardPlayTest : public BoardFixture
-{
+class BoardPlayTest : public BoardFixture {
 protected:
     // Plays pairs the path finder says connect, touching them, until the board is clean, the
     // game is over, or maxMatches were played. Returns the matches played.
-    int PlayOut(int maxMatches)
-    {
+    int PlayOut(int maxMatches) {
         int matches = 0;
         while (matches < maxMatches && Count(EventDefines::DidCleanGrid) == 0 &&
-               Count(EventDefines::PreGameOverOutOfSwap) == 0)
-        {
+               Count(EventDefines::PreGameOverOutOfSwap) == 0) {
             const int before = Count(EventDefines::DidSwapGrid) + Count(EventDefines::DidCleanGrid) +
                                Count(EventDefines::PreGameOverOutOfSwap);
             const auto pair = grid().FindPathInMatrix();
             EXPECT_TRUE(pair.has_value()) << "an unlocked board always has a move";
-            if (!pair)
-                return matches;
+            if (!pair) return matches;
             EXPECT_FALSE(grid().IsLocked());
             Touch((*pair)[0]);
             Touch((*pair)[1]);
@@ -29,22 +25,21 @@ protected:
             const bool settled = host->RunUntil(
                 [&] {
                     return Count(EventDefines::DidSwapGrid) + Count(EventDefines::DidCleanGrid) +
-                               Count(EventDefines::PreGameOverOutOfSwap) > before &&
+                                   Count(EventDefines::PreGameOverOutOfSwap) >
+                               before &&
                            (!grid().IsLocked() || Count(EventDefines::DidCleanGrid) > 0 ||
                             Count(EventDefines::PreGameOverOutOfSwap) > 0);
                 },
                 600);
             EXPECT_TRUE(settled) << "the match " << matches << " never came to an end";
-            if (!settled)
-                return matches;
+            if (!settled) return matches;
             host->Step();
         }
         return matches;
     }
 };
 
-TEST_F(BoardPlayTest, WholeSlidingBoardIsClearedByTouches)
-{
+TEST_F(BoardPlayTest, WholeSlidingBoardIsClearedByTouches) {
     UseLevels({SlidingLevel(8, 5, MovingDirection::Bottom)});
     setting->LevelData()->Swap().SetValue(50);
     StartGame();
@@ -58,8 +53,7 @@ TEST_F(BoardPlayTest, WholeSlidingBoardIsClearedByTouches)
     EXPECT_EQ(Count(EventDefines::DidMovedCells), matches - 1);
 }
 
-TEST_F(BoardPlayTest, BoardOutOfMovesSpendsTheShufflesThenReportsTheEnd)
-{
+TEST_F(BoardPlayTest, BoardOutOfMovesSpendsTheShufflesThenReportsTheEnd) {
     // The two 1s of the top row are the only pair that connects (over the top); once they are
     // gone no pair does.
     const std::vector<std::vector<int>> stuckAfterOneMove = {{1, 5, 3, 1}, {4, 2, 7, 0}, {6, 0, 3, 6}, {2, 4, 5, 7}};
@@ -100,8 +94,7 @@ TEST_F(BoardPlayTest, BoardOutOfMovesSpendsTheShufflesThenReportsTheEnd)
     EXPECT_EQ(Count(EventDefines::PreGameOverOutOfSwap), 1);
 }
 
-TEST_F(BoardPlayTest, OneMatchFollowsTheFrameTable)
-{
+TEST_F(BoardPlayTest, OneMatchFollowsTheFrameTable) {
     // Two neighbours with the same picture, and another pair for the check after the match.
     UseLevels({PlainLevel(4, 4)});
     StoreBoard(4, {{0, 1, 2, 3}, {4, 5, 0, 6}, {8, 2, 4, 1}, {8, 5, 6, 3}});
@@ -130,8 +123,7 @@ TEST_F(BoardPlayTest, OneMatchFollowsTheFrameTable)
     EXPECT_EQ(FrameOf(EventDefines::DidSwapGrid), removed + 3);
 }
 
-TEST_F(BoardPlayTest, PairWithoutRouteUnlocksOneFrameLater)
-{
+TEST_F(BoardPlayTest, PairWithoutRouteUnlocksOneFrameLater) {
     UseLevels({PlainLevel(4, 4)});
     // The two 7s sit diagonally in the middle, walled in; the 0s on top keep the board playable,
     // so the check of a shown stored board leaves it as it is.
@@ -153,8 +145,7 @@ TEST_F(BoardPlayTest, PairWithoutRouteUnlocksOneFrameLater)
     EXPECT_EQ(Count(EventDefines::DidFoundLine), 0);
 }
 
-TEST_F(BoardPlayTest, TouchesBetweenTheSecondTouchAndTheCheckAreIgnored)
-{
+TEST_F(BoardPlayTest, TouchesBetweenTheSecondTouchAndTheCheckAreIgnored) {
     UseLevels({PlainLevel(4, 4)});
     StoreBoard(4, {{0, 1, 2, 3}, {4, 5, 0, 6}, {8, 2, 4, 1}, {8, 5, 6, 3}});
     StartGame();
@@ -163,8 +154,7 @@ TEST_F(BoardPlayTest, TouchesBetweenTheSecondTouchAndTheCheckAreIgnored)
     Touch(Coord(0, 1));
     int touchesIgnored = 0;
     // Keep touching the 3s while the match runs: nothing may be selected until "DidSwapGrid".
-    while (Count(EventDefines::DidSwapGrid) == 0 && touchesIgnored < 60)
-    {
+    while (Count(EventDefines::DidSwapGrid) == 0 && touchesIgnored < 60) {
         EXPECT_TRUE(grid().IsLocked());
         Touch(Coord(3, 0));
         ++touchesIgnored;
@@ -177,8 +167,7 @@ TEST_F(BoardPlayTest, TouchesBetweenTheSecondTouchAndTheCheckAreIgnored)
     EXPECT_EQ(Count(EventDefines::DidSelected2Cell), 2);
 }
 
-TEST_F(BoardPlayTest, ADifferentPictureRestartsTheSelection)
-{
+TEST_F(BoardPlayTest, ADifferentPictureRestartsTheSelection) {
     UseLevels({PlainLevel(4, 4)});
     StoreBoard(4, {{0, 1, 2, 3}, {4, 5, 0, 6}, {8, 2, 4, 1}, {8, 5, 6, 3}});
     StartGame();

@@ -11,11 +11,9 @@
 
 namespace {
 
-class BoardScreenshotTest : public BoardFixture, public ::testing::WithParamInterface<std::pair<int, int>>
-{
+class BoardScreenshotTest : public BoardFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
         const auto [w, h] = GetParam();
         Open(w, h);
@@ -29,29 +27,30 @@ protected:
             1, 64,
             [](Engine::Pixmap& p) {
                 for (int y = 0; y < 64; ++y)
-                    p.SetPixel(0, y, Engine::Color::Lerp(Engine::Color(0.086f, 0.102f, 0.157f), Engine::Color(0.118f, 0.141f, 0.22f),
-                                                         static_cast<float>(y) / 63.0f));
+                    p.SetPixel(0, y,
+                               Engine::Color::Lerp(Engine::Color(0.086f, 0.102f, 0.157f),
+                                                   Engine::Color(0.118f, 0.141f, 0.22f),
+                                                   static_cast<float>(y) / 63.0f));
             },
             "background"));
         auto* bar = GridBoard::TopUI(board)->AddComponent<Engine::Image>();
         bar->SetColor(Engine::Color(0.149f, 0.176f, 0.271f, 0.96f));
     }
 
-    std::string Shoot(const std::string& name)
-    {
+    std::string Shoot(const std::string& name) {
         const std::string path = shots.Path() + "/" + name;
         Engine::ScreenCapture::CaptureScreenshot(path);
         host->Step();
         if (const char* keep = std::getenv("VELK_KEEP_BOARD_SHOTS"))
-            std::filesystem::copy_file(path, std::string(keep) + "/" + name, std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(path, std::string(keep) + "/" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
         return path;
     }
 
     Support::TempFolder shots;
 };
 
-TEST_P(BoardScreenshotTest, ABoardInPlayIsDrawn)
-{
+TEST_P(BoardScreenshotTest, ABoardInPlayIsDrawn) {
     const auto [w, h] = GetParam();
     const std::string tag = std::to_string(w) + "x" + std::to_string(h);
     UseLevels({SlidingLevel(16, 9, MovingDirection::Bottom)});
@@ -61,14 +60,14 @@ TEST_P(BoardScreenshotTest, ABoardInPlayIsDrawn)
     StartGame(30);
     host->Step();
     // A few matches first, so that the tiles have slid.
-    for (int match = 0; match < 6; ++match)
-    {
+    for (int match = 0; match < 6; ++match) {
         const auto pair = grid().FindPathInMatrix();
         ASSERT_TRUE(pair.has_value());
         const int swaps = Count(EventDefines::DidSwapGrid);
         Touch((*pair)[0]);
         Touch((*pair)[1]);
-        ASSERT_TRUE(host->RunUntil([&] { return Count(EventDefines::DidSwapGrid) > swaps && !grid().IsLocked(); }, 120));
+        ASSERT_TRUE(
+            host->RunUntil([&] { return Count(EventDefines::DidSwapGrid) > swaps && !grid().IsLocked(); }, 120));
     }
     // Prefer a pair with a turning route for the picture.
     Coord first = Coord::Negative, second = Coord::Negative;
@@ -76,14 +75,11 @@ TEST_P(BoardScreenshotTest, ABoardInPlayIsDrawn)
     for (int x1 = 0; x1 < 16 && route.size() < 3; ++x1)
         for (int y1 = 0; y1 < 9 && route.size() < 3; ++y1)
             for (int x2 = 0; x2 < 16 && route.size() < 3; ++x2)
-                for (int y2 = 0; y2 < 9 && route.size() < 3; ++y2)
-                {
+                for (int y2 = 0; y2 < 9 && route.size() < 3; ++y2) {
                     const Coord a(x1, y1), b(x2, y2);
-                    if (a == b || grid().GetIndex(a) < 0 || grid().GetIndex(a) != grid().GetIndex(b))
-                        continue;
+                    if (a == b || grid().GetIndex(a) < 0 || grid().GetIndex(a) != grid().GetIndex(b)) continue;
                     std::vector<Coord> found;
-                    if (grid().Path()->FindPath(a, b, found) && found.size() > route.size())
-                    {
+                    if (grid().Path()->FindPath(a, b, found) && found.size() > route.size()) {
                         route = found;
                         first = a;
                         second = b;

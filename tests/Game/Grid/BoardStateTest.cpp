@@ -6,14 +6,12 @@
 
 namespace {
 
-class BoardStateTest : public BoardFixture
-{
+class BoardStateTest : public BoardFixture {
 protected:
     std::string Stored() { return setting->LevelData()->MatrixSavedData().Value(); }
 };
 
-TEST_F(BoardStateTest, AStoredBoardIsLoadedAtOnce)
-{
+TEST_F(BoardStateTest, AStoredBoardIsLoadedAtOnce) {
     UseLevels({PlainLevel(4, 2)});
     StoreBoard(4, {{0, 1, 2, 3}, {3, 2, 1, 0}});
     const std::string stored = Stored();
@@ -22,8 +20,7 @@ TEST_F(BoardStateTest, AStoredBoardIsLoadedAtOnce)
     EXPECT_EQ(grid().MatrixData()->EncodedData(), stored);
 }
 
-TEST_F(BoardStateTest, AFreshDealUsesTheBaseSetAndTheExtension)
-{
+TEST_F(BoardStateTest, AFreshDealUsesTheBaseSetAndTheExtension) {
     UseLevels({PlainLevel(8, 6)});
     assets->listSprites = Pictures(20);
     assets->baseNumberSprites = 8;
@@ -34,19 +31,15 @@ TEST_F(BoardStateTest, AFreshDealUsesTheBaseSetAndTheExtension)
     EXPECT_TRUE(log.Contains("Index Length: 11"));
     int highest = -1;
     for (int x = 0; x < 8; ++x)
-        for (int y = 0; y < 6; ++y)
-            highest = std::max(highest, grid().GetIndex(Coord(x, y)));
+        for (int y = 0; y < 6; ++y) highest = std::max(highest, grid().GetIndex(Coord(x, y)));
     EXPECT_LE(highest, 10);
     EXPECT_TRUE(grid().FindPathInMatrix().has_value());
 }
 
 // A stored board that cannot be used is replaced by a fresh deal; the rest of the game stays.
-class UnusableBoardTest : public BoardStateTest, public ::testing::WithParamInterface<const char*>
-{
-};
+class UnusableBoardTest : public BoardStateTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(UnusableBoardTest, DealsAFreshBoardAndKeepsTheGame)
-{
+TEST_P(UnusableBoardTest, DealsAFreshBoardAndKeepsTheGame) {
     UseLevels({PlainLevel(4, 2), PlainLevel(6, 4)}, 1);
     auto& data = *setting->LevelData();
     data.MatrixSavedData().SetValue(GetParam());
@@ -66,13 +59,11 @@ TEST_P(UnusableBoardTest, DealsAFreshBoardAndKeepsTheGame)
     ASSERT_EQ(dealt.Height(), 6);
     EXPECT_TRUE(grid().FindPathInMatrix().has_value());
     for (int x = 0; x < 6; ++x)
-        for (int y = 0; y < 4; ++y)
-            EXPECT_GE(grid().GetIndex(Coord(x, y)), 0);
+        for (int y = 0; y < 4; ++y) EXPECT_GE(grid().GetIndex(Coord(x, y)), 0);
     // Nothing of the refused text is left on the ring, where routes run round the board.
     for (int x = 0; x < 8; ++x)
         for (int y = 0; y < 6; ++y)
-            if (x == 0 || y == 0 || x == 7 || y == 5)
-            {
+            if (x == 0 || y == 0 || x == 7 || y == 5) {
                 EXPECT_EQ(dealt(x, y), -1) << "ring cell " << x << "," << y;
             }
     EXPECT_EQ(data.Score().Value(), 140);
@@ -101,14 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
         "-1,-1,-1,-1,-1,-1,-1,-1,-1,0,0,1,1,2,2,-1,-1,3,3,4,4,5,5,-1,"
         "-1,6,6,7,7,8,8,-1,-1,9,9,10,10,11,12,-1,-1,-1,-1,-1,-1,-1,-1,-1"));
 
-TEST_F(BoardStateTest, TheBoardIsStoredAfterEveryMoveAndComesBackAfterAKill)
-{
+TEST_F(BoardStateTest, TheBoardIsStoredAfterEveryMoveAndComesBackAfterAKill) {
     UseLevels({SlidingLevel(6, 4, MovingDirection::Bottom)});
     setting->LevelData()->Swap().SetValue(5);
     StartGame();
     host->Step();
-    for (int move = 0; move < 3; ++move)
-    {
+    for (int move = 0; move < 3; ++move) {
         const auto pair = grid().FindPathInMatrix();
         ASSERT_TRUE(pair.has_value());
         const int moved = Count(EventDefines::DidMovedCells);
@@ -132,15 +121,15 @@ TEST_F(BoardStateTest, TheBoardIsStoredAfterEveryMoveAndComesBackAfterAKill)
     OpenWindow(1280, 720);
     settings = Engine::SceneObject::Create("Settings");
     setting = settings->AddComponent<GameSetting>();
-    levelConfig = settings->AddComponent<LevelConfig>(std::vector<std::shared_ptr<const Level>>{SlidingLevel(6, 4, MovingDirection::Bottom)});
+    levelConfig = settings->AddComponent<LevelConfig>(
+        std::vector<std::shared_ptr<const Level>>{SlidingLevel(6, 4, MovingDirection::Bottom)});
     assets = settings->AddComponent<SpriteAssets>();
     assets->listSprites = Pictures(40);
     assets->cellThemes = {CellThemeStyle::BuiltIn().Draw()};
     canvasObject = Engine::SceneObject::Create("Canvas");
     canvasObject->AddComponent<Engine::Canvas>();
     board = GridBoard::Build(canvasObject);
-    for (const char* name : Watched())
-    {
+    for (const char* name : Watched()) {
         const std::string eventName = name;
         ZF::GE()->AttachEvent(name, 1000, EventHandler([this, eventName](const EventArgPtr&) {
                                   raised.push_back({eventName, Engine::Time::frameCount()});
@@ -153,8 +142,7 @@ TEST_F(BoardStateTest, TheBoardIsStoredAfterEveryMoveAndComesBackAfterAKill)
             EXPECT_EQ(Cell(Coord(x, y))->IsHidden, grid().GetIndex(Coord(x, y)) < 0) << x << "," << y;
 }
 
-TEST_F(BoardStateTest, AShuffleLocksTheBoardUntilThePicturesAreShown)
-{
+TEST_F(BoardStateTest, AShuffleLocksTheBoardUntilThePicturesAreShown) {
     UseLevels({PlainLevel(6, 4)});
     setting->LevelData()->Swap().SetValue(2);
     StartGame();
@@ -170,12 +158,10 @@ TEST_F(BoardStateTest, AShuffleLocksTheBoardUntilThePicturesAreShown)
     EXPECT_FALSE(grid().IsLocked());
     EXPECT_EQ(Stored(), grid().MatrixData()->EncodedData());
     for (int x = 0; x < 6; ++x)
-        for (int y = 0; y < 4; ++y)
-            EXPECT_FALSE(Cell(Coord(x, y))->IsLocked());
+        for (int y = 0; y < 4; ++y) EXPECT_FALSE(Cell(Coord(x, y))->IsLocked());
 }
 
-TEST_F(BoardStateTest, TheShuffleButtonWaitsWhileAMatchRuns)
-{
+TEST_F(BoardStateTest, TheShuffleButtonWaitsWhileAMatchRuns) {
     UseLevels({PlainLevel(4, 4)});
     StoreBoard(4, {{0, 1, 2, 3}, {0, 1, 2, 4}, {8, 5, 5, 4}, {8, 6, 6, 3}});
     setting->LevelData()->Swap().SetValue(2);
@@ -192,8 +178,7 @@ TEST_F(BoardStateTest, TheShuffleButtonWaitsWhileAMatchRuns)
     EXPECT_EQ(Count(EventDefines::ShuffleGridSprite), 0);
 }
 
-TEST_F(BoardStateTest, ARewardedShuffleCostsNothing)
-{
+TEST_F(BoardStateTest, ARewardedShuffleCostsNothing) {
     UseLevels({PlainLevel(6, 4)});
     setting->LevelData()->Swap().SetValue(-1);
     StartGame();
@@ -203,8 +188,7 @@ TEST_F(BoardStateTest, ARewardedShuffleCostsNothing)
     EXPECT_EQ(setting->LevelData()->Swap().Value(), -1);
 }
 
-TEST_F(BoardStateTest, TheDemonstrationBoardFliesInAndIsNeverTouchable)
-{
+TEST_F(BoardStateTest, TheDemonstrationBoardFliesInAndIsNeverTouchable) {
     UseLevels({PlainLevel(6, 4)});
     ZF::GE()->RaiseEvent(EventDefines::StartRandomGame);
     ASSERT_TRUE(host->RunUntil([&] { return Count(EventDefines::DidInitedCellObject) > 0; }, 10));
@@ -212,8 +196,7 @@ TEST_F(BoardStateTest, TheDemonstrationBoardFliesInAndIsNeverTouchable)
     auto shown = [&] {
         int n = 0;
         for (int x = 0; x < 6; ++x)
-            for (int y = 0; y < 4; ++y)
-                n += Cell(Coord(x, y))->IsHidden ? 0 : 1;
+            for (int y = 0; y < 4; ++y) n += Cell(Coord(x, y))->IsHidden ? 0 : 1;
         return n;
     };
     host->Run(2);
@@ -222,8 +205,7 @@ TEST_F(BoardStateTest, TheDemonstrationBoardFliesInAndIsNeverTouchable)
     host->Run(60);
     for (int x = 0; x < 6; ++x)
         for (int y = 0; y < 4; ++y)
-            if (!Cell(Coord(x, y))->IsHidden)
-                Touch(Coord(x, y));
+            if (!Cell(Coord(x, y))->IsHidden) Touch(Coord(x, y));
     EXPECT_EQ(Count(EventDefines::OnCellClicked), 0);
     // 24 tiles at 0.25 s each, one after the other.
     ASSERT_TRUE(host->RunUntil([&] { return shown() == 24; }, 24 * 16));

@@ -17,32 +17,27 @@ namespace {
 using Engine::Vector2;
 using Frames = std::vector<std::pair<std::string, int>>;
 
-class DrawnMotionTest : public BoardFixture
-{
+class DrawnMotionTest : public BoardFixture {
 protected:
     DrawnMotionTest() { withScreen = true; }
 
     PlayScreen* screen() { return board->GetComponent<PlayScreen>(); }
-    Vector2 Centre(Coord c)
-    {
+    Vector2 Centre(Coord c) {
         const Engine::Rect& r = Cell(c)->gameObject()->rectTransform().worldRect();
         return {r.x + r.w / 2, r.y + r.h / 2};
     }
     Vector2 Offset(Coord c) { return Cell(c)->gameObject()->rectTransform().drawOffset(); }
     Vector2 Drawn(Coord c) { return Centre(c) + Offset(c); }
-    bool AnyDrawnAway()
-    {
+    bool AnyDrawnAway() {
         for (int x = 0; x < grid().Cells.Width(); ++x)
             for (int y = 0; y < grid().Cells.Height(); ++y)
-                if (Offset(Coord(x, y)) != Vector2())
-                    return true;
+                if (Offset(Coord(x, y)) != Vector2()) return true;
         return false;
     }
     void Seconds(float s) { host->Run(static_cast<int>(std::ceil(s * 60.0f)) + 1); }
 
     // Two columns falling down; the bottom pair goes and both columns slide one cell.
-    void StartFallingBoard()
-    {
+    void StartFallingBoard() {
         UseLevels({SlidingLevel(2, 3, MovingDirection::Bottom)});
         StoreBoard(2, {{1, 2}, {1, 2}, {0, 0}});
         StartGame();
@@ -50,8 +45,7 @@ protected:
     }
 
     // Plays the bottom pair; the board events from the touch on, with their frames from it.
-    Frames PlayBottomPair()
-    {
+    Frames PlayBottomPair() {
         raised.clear();
         Touch(Coord(0, 0));
         Engine::Input::InjectClick(ScreenPosition(Coord(1, 0)));
@@ -61,14 +55,12 @@ protected:
         host->Run(30);
         Frames frames;
         for (const auto& r : raised)
-            if (r.frame >= touch)
-                frames.emplace_back(r.name, r.frame - touch);
+            if (r.frame >= touch) frames.emplace_back(r.name, r.frame - touch);
         return frames;
     }
 };
 
-TEST_F(DrawnMotionTest, ASlideIsDrawnBetweenTheCellsWhileTheTilesStayInTheirPlaces)
-{
+TEST_F(DrawnMotionTest, ASlideIsDrawnBetweenTheCellsWhileTheTilesStayInTheirPlaces) {
     StartFallingBoard();
     const Vector2 bottom = Centre(Coord(0, 0)), middle = Centre(Coord(0, 1)), top = Centre(Coord(0, 2));
     Touch(Coord(0, 0));
@@ -81,8 +73,8 @@ TEST_F(DrawnMotionTest, ASlideIsDrawnBetweenTheCellsWhileTheTilesStayInTheirPlac
     EXPECT_NEAR(Drawn(Coord(0, 1)).y, top.y, 0.5f);
 
     host->Run(3); // mid-slide
-    for (const auto& [cell, from] : {std::make_pair(Coord(0, 0), middle), std::make_pair(Coord(1, 1), Centre(Coord(1, 2)))})
-    {
+    for (const auto& [cell, from] :
+         {std::make_pair(Coord(0, 0), middle), std::make_pair(Coord(1, 1), Centre(Coord(1, 2)))}) {
         const Vector2 drawn = Drawn(cell);
         EXPECT_GT(drawn.y, Centre(cell).y + 0.5f) << cell.X << "," << cell.Y;
         EXPECT_LT(drawn.y, from.y - 0.5f) << cell.X << "," << cell.Y;
@@ -98,24 +90,21 @@ TEST_F(DrawnMotionTest, ASlideIsDrawnBetweenTheCellsWhileTheTilesStayInTheirPlac
     EXPECT_FALSE(AnyDrawnAway());
 }
 
-TEST_F(DrawnMotionTest, TheEventsKeepTheirFramesWithOrWithoutTheDrawnMotion)
-{
+TEST_F(DrawnMotionTest, TheEventsKeepTheirFramesWithOrWithoutTheDrawnMotion) {
     StartFallingBoard();
     const Frames moving = PlayBottomPair();
     ASSERT_FALSE(moving.empty());
 
     // The same match again on tiles that have no drawn motion at all.
     for (int x = 0; x < grid().Cells.Width(); ++x)
-        for (int y = 0; y < grid().Cells.Height(); ++y)
-            Engine::DestroyImmediate(Cell(Coord(x, y))->Motion());
+        for (int y = 0; y < grid().Cells.Height(); ++y) Engine::DestroyImmediate(Cell(Coord(x, y))->Motion());
     StartFallingBoard();
     const Frames still = PlayBottomPair();
     EXPECT_EQ(still, moving);
     EXPECT_FALSE(AnyDrawnAway());
 }
 
-TEST_F(DrawnMotionTest, APairThatDoesNotConnectShakesInCoralButIsDeselectedAtOnce)
-{
+TEST_F(DrawnMotionTest, APairThatDoesNotConnectShakesInCoralButIsDeselectedAtOnce) {
     UseLevels({PlainLevel(4, 4)});
     // Full, so the two inner 7s cannot connect; every picture is paired, as a stored board must be.
     StoreBoard(4, {{0, 0, 2, 3}, {4, 7, 5, 6}, {2, 3, 7, 4}, {5, 6, 8, 8}});
@@ -132,11 +121,9 @@ TEST_F(DrawnMotionTest, APairThatDoesNotConnectShakesInCoralButIsDeselectedAtOnc
 
     float widest = 0;
     bool coral = false;
-    for (int i = 0; i < 6; ++i)
-    {
+    for (int i = 0; i < 6; ++i) {
         host->Step();
-        for (const Coord c : {Coord(1, 2), Coord(2, 1)})
-        {
+        for (const Coord c : {Coord(1, 2), Coord(2, 1)}) {
             widest = std::max(widest, std::fabs(Offset(c).x));
             EXPECT_EQ(Offset(c).y, 0.0f);
             const Engine::Color k = Cell(c)->bg->color();
@@ -155,8 +142,7 @@ TEST_F(DrawnMotionTest, APairThatDoesNotConnectShakesInCoralButIsDeselectedAtOnc
     EXPECT_EQ(Count(EventDefines::DidFoundLine), 0);
 }
 
-TEST_F(DrawnMotionTest, AShuffleFliesEveryMovedPictureFromATileThatShowedIt)
-{
+TEST_F(DrawnMotionTest, AShuffleFliesEveryMovedPictureFromATileThatShowedIt) {
     UseLevels({PlainLevel(4, 4)});
     StoreBoard(4, {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 2, 3}, {4, 5, 6, 7}});
     setting->LevelData()->Swap().SetValue(5);
@@ -164,20 +150,19 @@ TEST_F(DrawnMotionTest, AShuffleFliesEveryMovedPictureFromATileThatShowedIt)
     host->Step();
     std::vector<std::pair<int, Vector2>> before;
     for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 4; ++y)
-            before.emplace_back(grid().GetIndex(Coord(x, y)), Centre(Coord(x, y)));
+        for (int y = 0; y < 4; ++y) before.emplace_back(grid().GetIndex(Coord(x, y)), Centre(Coord(x, y)));
 
     ZF::GE()->RaiseEvent(EventDefines::DidTouchSwapMatrix);
     ASSERT_TRUE(host->RunUntil([&] { return Count(EventDefines::DidShuffleGrid) > 0; }, 30));
     int flying = 0;
     for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 4; ++y)
-        {
+        for (int y = 0; y < 4; ++y) {
             const Coord c(x, y);
             const int picture = grid().GetIndex(c);
             const Vector2 start = Drawn(c);
             const bool fromATileWithIt = std::any_of(before.begin(), before.end(), [&](const auto& b) {
-                return b.first == picture && std::fabs(b.second.x - start.x) < 0.5f && std::fabs(b.second.y - start.y) < 0.5f;
+                return b.first == picture && std::fabs(b.second.x - start.x) < 0.5f &&
+                       std::fabs(b.second.y - start.y) < 0.5f;
             });
             EXPECT_TRUE(fromATileWithIt) << x << "," << y;
             flying += Offset(c) != Vector2() ? 1 : 0;
@@ -190,8 +175,7 @@ TEST_F(DrawnMotionTest, AShuffleFliesEveryMovedPictureFromATileThatShowedIt)
     EXPECT_FALSE(AnyDrawnAway());
 }
 
-TEST_F(DrawnMotionTest, TheScoreRollsUpWhileTheCounterTakesItsValueAtOnce)
-{
+TEST_F(DrawnMotionTest, TheScoreRollsUpWhileTheCounterTakesItsValueAtOnce) {
     UseLevels({PlainLevel(4, 4)});
     StartGame();
     host->Step();
@@ -208,8 +192,7 @@ TEST_F(DrawnMotionTest, TheScoreRollsUpWhileTheCounterTakesItsValueAtOnce)
     EXPECT_EQ(screen()->ShownScore(), score);
 }
 
-TEST_F(DrawnMotionTest, OnlyAnAutomaticShuffleSaysSo)
-{
+TEST_F(DrawnMotionTest, OnlyAnAutomaticShuffleSaysSo) {
     // The two 1s of the top row are the only pair that connects; after them no pair does.
     UseLevels({PlainLevel(4, 4)});
     StoreBoard(4, {{1, 5, 3, 1}, {4, 2, 7, 0}, {6, 0, 3, 6}, {2, 4, 5, 7}});
@@ -234,8 +217,7 @@ TEST_F(DrawnMotionTest, OnlyAnAutomaticShuffleSaysSo)
     EXPECT_FALSE(screen()->IsToastShown());
 }
 
-TEST_F(DrawnMotionTest, ARefillAfterAClearedLevelShowsOnTheCounter)
-{
+TEST_F(DrawnMotionTest, ARefillAfterAClearedLevelShowsOnTheCounter) {
     UseLevels({PlainLevel(2, 2), PlainLevel(2, 2)});
     StoreBoard(2, {{1, 1}, {0, 0}});
     setting->LevelData()->Swap().SetValue(5);
@@ -258,23 +240,20 @@ TEST_F(DrawnMotionTest, ARefillAfterAClearedLevelShowsOnTheCounter)
     EXPECT_TRUE(screen()->FloatingTexts().empty());
 }
 
-TEST_F(DrawnMotionTest, TheTimedStylesComboBonusFloatsUpByTheTimeBar)
-{
+TEST_F(DrawnMotionTest, TheTimedStylesComboBonusFloatsUpByTheTimeBar) {
     setting->ChangeCurrentData(GameStyle::Timing, GameMode::Easy);
     UseLevels({PlainLevel(2, 3)});
     StoreBoard(2, {{2, 2}, {1, 1}, {0, 0}});
     StartGame();
     host->Step();
     std::vector<std::string> seen;
-    for (const int row : {0, 1})
-    {
+    for (const int row : {0, 1}) {
         const int swaps = Count(EventDefines::DidSwapGrid);
         Touch(Coord(0, row));
         Touch(Coord(1, row));
         ASSERT_TRUE(host->RunUntil([&] { return Count(EventDefines::DidSwapGrid) > swaps; }, 120));
         host->Step();
-        for (const std::string& t : screen()->FloatingTexts())
-            seen.push_back(t);
+        for (const std::string& t : screen()->FloatingTexts()) seen.push_back(t);
     }
     // The first match opens the combo; the second earns the first bonus.
     ASSERT_EQ(seen.size(), 1u);

@@ -29,40 +29,35 @@
 
 namespace {
 
-class GameScreenshotTest : public WholeGame, public ::testing::WithParamInterface<std::pair<int, int>>
-{
+class GameScreenshotTest : public WholeGame, public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Engine::Random::InitState(5);
         ASSERT_TRUE(Open(GetParam().first, GetParam().second));
         // The board and dialogs are pictured, not the ads over them.
         Platform::Ads::AdsSettings::Current().fill = 0;
     }
-    std::string Shoot(const std::string& name)
-    {
+    std::string Shoot(const std::string& name) {
         const std::string path = folder.File(name);
         Engine::ScreenCapture::CaptureScreenshot(path);
         host->Step();
         if (const char* keep = std::getenv("VELK_KEEP_BOARD_SHOTS"))
-            std::filesystem::copy_file(path, std::string(keep) + "/" + name, std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(path, std::string(keep) + "/" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
         return path;
     }
 
     // The game from its start-up scene, playing itself at a quick pace.
-    void StartAutoplay()
-    {
+    void StartAutoplay() {
         GameScenesOptions options;
         options.autoplay = true;
         options.autoplaySettings.pace = 0.1f;
         GameScenes::Register(options);
         Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
     }
-
 };
 
-TEST_P(GameScreenshotTest, ASlidingLevelInPlay)
-{
+TEST_P(GameScreenshotTest, ASlidingLevelInPlay) {
     StartAutoplay();
     host->Step();
     int victories = 0, starts = 0, routes = 0;
@@ -70,8 +65,7 @@ TEST_P(GameScreenshotTest, ASlidingLevelInPlay)
     ZF::GE()->AttachEvent(EventDefines::GameOverVictory, 1000, EventHandler([&](const EventArgPtr&) { ++victories; }));
     ZF::GE()->AttachEvent(EventDefines::StartGame, 1000, EventHandler([&](const EventArgPtr&) { ++starts; }));
     ZF::GE()->AttachEvent(EventDefines::DidFoundLine, 1000, EventHandler([&](const EventArgPtr&) {
-                              if (victories > 0 && starts > 1 && ++routes == 10)
-                                  shoot = true;
+                              if (victories > 0 && starts > 1 && ++routes == 10) shoot = true;
                           }));
     ASSERT_TRUE(host->RunUntil([&] { return shoot; }, 60 * 60 * 4));
     const std::string tag = std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second);
@@ -86,8 +80,7 @@ TEST_P(GameScreenshotTest, ASlidingLevelInPlay)
 // The kept picture, drawn each frame only where something changed, against the same frame drawn
 // from scratch: through the start-up screen, the main dialog over the demonstration board, a new
 // game and its first level cleared.
-TEST_P(GameScreenshotTest, EveryFrameLooksLikeOneDrawnFromScratch)
-{
+TEST_P(GameScreenshotTest, EveryFrameLooksLikeOneDrawnFromScratch) {
     StartAutoplay();
     window->Resize(GetParam().first / 2, GetParam().second / 2);
     int starts = 0, victories = 0;
@@ -95,16 +88,20 @@ TEST_P(GameScreenshotTest, EveryFrameLooksLikeOneDrawnFromScratch)
     ZF::GE()->AttachEvent(EventDefines::GameOverVictory, 1000, EventHandler([&](const EventArgPtr&) { ++victories; }));
     int frames = 0, differing = 0, firstDiffering = -1;
     // Right after the window drew, before the frame goes on to change anything.
-    Engine::FrameHooks::Add(Engine::FramePhase::Render, [&] {
-        ++frames;
-        Engine::SurfacePtr kept = window->ReadFrame();
-        Engine::detail::RenderFrame(window->renderer(), window->clearColor());
-        Engine::SurfacePtr scratch = window->ReadFrame();
-        if (!kept || !scratch || std::memcmp(kept->pixels, scratch->pixels, static_cast<size_t>(kept->pitch) * kept->h) != 0) {
-            if (firstDiffering < 0) firstDiffering = frames;
-            ++differing;
-        }
-    }, 1000);
+    Engine::FrameHooks::Add(
+        Engine::FramePhase::Render,
+        [&] {
+            ++frames;
+            Engine::SurfacePtr kept = window->ReadFrame();
+            Engine::detail::RenderFrame(window->renderer(), window->clearColor());
+            Engine::SurfacePtr scratch = window->ReadFrame();
+            if (!kept || !scratch ||
+                std::memcmp(kept->pixels, scratch->pixels, static_cast<size_t>(kept->pitch) * kept->h) != 0) {
+                if (firstDiffering < 0) firstDiffering = frames;
+                ++differing;
+            }
+        },
+        1000);
     ASSERT_TRUE(host->RunUntil([&] { return victories > 0 && starts >= 2; }, 60 * 60 * 4));
     EXPECT_GE(victories, 1);
     EXPECT_EQ(differing, 0) << "first at frame " << firstDiffering << " of " << frames;

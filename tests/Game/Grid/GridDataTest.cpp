@@ -8,11 +8,9 @@ using ZGame::Velk::Core::Array2D;
 
 namespace {
 
-class GridDataTest : public GameStateFixture
-{
+class GridDataTest : public GameStateFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         GameStateFixture::SetUp();
         grid.Clear();
     }
@@ -20,18 +18,17 @@ protected:
     GridData& grid = GridData::Instance();
 
     // Fills the board from rows written top row first, as they are read.
-    void Board(int columns, const std::vector<std::vector<int>>& rowsTopFirst)
-    {
+    void Board(int columns, const std::vector<std::vector<int>>& rowsTopFirst) {
         const int rows = static_cast<int>(rowsTopFirst.size());
         grid.MatrixData()->Init(columns, rows);
         for (int r = 0; r < rows; ++r)
             for (int x = 0; x < columns; ++x)
-                grid.MatrixData()->Data()(x + 1, rows - r) = rowsTopFirst[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)];
+                grid.MatrixData()->Data()(x + 1, rows - r) =
+                    rowsTopFirst[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)];
     }
 };
 
-TEST_F(GridDataTest, OneSharedGraphOverOneMatrix)
-{
+TEST_F(GridDataTest, OneSharedGraphOverOneMatrix) {
     EXPECT_EQ(&GridData::Instance(), &grid);
     grid.MatrixData()->Init(4, 4);
     grid.BoardMatrix()->FillRandomIndexToMatrix(3);
@@ -39,15 +36,13 @@ TEST_F(GridDataTest, OneSharedGraphOverOneMatrix)
     EXPECT_TRUE(grid.Path()->HaveAnyPath());
     const auto pair = grid.FindPathInMatrix();
     ASSERT_TRUE(pair.has_value());
-    for (const Coord& c : *pair)
-    {
+    for (const Coord& c : *pair) {
         EXPECT_TRUE(c.X >= 0 && c.X < 4 && c.Y >= 0 && c.Y < 4) << c.X << "," << c.Y;
     }
     EXPECT_EQ(grid.GetIndex((*pair)[0]), grid.GetIndex((*pair)[1]));
 }
 
-TEST_F(GridDataTest, NoPairWhenTheOnlyMatchIsWalledIn)
-{
+TEST_F(GridDataTest, NoPairWhenTheOnlyMatchIsWalledIn) {
     // The two 7s sit diagonally in the middle; every other picture occurs once.
     Board(4, {{0, 1, 2, 3}, {3, 4, 5, 6}, {7, 1, 0, 2}, {4, 5, 6, 7}});
     EXPECT_FALSE(grid.FindPathInMatrix().has_value());
@@ -56,22 +51,21 @@ TEST_F(GridDataTest, NoPairWhenTheOnlyMatchIsWalledIn)
     EXPECT_FALSE(grid.FindPathInMatrix().has_value());
 }
 
-TEST_F(GridDataTest, SpritesOnlyForIndicesInTheList)
-{
+TEST_F(GridDataTest, SpritesOnlyForIndicesInTheList) {
     SpriteAssets* assets = root->AddComponent<SpriteAssets>();
     for (int i = 0; i < 3; ++i)
-        assets->listSprites.push_back(Engine::Sprite::Draw(4, 4, [](Engine::Pixmap&) {}, "p" + std::to_string(i)));
+        assets->listSprites.push_back(Engine::Sprite::Draw(
+            4, 4, [](Engine::Pixmap&) {}, "p" + std::to_string(i)));
     Board(2, {{-1, 3}, {2, 0}});
-    EXPECT_EQ(grid.GetSprite(Coord(0, 1)), nullptr);          // empty
-    EXPECT_EQ(grid.GetSprite(Coord(1, 1)), nullptr);          // equal to the count
+    EXPECT_EQ(grid.GetSprite(Coord(0, 1)), nullptr); // empty
+    EXPECT_EQ(grid.GetSprite(Coord(1, 1)), nullptr); // equal to the count
     EXPECT_EQ(grid.GetSprite(Coord(0, 0)), assets->listSprites[2]);
     EXPECT_EQ(grid.GetSprite(Coord(1, 0)), assets->listSprites[0]);
-    EXPECT_EQ(grid.GetIndex(Coord(5, 0)), -1);               // outside the matrix
+    EXPECT_EQ(grid.GetIndex(Coord(5, 0)), -1); // outside the matrix
     EXPECT_EQ(grid.GetSprite(Coord::Negative), nullptr);
 }
 
-TEST_F(GridDataTest, SavedBoardReadsBackIntoTheMatrix)
-{
+TEST_F(GridDataTest, SavedBoardReadsBackIntoTheMatrix) {
     GameSetting* setting = AddSetting();
     setting->ChangeCurrentData(GameStyle::Timing, GameMode::Hard);
     Board(2, {{1, 0}, {0, 1}});
@@ -85,8 +79,7 @@ TEST_F(GridDataTest, SavedBoardReadsBackIntoTheMatrix)
     EXPECT_EQ(grid.MatrixData()->Data(), before);
 }
 
-TEST_F(GridDataTest, ClearForgetsTheBoardButKeepsTheGraph)
-{
+TEST_F(GridDataTest, ClearForgetsTheBoardButKeepsTheGraph) {
     Board(2, {{1, 0}, {0, 1}});
     grid.SelectedCoords = {Coord(0, 0), Coord(1, 1)};
     grid.LockGrid();

@@ -24,35 +24,29 @@
 namespace GridFlowTests {
 
 // Every raise of the watched names, with the frame it happened in.
-class EventLog
-{
+class EventLog {
 public:
-    struct Entry
-    {
+    struct Entry {
         std::string name;
         int frame;
     };
 
-    void Watch(std::initializer_list<const char*> names, int priority = 100)
-    {
-        for (const char* name : names)
-        {
+    void Watch(std::initializer_list<const char*> names, int priority = 100) {
+        for (const char* name : names) {
             std::string n = name;
             ZF::GE()->AttachEvent(name, priority, EventHandler([this, n](const EventArgPtr&) {
                                       entries.push_back({n, Engine::Time::frameCount()});
                                   }));
         }
     }
-    int Count(const std::string& name) const
-    {
+    int Count(const std::string& name) const {
         int n = 0;
         for (const auto& e : entries)
             if (e.name == name) ++n;
         return n;
     }
     // The frame of the last raise of name, or -1.
-    int LastFrame(const std::string& name) const
-    {
+    int LastFrame(const std::string& name) const {
         for (auto it = entries.rbegin(); it != entries.rend(); ++it)
             if (it->name == name) return it->frame;
         return -1;
@@ -65,24 +59,27 @@ public:
 // The play screen elements of PlaySceneUIObject, built the way the scene builds them: the combo
 // bar sits in a panel with a "Combo" label that carries a looping animation; the hint button has
 // a label as its child.
-struct PlayScreen
-{
+struct PlayScreen {
     PlaySceneUIObject* ui = nullptr;
     Engine::SceneObject* comboPanel = nullptr;
     Engine::Text* comboLabel = nullptr;
     Engine::TweenAnimation* comboAnimation = nullptr;
     Engine::Text* hintLabel = nullptr;
 
-    static PlayScreen Build()
-    {
+    static PlayScreen Build() {
         PlayScreen s;
         Engine::SceneObject* root = Engine::SceneObject::Create("PlayScreen");
-        auto text = [&](const char* name) { return Engine::SceneObject::Create(name, root)->AddComponent<Engine::Text>(); };
-        auto button = [&](const char* name) { return Engine::SceneObject::Create(name, root)->AddComponent<Engine::Button>(); };
+        auto text = [&](const char* name) {
+            return Engine::SceneObject::Create(name, root)->AddComponent<Engine::Text>();
+        };
+        auto button = [&](const char* name) {
+            return Engine::SceneObject::Create(name, root)->AddComponent<Engine::Button>();
+        };
         s.ui = root->AddComponent<PlaySceneUIObject>();
         s.ui->pauseButton = button("Pause");
         s.ui->findButton = button("Find");
-        s.hintLabel = Engine::SceneObject::Create("Count", s.ui->findButton->gameObject())->AddComponent<Engine::Text>();
+        s.hintLabel =
+            Engine::SceneObject::Create("Count", s.ui->findButton->gameObject())->AddComponent<Engine::Text>();
         s.ui->shuffleButton = button("Shuffle");
         s.ui->gameTitleText = text("Title");
         s.ui->liveText = text("Lives");
@@ -98,18 +95,18 @@ struct PlayScreen
     }
 };
 
-class GridFlowTest : public GameStateFixture
-{
+class GridFlowTest : public GameStateFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         GameStateFixture::SetUp();
         setting = AddSetting();
     }
 
-    void UseLevels(std::vector<std::shared_ptr<const Level>> levels) { levelConfig = AddLevelConfig(std::move(levels)); }
-    static std::shared_ptr<const Level> TimedLevel(int timeToPlay, int playInTimingMode, int columns = 4, int rows = 2)
-    {
+    void UseLevels(std::vector<std::shared_ptr<const Level>> levels) {
+        levelConfig = AddLevelConfig(std::move(levels));
+    }
+    static std::shared_ptr<const Level> TimedLevel(int timeToPlay, int playInTimingMode, int columns = 4,
+                                                   int rows = 2) {
         auto level = std::make_shared<Level>();
         level->columns = columns;
         level->rows = rows;
@@ -119,9 +116,7 @@ protected:
     }
 
     // A board object with the behaviours T..., created the way the scene creates the board.
-    template <class... T>
-    Engine::SceneObject* Board()
-    {
+    template <class... T> Engine::SceneObject* Board() {
         Engine::SceneObject* board = Engine::SceneObject::Create("Grid");
         (board->AddComponent<T>(), ...);
         return board;

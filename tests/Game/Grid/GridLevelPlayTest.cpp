@@ -8,20 +8,16 @@
 
 namespace {
 
-class GridLevelPlayTest : public BoardFixture
-{
+class GridLevelPlayTest : public BoardFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         BoardFixture::SetUp();
         Watch({EventDefines::GameOverVictory, EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap,
                EventDefines::PreGameOverTimeOut});
     }
 
-    void Watch(std::initializer_list<const char*> names)
-    {
-        for (const char* name : names)
-        {
+    void Watch(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
             const std::string kept = name;
             ZF::GE()->AttachEvent(name, 1000, EventHandler([this, kept](const EventArgPtr&) {
                                       raised.push_back({kept, Engine::Time::frameCount()});
@@ -32,23 +28,20 @@ protected:
     LevelInfoStorage& Data() { return *setting->LevelData(); }
 
     // A new game as the play screen starts one.
-    void NewGame(GameStyle style, GameMode mode)
-    {
+    void NewGame(GameStyle style, GameMode mode) {
         setting->ChangeCurrentData(style, mode);
         levelConfig->CreateNew();
         Play();
     }
     // Plays the stored game (a continue, or the next level after a victory).
-    void Play()
-    {
+    void Play() {
         raised.clear();
         levelConfig->CalExtend();
         StartGame(40);
     }
 
     // Touches a pair that the path finder says connects and runs until the move has ended.
-    bool Match()
-    {
+    bool Match() {
         const auto pair = grid().FindPathInMatrix();
         EXPECT_TRUE(pair.has_value()) << "an unlocked board always has a move";
         if (!pair) return false;
@@ -60,17 +53,17 @@ protected:
         host->Step();
         return ended;
     }
-    int Ends() const
-    {
-        return Count(EventDefines::DidSwapGrid) + Count(EventDefines::DidCleanGrid) + Count(EventDefines::PreGameOverOutOfSwap);
+    int Ends() const {
+        return Count(EventDefines::DidSwapGrid) + Count(EventDefines::DidCleanGrid) +
+               Count(EventDefines::PreGameOverOutOfSwap);
     }
-    bool Over() const
-    {
-        return Count(EventDefines::GameOverVictory) + Count(EventDefines::GameOverTimeOut) + Count(EventDefines::GameOverOutOfSwap) > 0;
+    bool Over() const {
+        return Count(EventDefines::GameOverVictory) + Count(EventDefines::GameOverTimeOut) +
+                   Count(EventDefines::GameOverOutOfSwap) >
+               0;
     }
     // Plays until the game is over; the pairs played.
-    int PlayOut()
-    {
+    int PlayOut() {
         int pairs = 0;
         while (!Over() && pairs < 200 && Match()) ++pairs;
         return pairs;
@@ -78,8 +71,7 @@ protected:
 
     // A new engine host, framework and scene over the data folder of this one, as when the app
     // is closed and opened again; the last played game is made current as at start-up.
-    void Reopen(std::vector<std::shared_ptr<const Level>> levels)
-    {
+    void Reopen(std::vector<std::shared_ptr<const Level>> levels) {
         window.reset();
         host.reset(); // the running clock is stored as the behaviours go
         ZF::Reset();
@@ -95,8 +87,8 @@ protected:
         host->Run(3); // the board's first frames: the demonstration board
     }
 
-    static std::shared_ptr<const Level> TimedLevel(std::shared_ptr<const Level> level, int timeToPlay, int playInTimingMode)
-    {
+    static std::shared_ptr<const Level> TimedLevel(std::shared_ptr<const Level> level, int timeToPlay,
+                                                   int playInTimingMode) {
         auto copy = std::make_shared<Level>(*level);
         copy->timeToPlay = timeToPlay;
         copy->playInTimingMode = playInTimingMode;
@@ -107,17 +99,14 @@ protected:
 // Clears both levels of a two-level list in each style: pair points, pair bonus and time bonus,
 // the next level stored a frame after the victory with the refills of Normal, then the next turn
 // with its shorter time after the last level.
-TEST_F(GridLevelPlayTest, ClearedBoardsInEveryStyleScoreAdvanceAndRefill)
-{
-    struct Case
-    {
+TEST_F(GridLevelPlayTest, ClearedBoardsInEveryStyleScoreAdvanceAndRefill) {
+    struct Case {
         GameStyle style;
         float timeUsedAtStart; // a continued game's stored time
         bool pauseOnce;
     };
     for (const Case& c : {Case{GameStyle::PCClassic, 0.0f, false}, Case{GameStyle::Timing, 100.0f, false},
-                          Case{GameStyle::Quest, 0.0f, true}})
-    {
+                          Case{GameStyle::Quest, 0.0f, true}}) {
         SCOPED_TRACE(ToString(c.style));
         UseLevels({PlainLevel(4, 2), SlidingLevel(4, 4, MovingDirection::Bottom)});
         setting->ChangeCurrentData(c.style, GameMode::Normal);
@@ -129,16 +118,14 @@ TEST_F(GridLevelPlayTest, ClearedBoardsInEveryStyleScoreAdvanceAndRefill)
         const float base = c.style == GameStyle::Timing ? 480.0f : 600.0f;
         int expected = 0;
         int shuffles = 0; // spent by the board when a slide left no pair
-        for (int turnLevel = 0; turnLevel < 2; ++turnLevel)
-        {
+        for (int turnLevel = 0; turnLevel < 2; ++turnLevel) {
             SCOPED_TRACE(turnLevel);
             // Continued with time used, so no combo takes the clock below 0 (that would score).
             if (c.timeUsedAtStart > 0.0f) Data().TimePlayed().SetValue(c.timeUsedAtStart);
             Play();
             const int pairs = Data().LevelIndex().Value() == 0 ? 4 : 8;
             const int scoreBefore = Data().Score().Value();
-            if (c.pauseOnce)
-            {
+            if (c.pauseOnce) {
                 host->Run(120);
                 ZF::GE()->RaiseEvent(EventDefines::PauseGame);
                 ZF::GE()->RaiseEvent(EventDefines::ResumeGame);
@@ -176,10 +163,8 @@ TEST_F(GridLevelPlayTest, ClearedBoardsInEveryStyleScoreAdvanceAndRefill)
 
 // Time runs out with a pair played: the stored game goes back to the level's start, time used
 // included, and the lost board is not stored over it.
-TEST_F(GridLevelPlayTest, ATimeOutRollsTheStoredGameBackToTheLevelStart)
-{
-    for (GameMode mode : {GameMode::Normal, GameMode::Hardcore})
-    {
+TEST_F(GridLevelPlayTest, ATimeOutRollsTheStoredGameBackToTheLevelStart) {
+    for (GameMode mode : {GameMode::Normal, GameMode::Hardcore}) {
         SCOPED_TRACE(ToString(mode));
         UseLevels({TimedLevel(PlainLevel(6, 4), 3, 3), PlainLevel(6, 4)});
         setting->ChangeCurrentData(GameStyle::PCClassic, mode);
@@ -194,13 +179,10 @@ TEST_F(GridLevelPlayTest, ATimeOutRollsTheStoredGameBackToTheLevelStart)
         ASSERT_TRUE(host->RunUntil([&] { return Count(EventDefines::GameOverTimeOut) > 0; }, 4 * 60));
         EXPECT_EQ(Count(EventDefines::PreGameOverTimeOut), 1);
         host->Run(30);
-        if (mode == GameMode::Hardcore)
-        {
+        if (mode == GameMode::Hardcore) {
             EXPECT_EQ(Data().Score().Value(), 0);
             EXPECT_EQ(Data().Swap().Value(), setting->maxSwap);
-        }
-        else
-        {
+        } else {
             EXPECT_EQ(Data().Score().Value(), 400);
             EXPECT_EQ(Data().Swap().Value(), 6);
         }
@@ -216,12 +198,10 @@ TEST_F(GridLevelPlayTest, ATimeOutRollsTheStoredGameBackToTheLevelStart)
 
 // The last pair of a level with no connectable pair left and no shuffle: the game is lost and
 // rolled back. A stored board without a pair (closed during an offer) ends the same way once shown.
-TEST_F(GridLevelPlayTest, OutOfShufflesEndsTheGameAndRollsBack)
-{
+TEST_F(GridLevelPlayTest, OutOfShufflesEndsTheGameAndRollsBack) {
     const std::vector<std::vector<int>> stuckAfterOneMove = {{1, 5, 3, 1}, {4, 2, 7, 0}, {6, 0, 3, 6}, {2, 4, 5, 7}};
     const std::vector<std::vector<int>> stuck = {{0, 1, 2, 3}, {3, 4, 5, 6}, {7, 1, 0, 2}, {4, 5, 6, 7}};
-    for (int storedStuck = 0; storedStuck < 2; ++storedStuck)
-    {
+    for (int storedStuck = 0; storedStuck < 2; ++storedStuck) {
         SCOPED_TRACE(storedStuck ? "stored board without a pair" : "stuck after a move");
         UseLevels({PlainLevel(4, 4)});
         setting->ChangeCurrentData(GameStyle::Timing, GameMode::Hard);
@@ -262,24 +242,19 @@ TEST_F(GridLevelPlayTest, OutOfShufflesEndsTheGameAndRollsBack)
 // lands on the stored game, and the slide is not finished on the demonstration board that
 // follows (its end would store that board as the player's game).
 // Tiles on a stored board (its text form).
-int Tiles(const std::string& board)
-{
+int Tiles(const std::string& board) {
     int tiles = 0;
     std::stringstream in(board);
-    for (std::string cell; std::getline(in, cell, ',');)
-        tiles += cell != "-1";
+    for (std::string cell; std::getline(in, cell, ',');) tiles += cell != "-1";
     return tiles;
 }
 
-TEST_F(GridLevelPlayTest, AQuitDuringAMoveStopsTheMove)
-{
-    struct Case
-    {
+TEST_F(GridLevelPlayTest, AQuitDuringAMoveStopsTheMove) {
+    struct Case {
         const char* moment;
         const char* after; // the quit comes after this event's raise for the second move
     };
-    for (const Case& c : {Case{"removal", EventDefines::DidFoundLine}, Case{"slide", EventDefines::DidRemovedCells}})
-    {
+    for (const Case& c : {Case{"removal", EventDefines::DidFoundLine}, Case{"slide", EventDefines::DidRemovedCells}}) {
         SCOPED_TRACE(c.moment);
         UseLevels({SlidingLevel(6, 4, MovingDirection::Bottom)});
         setting->ChangeCurrentData(GameStyle::PCClassic, GameMode::Normal);
@@ -304,14 +279,11 @@ TEST_F(GridLevelPlayTest, AQuitDuringAMoveStopsTheMove)
         EXPECT_EQ(Count(EventDefines::DidMovedCells), moved);
         EXPECT_EQ(Count(EventDefines::DidSwapGrid), 1);
         const std::string afterQuit = Data().MatrixSavedData().Value();
-        if (std::string(c.after) == EventDefines::DidFoundLine)
-        {
+        if (std::string(c.after) == EventDefines::DidFoundLine) {
             // Nothing of the move was stored yet: the game stands before the pair.
             EXPECT_EQ(afterQuit, stored) << "a board of after the quit was stored";
             EXPECT_EQ(Data().Score().Value(), score);
-        }
-        else
-        {
+        } else {
             // The pair's points were written: the slide is finished at once and stored with
             // them, so the stored game is the one the move ends in.
             EXPECT_EQ(Tiles(afterQuit), Tiles(stored) - 2) << afterQuit;
@@ -329,8 +301,7 @@ TEST_F(GridLevelPlayTest, AQuitDuringAMoveStopsTheMove)
 }
 
 // A game played, paused and closed is continued on a new host over the same data folder.
-TEST_F(GridLevelPlayTest, AGameContinuesOnANewHostOverTheSameDataFolder)
-{
+TEST_F(GridLevelPlayTest, AGameContinuesOnANewHostOverTheSameDataFolder) {
     const std::vector<std::shared_ptr<const Level>> levels{PlainLevel(4, 2), SlidingLevel(6, 4, MovingDirection::Left)};
     UseLevels(levels);
     setting->ChangeCurrentData(GameStyle::Timing, GameMode::Hard);
@@ -375,8 +346,7 @@ TEST_F(GridLevelPlayTest, AGameContinuesOnANewHostOverTheSameDataFolder)
 
 // The markers outside the board follow every build, also one for a level of another size made
 // while resizing is off (the exit from the won dialog builds the next level's board at once).
-TEST_F(GridLevelPlayTest, TheRingMarkersFollowEveryBoardBuild)
-{
+TEST_F(GridLevelPlayTest, TheRingMarkersFollowEveryBoardBuild) {
     UseLevels({PlainLevel(4, 2), PlainLevel(8, 5)});
     setting->ChangeCurrentData(GameStyle::PCClassic, GameMode::Easy);
     levelConfig->CreateNew();
@@ -402,8 +372,7 @@ TEST_F(GridLevelPlayTest, TheRingMarkersFollowEveryBoardBuild)
 
 // Two taps on the shuffle button with one shuffle left: the first shuffles, the second finds
 // the button showing 0 and spends nothing, so the move check keeps its reserve shuffle.
-TEST_F(GridLevelPlayTest, ADoubleTapOnTheLastShuffleSpendsOne)
-{
+TEST_F(GridLevelPlayTest, ADoubleTapOnTheLastShuffleSpendsOne) {
     UseLevels({PlainLevel(6, 4)});
     setting->ChangeCurrentData(GameStyle::PCClassic, GameMode::Normal);
     levelConfig->CreateNew();

@@ -8,44 +8,38 @@ using namespace GridFlowTests;
 
 namespace {
 
-class GridLevelTest : public GridFlowTest
-{
+class GridLevelTest : public GridFlowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         GridFlowTest::SetUp();
         log.Watch({EventDefines::GameOverVictory, EventDefines::StartRandomGame, EventDefines::DidMovedCells});
     }
 
     // A new game in style and mode, started as the play scene starts it.
-    void NewGame(GameStyle style, GameMode mode)
-    {
+    void NewGame(GameStyle style, GameMode mode) {
         setting->ChangeCurrentData(style, mode);
         levelConfig->CreateNew();
         Raise(EventDefines::StartGame);
     }
-    void RemovePairs(int n)
-    {
+    void RemovePairs(int n) {
         for (int i = 0; i < n; ++i) Raise(EventDefines::DidRemovedCells);
     }
 };
 
-TEST_F(GridLevelTest, ClearedBoardScoresPairsPairBonusAndTimeBonus)
-{
+TEST_F(GridLevelTest, ClearedBoardScoresPairsPairBonusAndTimeBonus) {
     UseLevels(Levels());
     Board<GridLevel>();
-    struct Case
-    {
+    struct Case {
         GameStyle style;
         float timePlayedAtClear;
         int expected;
     };
     // 71 x 20 for the removals, 5 x 71 for the pairs, the time left (rounded down) x 2.5.
-    for (const Case& c : {Case{GameStyle::PCClassic, 0.0f, 1420 + 355 + 1500},
-                          Case{GameStyle::PCClassic, 100.0f, 1420 + 355 + 1250},
-                          Case{GameStyle::Quest, 599.5f, 1420 + 355 + 0},
-                          Case{GameStyle::Timing, 0.7f, 1420 + 355 + 1197},    // 479 x 2.5 truncated
-                          Case{GameStyle::PCClassic, 650.0f, 1420 + 355 + 0}}) // no negative bonus
+    for (const Case& c :
+         {Case{GameStyle::PCClassic, 0.0f, 1420 + 355 + 1500}, Case{GameStyle::PCClassic, 100.0f, 1420 + 355 + 1250},
+          Case{GameStyle::Quest, 599.5f, 1420 + 355 + 0},
+          Case{GameStyle::Timing, 0.7f, 1420 + 355 + 1197},    // 479 x 2.5 truncated
+          Case{GameStyle::PCClassic, 650.0f, 1420 + 355 + 0}}) // no negative bonus
     {
         SCOPED_TRACE(c.timePlayedAtClear);
         NewGame(c.style, GameMode::Normal);
@@ -61,8 +55,7 @@ TEST_F(GridLevelTest, ClearedBoardScoresPairsPairBonusAndTimeBonus)
     }
 }
 
-TEST_F(GridLevelTest, NextLevelIsStoredAFrameAfterTheVictoryWithTheBackupBeforeTheRefills)
-{
+TEST_F(GridLevelTest, NextLevelIsStoredAFrameAfterTheVictoryWithTheBackupBeforeTheRefills) {
     UseLevels(Levels(3));
     Board<GridLevel>();
     NewGame(GameStyle::Timing, GameMode::Normal);
@@ -86,29 +79,22 @@ TEST_F(GridLevelTest, NextLevelIsStoredAFrameAfterTheVictoryWithTheBackupBeforeT
     EXPECT_EQ(backup->Remind().Value(), 2);
 }
 
-TEST_F(GridLevelTest, RefillsByModeLevelAndCap)
-{
+TEST_F(GridLevelTest, RefillsByModeLevelAndCap) {
     UseLevels(Levels(4));
     Board<GridLevel>();
-    struct Case
-    {
+    struct Case {
         GameMode mode;
         int levelIndex; // the level cleared
         int swap, remind;
         int expectedSwap, expectedRemind;
     };
-    for (const Case& c : {Case{GameMode::Easy, 0, 3, 3, 4, 3},
-                          Case{GameMode::Easy, 1, -1, 0, 0, 0},
-                          Case{GameMode::Easy, 0, 10, 5, 10, 5},
-                          Case{GameMode::Normal, 2, 3, 3, 4, 4},
-                          Case{GameMode::Normal, 1, -1, 5, 0, 5},
-                          Case{GameMode::Normal, 0, 10, 4, 10, 5},
+    for (const Case& c : {Case{GameMode::Easy, 0, 3, 3, 4, 3}, Case{GameMode::Easy, 1, -1, 0, 0, 0},
+                          Case{GameMode::Easy, 0, 10, 5, 10, 5}, Case{GameMode::Normal, 2, 3, 3, 4, 4},
+                          Case{GameMode::Normal, 1, -1, 5, 0, 5}, Case{GameMode::Normal, 0, 10, 4, 10, 5},
                           Case{GameMode::Hard, 0, 3, 3, 4, 4},   // into index 1, odd
                           Case{GameMode::Hard, 1, 3, 3, 3, 3},   // into index 2
                           Case{GameMode::Hard, 2, 10, 5, 10, 5}, // odd, but at the caps
-                          Case{GameMode::Hardcore, 0, 3, 3, 3, 3},
-                          Case{GameMode::Hardcore, 2, -1, 0, -1, 0}})
-    {
+                          Case{GameMode::Hardcore, 0, 3, 3, 3, 3}, Case{GameMode::Hardcore, 2, -1, 0, -1, 0}}) {
         SCOPED_TRACE(::testing::Message() << ToString(c.mode) << " level " << c.levelIndex << " swap " << c.swap);
         NewGame(GameStyle::Quest, c.mode);
         Data().LevelIndex().SetValue(c.levelIndex);
@@ -122,8 +108,7 @@ TEST_F(GridLevelTest, RefillsByModeLevelAndCap)
     }
 }
 
-TEST_F(GridLevelTest, AfterTheLastLevelTheNextTurnStartsAtTheFirstUpToTheLastTurn)
-{
+TEST_F(GridLevelTest, AfterTheLastLevelTheNextTurnStartsAtTheFirstUpToTheLastTurn) {
     UseLevels(Levels(2));
     Board<GridLevel>();
     NewGame(GameStyle::PCClassic, GameMode::Easy);
@@ -142,12 +127,10 @@ TEST_F(GridLevelTest, AfterTheLastLevelTheNextTurnStartsAtTheFirstUpToTheLastTur
     EXPECT_EQ(Data().Turn().Value(), setting->maxTurn);
 }
 
-TEST_F(GridLevelTest, ALossRollsBackToTheLevelStartAndHardcoreStartsOver)
-{
+TEST_F(GridLevelTest, ALossRollsBackToTheLevelStartAndHardcoreStartsOver) {
     UseLevels(Levels(3));
     Board<GridLevel>();
-    for (const char* loss : {EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap})
-    {
+    for (const char* loss : {EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap}) {
         SCOPED_TRACE(loss);
         NewGame(GameStyle::Timing, GameMode::Hard);
         Data().LevelIndex().SetValue(2);
@@ -186,12 +169,10 @@ TEST_F(GridLevelTest, ALossRollsBackToTheLevelStartAndHardcoreStartsOver)
 
 // The clock writes the time used on a loss; the roll-back must come after it, or a continued
 // game starts with the lost level's time used up.
-TEST_F(GridLevelTest, RollBackComesAfterTheClockWhicheverIsAddedFirst)
-{
+TEST_F(GridLevelTest, RollBackComesAfterTheClockWhicheverIsAddedFirst) {
     UseLevels({TimedLevel(5, 5)});
     for (bool levelFirst : {true, false})
-        for (const char* loss : {EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap})
-        {
+        for (const char* loss : {EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap}) {
             SCOPED_TRACE(::testing::Message() << loss << (levelFirst ? " level first" : " timer first"));
             Engine::SceneObject* board = levelFirst ? Board<GridLevel, GridTimer>() : Board<GridTimer, GridLevel>();
             NewGame(GameStyle::PCClassic, GameMode::Normal);
@@ -203,12 +184,10 @@ TEST_F(GridLevelTest, RollBackComesAfterTheClockWhicheverIsAddedFirst)
         }
 }
 
-TEST_F(GridLevelTest, NoPointsNorVictoryFromARemovalThatEndsAfterTheGame)
-{
+TEST_F(GridLevelTest, NoPointsNorVictoryFromARemovalThatEndsAfterTheGame) {
     UseLevels(Levels());
     Board<GridLevel>();
-    for (const char* end : {EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap, EventDefines::QuitGame})
-    {
+    for (const char* end : {EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap, EventDefines::QuitGame}) {
         SCOPED_TRACE(end);
         NewGame(GameStyle::PCClassic, GameMode::Normal);
         RemovePairs(2);
@@ -224,8 +203,7 @@ TEST_F(GridLevelTest, NoPointsNorVictoryFromARemovalThatEndsAfterTheGame)
     }
 }
 
-TEST_F(GridLevelTest, AContinuedGameCountsOnlyItsOwnPairsForThePairBonus)
-{
+TEST_F(GridLevelTest, AContinuedGameCountsOnlyItsOwnPairsForThePairBonus) {
     UseLevels(Levels());
     Board<GridLevel>();
     NewGame(GameStyle::PCClassic, GameMode::Easy);
@@ -240,13 +218,11 @@ TEST_F(GridLevelTest, AContinuedGameCountsOnlyItsOwnPairsForThePairBonus)
 
 // A board stored during an offer may have no connectable pair: once shown, it gets the check
 // that follows a move (a shuffle, or the end when none is left).
-TEST_F(GridLevelTest, AShownBoardWithoutAPairIsCheckedOnce)
-{
+TEST_F(GridLevelTest, AShownBoardWithoutAPairIsCheckedOnce) {
     UseLevels({TimedLevel(600, 480, 4, 4)});
     Board<GridLevel>();
     GridData& grid = GridData::Instance();
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::vector<int> board; // 4 x 4, row by row
         int checks;
@@ -254,12 +230,12 @@ TEST_F(GridLevelTest, AShownBoardWithoutAPairIsCheckedOnce)
     // The two 7s sit diagonally in the middle, walled in; every other picture occurs once.
     const std::vector<int> stuck{0, 1, 2, 3, 4, 7, 5, 6, 8, 9, 7, 10, 11, 12, 13, 14};
     const std::vector<int> open{0, 0, 2, 3, 4, 7, 5, 6, 8, 9, 7, 10, 11, 12, 13, 14};
-    for (const Case& c : {Case{"stuck", stuck, 1}, Case{"playable", open, 0}})
-    {
+    for (const Case& c : {Case{"stuck", stuck, 1}, Case{"playable", open, 0}}) {
         SCOPED_TRACE(c.name);
         NewGame(GameStyle::PCClassic, GameMode::Easy);
         grid.MatrixData()->Init(4, 4);
-        for (int i = 0; i < 16; ++i) grid.MatrixData()->Data()(i % 4 + 1, i / 4 + 1) = c.board[static_cast<std::size_t>(i)];
+        for (int i = 0; i < 16; ++i)
+            grid.MatrixData()->Data()(i % 4 + 1, i / 4 + 1) = c.board[static_cast<std::size_t>(i)];
         grid.UnLockGrid();
         log.Clear();
         Raise(EventDefines::DidShowSprite);
@@ -281,8 +257,7 @@ TEST_F(GridLevelTest, AShownBoardWithoutAPairIsCheckedOnce)
     EXPECT_EQ(log.Count(EventDefines::DidMovedCells), 0);
 }
 
-TEST_F(GridLevelTest, WelcomeAsksForADemonstrationBoardAFrameAfterTheStartAndEachQuit)
-{
+TEST_F(GridLevelTest, WelcomeAsksForADemonstrationBoardAFrameAfterTheStartAndEachQuit) {
     UseLevels(Levels());
     Board<GridWelcome>();
     Frames(1); // its first frame
@@ -303,8 +278,7 @@ TEST_F(GridLevelTest, WelcomeAsksForADemonstrationBoardAFrameAfterTheStartAndEac
 
 namespace {
 
-TEST_F(GridLevelTest, AGameStartedBeforeTheBoardsFirstFrameGetsNoDemonstrationBoard)
-{
+TEST_F(GridLevelTest, AGameStartedBeforeTheBoardsFirstFrameGetsNoDemonstrationBoard) {
     UseLevels(Levels());
     Board<GridWelcome>();
     Raise(EventDefines::StartGame);

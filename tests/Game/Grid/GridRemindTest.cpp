@@ -7,11 +7,9 @@ using namespace GridFlowTests;
 
 namespace {
 
-class GridRemindTest : public GridFlowTest
-{
+class GridRemindTest : public GridFlowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         GridFlowTest::SetUp();
         UseLevels({TimedLevel(600, 480, 4, 4)});
         remind = Board<GridRemind>()->GetComponent<GridRemind>();
@@ -21,14 +19,12 @@ protected:
         Frames(1);
     }
     // Tiles as the board builds them: a button with a looping hint animation.
-    void BuildCells(int columns, int rows)
-    {
+    void BuildCells(int columns, int rows) {
         GridData& grid = GridData::Instance();
         grid.Cells = ZGame::Velk::Core::Array2D<Engine::Ref<CellObject>>(columns, rows);
         Engine::SceneObject* container = Engine::SceneObject::Create("Cells");
         for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < columns; ++x)
-            {
+            for (int x = 0; x < columns; ++x) {
                 Engine::SceneObject* o = Engine::SceneObject::Create("Cell", container);
                 o->AddComponent<Engine::Button>();
                 o->AddComponent<Engine::TweenAnimation>();
@@ -38,22 +34,20 @@ protected:
             }
     }
     // Row by row from y = 0.
-    static void Fill(const std::vector<int>& values)
-    {
+    static void Fill(const std::vector<int>& values) {
         GridData& grid = GridData::Instance();
         grid.MatrixData()->Init(4, 4);
-        for (int i = 0; i < 16; ++i) grid.MatrixData()->Data()(i % 4 + 1, i / 4 + 1) = values[static_cast<std::size_t>(i)];
+        for (int i = 0; i < 16; ++i)
+            grid.MatrixData()->Data()(i % 4 + 1, i / 4 + 1) = values[static_cast<std::size_t>(i)];
     }
-    void NewGame(GameMode mode, int hints)
-    {
+    void NewGame(GameMode mode, int hints) {
         setting->ChangeCurrentData(GameStyle::PCClassic, mode);
         levelConfig->CreateNew();
         Data().Remind().SetValue(hints);
         Raise(EventDefines::StartGame);
     }
     static CellObject* Cell(int x, int y) { return GridData::Instance().Cells(x, y).get(); }
-    int MarkedCount() const
-    {
+    int MarkedCount() const {
         int n = 0;
         for (int x = 0; x < 4; ++x)
             for (int y = 0; y < 4; ++y) n += Cell(x, y)->IsReminding() ? 1 : 0;
@@ -63,8 +57,7 @@ protected:
     GridRemind* remind = nullptr;
 };
 
-TEST_F(GridRemindTest, ARequestSpendsAHintAndMarksAConnectablePair)
-{
+TEST_F(GridRemindTest, ARequestSpendsAHintAndMarksAConnectablePair) {
     NewGame(GameMode::Normal, 1);
     Raise(EventDefines::SearchPath);
     EXPECT_EQ(Data().Remind().Value(), 0);
@@ -86,8 +79,7 @@ TEST_F(GridRemindTest, ARequestSpendsAHintAndMarksAConnectablePair)
     EXPECT_EQ(MarkedCount(), 0) << "no hint left";
 }
 
-TEST_F(GridRemindTest, ARequestOnABoardWithoutAPairSpendsTheHintAndMarksNothing)
-{
+TEST_F(GridRemindTest, ARequestOnABoardWithoutAPairSpendsTheHintAndMarksNothing) {
     Fill({0, 1, 2, 3, 4, 7, 5, 6, 8, 9, 7, 10, 11, 12, 13, 14});
     NewGame(GameMode::Hard, 2);
     Raise(EventDefines::SearchPath);
@@ -98,8 +90,7 @@ TEST_F(GridRemindTest, ARequestOnABoardWithoutAPairSpendsTheHintAndMarksNothing)
 
 // A hint asked for while a match or a shuffle is under way, while paused, or with no game in
 // play would mark tiles that are about to change, or spend a hint on a board not played.
-TEST_F(GridRemindTest, RequestsOnlyCountOnABoardInPlay)
-{
+TEST_F(GridRemindTest, RequestsOnlyCountOnABoardInPlay) {
     GridData& grid = GridData::Instance();
     NewGame(GameMode::Normal, 3);
     grid.LockGrid();
@@ -116,8 +107,7 @@ TEST_F(GridRemindTest, RequestsOnlyCountOnABoardInPlay)
     EXPECT_EQ(MarkedCount(), 0);
 }
 
-TEST_F(GridRemindTest, EasyMarksAPairByItselfAfterTheWaitAndSpendsNothing)
-{
+TEST_F(GridRemindTest, EasyMarksAPairByItselfAfterTheWaitAndSpendsNothing) {
     NewGame(GameMode::Easy, 5);
     // 20 s of 1/60 s frames: the wait reaches 20 s at frame 1200 (within a float step), and
     // the hint shows in the frame after.
@@ -139,12 +129,10 @@ TEST_F(GridRemindTest, EasyMarksAPairByItselfAfterTheWaitAndSpendsNothing)
     EXPECT_EQ(MarkedCount(), 2);
 }
 
-TEST_F(GridRemindTest, OtherModesAndTheDemonstrationBoardNeverHintByThemselves)
-{
+TEST_F(GridRemindTest, OtherModesAndTheDemonstrationBoardNeverHintByThemselves) {
     Frames(1300); // before any game: the welcome board
     EXPECT_EQ(MarkedCount(), 0);
-    for (GameMode mode : {GameMode::Normal, GameMode::Hard, GameMode::Hardcore})
-    {
+    for (GameMode mode : {GameMode::Normal, GameMode::Hard, GameMode::Hardcore}) {
         NewGame(mode, 5);
         Frames(1300);
         EXPECT_EQ(MarkedCount(), 0) << ToString(mode);
@@ -152,11 +140,10 @@ TEST_F(GridRemindTest, OtherModesAndTheDemonstrationBoardNeverHintByThemselves)
 }
 
 // Automatic hints stop with every end of play, and a hint left on screen goes.
-TEST_F(GridRemindTest, HintsStopAtEveryEndOfPlayAndComeBackWhenArmed)
-{
-    for (const char* end : {EventDefines::PreGameOverTimeOut, EventDefines::PreGameOverOutOfSwap, EventDefines::GameOverTimeOut,
-                            EventDefines::GameOverOutOfSwap, EventDefines::GameOverVictory, EventDefines::QuitGame})
-    {
+TEST_F(GridRemindTest, HintsStopAtEveryEndOfPlayAndComeBackWhenArmed) {
+    for (const char* end :
+         {EventDefines::PreGameOverTimeOut, EventDefines::PreGameOverOutOfSwap, EventDefines::GameOverTimeOut,
+          EventDefines::GameOverOutOfSwap, EventDefines::GameOverVictory, EventDefines::QuitGame}) {
         SCOPED_TRACE(end);
         NewGame(GameMode::Easy, 5);
         Frames(1210);
@@ -166,8 +153,8 @@ TEST_F(GridRemindTest, HintsStopAtEveryEndOfPlayAndComeBackWhenArmed)
         Frames(1300);
         EXPECT_EQ(MarkedCount(), 0) << "no hints on a lost or demonstration board";
     }
-    for (const char* arm : {EventDefines::OnRewardedTimeOut, EventDefines::OnRewardedOutOfSwap, EventDefines::StartGame})
-    {
+    for (const char* arm :
+         {EventDefines::OnRewardedTimeOut, EventDefines::OnRewardedOutOfSwap, EventDefines::StartGame}) {
         SCOPED_TRACE(arm);
         Raise(EventDefines::PreGameOverTimeOut);
         Raise(arm);
@@ -177,8 +164,7 @@ TEST_F(GridRemindTest, HintsStopAtEveryEndOfPlayAndComeBackWhenArmed)
     }
 }
 
-TEST_F(GridRemindTest, ArmingClearsTheHighlightOfAnEarlierHint)
-{
+TEST_F(GridRemindTest, ArmingClearsTheHighlightOfAnEarlierHint) {
     NewGame(GameMode::Normal, 5);
     Raise(EventDefines::SearchPath);
     ASSERT_EQ(MarkedCount(), 2);
@@ -190,8 +176,7 @@ TEST_F(GridRemindTest, ArmingClearsTheHighlightOfAnEarlierHint)
     EXPECT_EQ(Data().Remind().Value(), 3);
 }
 
-TEST_F(GridRemindTest, AShuffleClearsTheHintAndAClearedBoardStopsTheWait)
-{
+TEST_F(GridRemindTest, AShuffleClearsTheHintAndAClearedBoardStopsTheWait) {
     NewGame(GameMode::Easy, 5);
     Frames(1210);
     ASSERT_EQ(MarkedCount(), 2);

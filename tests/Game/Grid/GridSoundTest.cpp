@@ -15,11 +15,9 @@ using namespace GridFlowTests;
 
 namespace {
 
-class GridSoundTest : public GridFlowTest
-{
+class GridSoundTest : public GridFlowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         // The media manager reads its configuration when the framework is first used.
         Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
@@ -31,8 +29,7 @@ protected:
         Board<GridSound>();
         Frames(1);
     }
-    static Engine::AudioSource* Source(const std::string& sound)
-    {
+    static Engine::AudioSource* Source(const std::string& sound) {
         auto* media = dynamic_cast<ZFramework::Implement::MediaManager*>(ZF::MA().get());
         std::shared_ptr<ZFramework::Implement::AudioClipPlayer> player;
         if (!media || !media->SoundFX().GetPlayer(sound, player) || !player) return nullptr;
@@ -41,8 +38,7 @@ protected:
     // What the play scene does with the player's setting.
     void ApplySoundSetting() { ZF::MA()->MuteSound(!setting->SoundState().Value()); }
 
-    struct Cue
-    {
+    struct Cue {
         const char* event;
         const char* sound;
     };
@@ -52,11 +48,9 @@ protected:
                                 {EventDefines::DidShuffleGrid, "Swap"}};
 };
 
-TEST_F(GridSoundTest, EachCuePlaysItsEffectAndOnlyThat)
-{
+TEST_F(GridSoundTest, EachCuePlaysItsEffectAndOnlyThat) {
     ApplySoundSetting();
-    for (std::size_t i = 0; i < cues.size(); ++i)
-    {
+    for (std::size_t i = 0; i < cues.size(); ++i) {
         SCOPED_TRACE(cues[i].event);
         Raise(cues[i].event);
         Engine::AudioSource* source = Source(cues[i].sound);
@@ -69,12 +63,10 @@ TEST_F(GridSoundTest, EachCuePlaysItsEffectAndOnlyThat)
     }
 }
 
-TEST_F(GridSoundTest, NothingIsHeardWithSoundOff)
-{
+TEST_F(GridSoundTest, NothingIsHeardWithSoundOff) {
     setting->SoundState().SetValue(false);
     ApplySoundSetting();
-    for (const Cue& cue : cues)
-    {
+    for (const Cue& cue : cues) {
         SCOPED_TRACE(cue.event);
         Raise(cue.event);
         Engine::AudioSource* source = Source(cue.sound);
@@ -86,8 +78,7 @@ TEST_F(GridSoundTest, NothingIsHeardWithSoundOff)
     EXPECT_FALSE(Source("Swap")->mute()) << "switching sound on reaches a playing effect";
 }
 
-TEST_F(GridSoundTest, OtherBoardEventsAreSilent)
-{
+TEST_F(GridSoundTest, OtherBoardEventsAreSilent) {
     ApplySoundSetting();
     for (const char* e : {EventDefines::DidSelected2Cell, EventDefines::DidRemovedCells, EventDefines::DidCleanGrid,
                           EventDefines::ShuffleGridSprite, EventDefines::DidSwapGrid, EventDefines::GameOverVictory})

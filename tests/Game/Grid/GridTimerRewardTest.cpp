@@ -8,11 +8,9 @@ using namespace AdsBoardTest;
 
 namespace {
 
-class GridTimerRewardTest : public AdsBoardFixture
-{
+class GridTimerRewardTest : public AdsBoardFixture {
 protected:
-    bool Match()
-    {
+    bool Match() {
         const auto pair = grid().FindPathInMatrix();
         EXPECT_TRUE(pair.has_value());
         if (!pair) return false;
@@ -20,16 +18,17 @@ protected:
         Touch((*pair)[0]);
         Touch((*pair)[1]);
         const bool ended = host->RunUntil(
-            [&] { return Count(EventDefines::DidSwapGrid) + Count(EventDefines::DidCleanGrid) > before &&
-                          (!grid().IsLocked() || Count(EventDefines::DidCleanGrid) > 0); },
+            [&] {
+                return Count(EventDefines::DidSwapGrid) + Count(EventDefines::DidCleanGrid) > before &&
+                       (!grid().IsLocked() || Count(EventDefines::DidCleanGrid) > 0);
+            },
             600);
         host->Step();
         return ended;
     }
 };
 
-TEST_F(GridTimerRewardTest, ATimeOutPaidByARewardGivesSixtySecondsAndTheLevelIsStillWon)
-{
+TEST_F(GridTimerRewardTest, ATimeOutPaidByARewardGivesSixtySecondsAndTheLevelIsStillWon) {
     StartAds();
     auto level = std::make_shared<Level>(*PlainLevel(4, 2));
     level->timeToPlay = 2;

@@ -9,16 +9,13 @@ using namespace GridFlowTests;
 
 namespace {
 
-class GridTimerTest : public GridFlowTest
-{
+class GridTimerTest : public GridFlowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         GridFlowTest::SetUp();
         log.Watch({EventDefines::PreGameOverTimeOut});
     }
-    GridTimer* Start(GameStyle style, int timeToPlay = 600, int playInTimingMode = 480)
-    {
+    GridTimer* Start(GameStyle style, int timeToPlay = 600, int playInTimingMode = 480) {
         UseLevels({TimedLevel(timeToPlay, playInTimingMode)});
         screen = PlayScreen::Build();
         GridTimer* timer = Board<GridTimer>()->GetComponent<GridTimer>();
@@ -34,43 +31,47 @@ protected:
     PlayScreen screen;
 };
 
-TEST_F(GridTimerTest, QuickMovesInTheTimedStyleGiveTimeBackWithAShrinkingWindow)
-{
+TEST_F(GridTimerTest, QuickMovesInTheTimedStyleGiveTimeBackWithAShrinkingWindow) {
     GridTimer* timer = Start(GameStyle::Timing);
     Raise(EventDefines::PauseGame);
     Data().TimePlayed().SetValue(200.0f);
     Raise(EventDefines::StartGame);
-    struct Expect
-    {
+    struct Expect {
         float bonus, window;
         const char* label;
     };
     // Move 1 only starts counting; moves 2 to 4 give 1 s in a 9 s window, 5 and 6 give 2 s in 7 s,
     // 7 and 8 give 4 s in 5 s, then 7 s and 10 s in 4 s windows, and 12 s from then on.
-    const std::vector<Expect> moves{{0, 0, ""},      {1, 9, "+1 seconds."},  {1, 9, "+1 seconds."},
-                                    {1, 9, "+1 seconds."}, {2, 7, "+2 seconds."}, {2, 7, "+2 seconds."},
-                                    {4, 5, "+4 seconds."}, {4, 5, "+4 seconds."}, {7, 4, "+7 seconds."},
-                                    {7, 4, "+7 seconds."}, {10, 4, "+10 seconds."}, {10, 4, "+10 seconds."},
-                                    {12, 4, "+12 seconds."}, {12, 4, "+12 seconds."}, {12, 4, "+12 seconds."}};
+    const std::vector<Expect> moves{{0, 0, ""},
+                                    {1, 9, "+1 seconds."},
+                                    {1, 9, "+1 seconds."},
+                                    {1, 9, "+1 seconds."},
+                                    {2, 7, "+2 seconds."},
+                                    {2, 7, "+2 seconds."},
+                                    {4, 5, "+4 seconds."},
+                                    {4, 5, "+4 seconds."},
+                                    {7, 4, "+7 seconds."},
+                                    {7, 4, "+7 seconds."},
+                                    {10, 4, "+10 seconds."},
+                                    {10, 4, "+10 seconds."},
+                                    {12, 4, "+12 seconds."},
+                                    {12, 4, "+12 seconds."},
+                                    {12, 4, "+12 seconds."}};
     Data().Score().SetValue(0);
     float expected = timer->TimePlayed();
-    for (std::size_t i = 0; i < moves.size(); ++i)
-    {
+    for (std::size_t i = 0; i < moves.size(); ++i) {
         SCOPED_TRACE(i + 1);
         Move();
         expected -= moves[i].bonus;
         EXPECT_NEAR(timer->TimePlayed(), expected, 0.01); // float sums of frame steps
         EXPECT_EQ(timer->CurrentComboIndex(), static_cast<int>(i) + 1);
-        if (i > 0)
-        {
+        if (i > 0) {
             EXPECT_FLOAT_EQ(timer->CurrentWaitCombo(), moves[i].window);
             EXPECT_FLOAT_EQ(timer->MaxWaitCombo(), moves[i].window);
             EXPECT_EQ(screen.comboLabel->text(), moves[i].label);
             EXPECT_TRUE(screen.comboPanel->activeSelf());
             EXPECT_TRUE(screen.comboAnimation->isPlaying());
-        }
-        else
-        {
+        } else {
             EXPECT_FLOAT_EQ(timer->CurrentWaitCombo(), 0.0f) << "the first move opens no window";
             EXPECT_FALSE(screen.comboPanel->activeSelf());
         }
@@ -80,8 +81,7 @@ TEST_F(GridTimerTest, QuickMovesInTheTimedStyleGiveTimeBackWithAShrinkingWindow)
     EXPECT_EQ(Data().Score().Value(), 0) << "only bonuses beyond a full clock score";
 }
 
-TEST_F(GridTimerTest, TheComboWindowRunsOutAndAMissedPairEndsTheCombo)
-{
+TEST_F(GridTimerTest, TheComboWindowRunsOutAndAMissedPairEndsTheCombo) {
     GridTimer* timer = Start(GameStyle::Timing);
     Move();
     Move();
@@ -106,10 +106,8 @@ TEST_F(GridTimerTest, TheComboWindowRunsOutAndAMissedPairEndsTheCombo)
     EXPECT_FLOAT_EQ(timer->TimePlayed(), before);
 }
 
-TEST_F(GridTimerTest, MovesOutsideTheTimedStyleNeverGiveTime)
-{
-    for (GameStyle style : {GameStyle::PCClassic, GameStyle::Quest})
-    {
+TEST_F(GridTimerTest, MovesOutsideTheTimedStyleNeverGiveTime) {
+    for (GameStyle style : {GameStyle::PCClassic, GameStyle::Quest}) {
         SCOPED_TRACE(ToString(style));
         GridTimer* timer = Start(style);
         Frames(60);
@@ -124,8 +122,7 @@ TEST_F(GridTimerTest, MovesOutsideTheTimedStyleNeverGiveTime)
     }
 }
 
-TEST_F(GridTimerTest, ABonusBeyondAFullClockBecomesPoints)
-{
+TEST_F(GridTimerTest, ABonusBeyondAFullClockBecomesPoints) {
     setting->bonusTime = {2};
     GridTimer* timer = Start(GameStyle::Timing);
     Raise(EventDefines::PauseGame);
@@ -139,8 +136,7 @@ TEST_F(GridTimerTest, ABonusBeyondAFullClockBecomesPoints)
     EXPECT_EQ(Data().BestScore().Value(), 0) << "the best score follows with the next pair";
 }
 
-TEST_F(GridTimerTest, ResumeShowsTheComboPanelOnlyFromTwoMovesAndTheWindowGoesOn)
-{
+TEST_F(GridTimerTest, ResumeShowsTheComboPanelOnlyFromTwoMovesAndTheWindowGoesOn) {
     GridTimer* timer = Start(GameStyle::Timing);
     Move();
     Raise(EventDefines::PauseGame);
@@ -162,8 +158,7 @@ TEST_F(GridTimerTest, ResumeShowsTheComboPanelOnlyFromTwoMovesAndTheWindowGoesOn
     EXPECT_NEAR(timer->CurrentWaitCombo(), window - 1.0f, 1e-3);
 }
 
-TEST_F(GridTimerTest, TheTimeUsedIsStoredAtPauseAtTheEndAndWhenTheTimeRunsOut)
-{
+TEST_F(GridTimerTest, TheTimeUsedIsStoredAtPauseAtTheEndAndWhenTheTimeRunsOut) {
     GridTimer* timer = Start(GameStyle::PCClassic, 5);
     Frames(120);
     EXPECT_FLOAT_EQ(Data().TimePlayed().Value(), 0.0f) << "not while the clock runs";
@@ -194,10 +189,8 @@ TEST_F(GridTimerTest, TheTimeUsedIsStoredAtPauseAtTheEndAndWhenTheTimeRunsOut)
     EXPECT_FALSE(timer->enabled());
 }
 
-TEST_F(GridTimerTest, NoTimeToPlayEndsInTheFirstFrame)
-{
-    for (int timeToPlay : {0, -30})
-    {
+TEST_F(GridTimerTest, NoTimeToPlayEndsInTheFirstFrame) {
+    for (int timeToPlay : {0, -30}) {
         SCOPED_TRACE(timeToPlay);
         GridTimer* timer = Start(GameStyle::PCClassic, timeToPlay);
         log.Clear();
@@ -212,21 +205,21 @@ TEST_F(GridTimerTest, NoTimeToPlayEndsInTheFirstFrame)
 
 // A match, a shuffle or an out-of-shuffles offer under way when the time runs out ends first,
 // so nothing of it lands after the loss.
-TEST_F(GridTimerTest, ATimeOutWaitsForTheMoveInFlight)
-{
-    struct Case
-    {
+TEST_F(GridTimerTest, ATimeOutWaitsForTheMoveInFlight) {
+    struct Case {
         const char* name;
         std::vector<const char*> begin, end;
     };
-    for (const Case& c : {Case{"matched pair", {EventDefines::DidSelected2Cell}, {EventDefines::DidSwapGrid}},
-                          Case{"missed pair", {EventDefines::DidSelected2Cell}, {EventDefines::DidNotFoundLine}},
-                          Case{"shuffle", {EventDefines::ShuffleGridSprite}, {EventDefines::DidShuffleGrid}},
-                          Case{"shuffle in a move", {EventDefines::DidSelected2Cell, EventDefines::ShuffleGridSprite, EventDefines::DidShuffleGrid},
-                               {EventDefines::DidSwapGrid}},
-                          Case{"offer", {EventDefines::DidSelected2Cell, EventDefines::PreGameOverOutOfSwap},
-                               {EventDefines::OnRewardedOutOfSwap, EventDefines::ShuffleGridSprite, EventDefines::DidShuffleGrid}}})
-    {
+    for (const Case& c :
+         {Case{"matched pair", {EventDefines::DidSelected2Cell}, {EventDefines::DidSwapGrid}},
+          Case{"missed pair", {EventDefines::DidSelected2Cell}, {EventDefines::DidNotFoundLine}},
+          Case{"shuffle", {EventDefines::ShuffleGridSprite}, {EventDefines::DidShuffleGrid}},
+          Case{"shuffle in a move",
+               {EventDefines::DidSelected2Cell, EventDefines::ShuffleGridSprite, EventDefines::DidShuffleGrid},
+               {EventDefines::DidSwapGrid}},
+          Case{"offer",
+               {EventDefines::DidSelected2Cell, EventDefines::PreGameOverOutOfSwap},
+               {EventDefines::OnRewardedOutOfSwap, EventDefines::ShuffleGridSprite, EventDefines::DidShuffleGrid}}}) {
         SCOPED_TRACE(c.name);
         GridTimer* timer = Start(GameStyle::PCClassic, 2);
         log.Clear();
@@ -247,8 +240,7 @@ TEST_F(GridTimerTest, ATimeOutWaitsForTheMoveInFlight)
     }
 }
 
-TEST_F(GridTimerTest, AMoveThatEndsTheWaitMayGiveTheTimeBack)
-{
+TEST_F(GridTimerTest, AMoveThatEndsTheWaitMayGiveTheTimeBack) {
     GridTimer* timer = Start(GameStyle::Timing, 600, 2);
     Move();
     Frames(60);
@@ -263,8 +255,7 @@ TEST_F(GridTimerTest, AMoveThatEndsTheWaitMayGiveTheTimeBack)
     EXPECT_EQ(log.Count(EventDefines::PreGameOverTimeOut), 1);
 }
 
-TEST_F(GridTimerTest, ARewardedExtensionGivesSixtySecondsAndTheBonusFollowsFromTheStoredTime)
-{
+TEST_F(GridTimerTest, ARewardedExtensionGivesSixtySecondsAndTheBonusFollowsFromTheStoredTime) {
     UseLevels({TimedLevel(10, 10)});
     screen = PlayScreen::Build();
     GridTimer* timer = Board<GridLevel, GridTimer>()->GetComponent<GridTimer>();
@@ -274,7 +265,8 @@ TEST_F(GridTimerTest, ARewardedExtensionGivesSixtySecondsAndTheBonusFollowsFromT
     Raise(EventDefines::StartGame);
     Move();
     Move(); // a combo in progress, lost with the extension
-    ASSERT_TRUE(Engine::Host::current()->RunUntil([&] { return log.Count(EventDefines::PreGameOverTimeOut) == 1; }, 2000));
+    ASSERT_TRUE(
+        Engine::Host::current()->RunUntil([&] { return log.Count(EventDefines::PreGameOverTimeOut) == 1; }, 2000));
     const float overshoot = Data().TimePlayed().Value() - 10.0f;
     EXPECT_GE(overshoot, 0.0f);
     EXPECT_LT(overshoot, Step() + 1e-4f);

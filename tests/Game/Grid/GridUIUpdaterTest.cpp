@@ -6,11 +6,9 @@ using namespace GridFlowTests;
 
 namespace {
 
-class GridUIUpdaterTest : public GridFlowTest
-{
+class GridUIUpdaterTest : public GridFlowTest {
 protected:
-    void Start(GameMode mode)
-    {
+    void Start(GameMode mode) {
         UseLevels(Levels());
         screen = PlayScreen::Build();
         updater = Board<GridUIUpdater>()->GetComponent<GridUIUpdater>();
@@ -23,10 +21,8 @@ protected:
     GridUIUpdater* updater = nullptr;
 };
 
-TEST_F(GridUIUpdaterTest, StartShowsScoreShufflesAndHintsAndTheHintButtonOutsideEasy)
-{
-    for (GameMode mode : {GameMode::Easy, GameMode::Normal, GameMode::Hardcore})
-    {
+TEST_F(GridUIUpdaterTest, StartShowsScoreShufflesAndHintsAndTheHintButtonOutsideEasy) {
+    for (GameMode mode : {GameMode::Easy, GameMode::Normal, GameMode::Hardcore}) {
         SCOPED_TRACE(ToString(mode));
         Start(mode);
         EXPECT_FALSE(updater->enabled()) << "off until a game starts";
@@ -47,18 +43,15 @@ TEST_F(GridUIUpdaterTest, StartShowsScoreShufflesAndHintsAndTheHintButtonOutside
     }
 }
 
-TEST_F(GridUIUpdaterTest, CountsBelowOneShowZeroAndLockTheirButton)
-{
+TEST_F(GridUIUpdaterTest, CountsBelowOneShowZeroAndLockTheirButton) {
     Start(GameMode::Normal);
     Raise(EventDefines::StartGame);
-    struct Case
-    {
+    struct Case {
         int count;
         const char* shown;
         bool touchable;
     };
-    for (const Case& c : {Case{2, "2", true}, Case{1, "1", true}, Case{0, "0", false}, Case{-1, "0", false}})
-    {
+    for (const Case& c : {Case{2, "2", true}, Case{1, "1", true}, Case{0, "0", false}, Case{-1, "0", false}}) {
         SCOPED_TRACE(c.count);
         Data().Swap().SetValue(c.count);
         Data().Remind().SetValue(c.count);
@@ -71,13 +64,16 @@ TEST_F(GridUIUpdaterTest, CountsBelowOneShowZeroAndLockTheirButton)
     }
 }
 
-TEST_F(GridUIUpdaterTest, CountersShowTheValueAfterTheOtherHandlersOfTheEvent)
-{
+TEST_F(GridUIUpdaterTest, CountersShowTheValueAfterTheOtherHandlersOfTheEvent) {
     Start(GameMode::Normal);
     Raise(EventDefines::StartGame);
     // Handlers at the default priority change the stored values first, as the board does.
-    ZF::GE()->AttachEvent(EventDefines::DidRemovedCells, EventHandler([this](const EventArgPtr&) { Data().Score().SetValue(Data().Score().Value() + 20); }));
-    ZF::GE()->AttachEvent(EventDefines::SearchPath, EventHandler([this](const EventArgPtr&) { Data().Remind().SetValue(Data().Remind().Value() - 1); }));
+    ZF::GE()->AttachEvent(EventDefines::DidRemovedCells, EventHandler([this](const EventArgPtr&) {
+                              Data().Score().SetValue(Data().Score().Value() + 20);
+                          }));
+    ZF::GE()->AttachEvent(EventDefines::SearchPath, EventHandler([this](const EventArgPtr&) {
+                              Data().Remind().SetValue(Data().Remind().Value() - 1);
+                          }));
     Data().Score().SetValue(1990);
     Raise(EventDefines::DidRemovedCells);
     EXPECT_EQ(screen.ui->scoreText->text(), "2,010");
@@ -89,8 +85,7 @@ TEST_F(GridUIUpdaterTest, CountersShowTheValueAfterTheOtherHandlersOfTheEvent)
 
 // The shuffle that was just spent shows at once, so the button does not offer the last shuffle
 // again while the shuffle is under way.
-TEST_F(GridUIUpdaterTest, ASpentShuffleShowsAtOnce)
-{
+TEST_F(GridUIUpdaterTest, ASpentShuffleShowsAtOnce) {
     Start(GameMode::Normal);
     Data().Swap().SetValue(1);
     Raise(EventDefines::StartGame);
@@ -101,8 +96,7 @@ TEST_F(GridUIUpdaterTest, ASpentShuffleShowsAtOnce)
     EXPECT_EQ(screen.ui->liveText->text(), "0");
 }
 
-TEST_F(GridUIUpdaterTest, PauseResumeAndQuitSwitchItAndQuitFillsTheTimeBar)
-{
+TEST_F(GridUIUpdaterTest, PauseResumeAndQuitSwitchItAndQuitFillsTheTimeBar) {
     Start(GameMode::Normal);
     Raise(EventDefines::StartGame);
     screen.ui->timeImage->SetFillAmount(0.25f);
@@ -115,8 +109,7 @@ TEST_F(GridUIUpdaterTest, PauseResumeAndQuitSwitchItAndQuitFillsTheTimeBar)
     EXPECT_FLOAT_EQ(screen.ui->timeImage->fillAmount(), 1.0f);
 }
 
-TEST_F(GridUIUpdaterTest, NoPlayScreenNoHarm)
-{
+TEST_F(GridUIUpdaterTest, NoPlayScreenNoHarm) {
     // Without a play screen every event is taken in stride: nothing to show, and the updater
     // still follows the game on and off so that a screen built later is served.
     UseLevels(Levels());
@@ -125,7 +118,8 @@ TEST_F(GridUIUpdaterTest, NoPlayScreenNoHarm)
     levelConfig->CreateNew();
     Raise(EventDefines::StartGame);
     EXPECT_TRUE(lone->enabled());
-    for (const char* e : {EventDefines::DidShuffleGrid, EventDefines::ShuffleGridSprite, EventDefines::SearchPath, EventDefines::DidRemovedCells})
+    for (const char* e : {EventDefines::DidShuffleGrid, EventDefines::ShuffleGridSprite, EventDefines::SearchPath,
+                          EventDefines::DidRemovedCells})
         Raise(e);
     Raise(EventDefines::PauseGame);
     EXPECT_FALSE(lone->enabled());

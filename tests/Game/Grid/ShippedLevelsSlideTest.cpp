@@ -7,25 +7,20 @@
 
 namespace {
 
-class ShippedLevelsSlideTest : public BoardFixture
-{
+class ShippedLevelsSlideTest : public BoardFixture {
 protected:
-    static std::vector<std::shared_ptr<const Level>> ShippedLevels()
-    {
+    static std::vector<std::shared_ptr<const Level>> ShippedLevels() {
         return LevelFile::Parse(Support::ReadAsset(LevelFile::DefaultName), LevelFile::DefaultName).levels;
     }
 
-    int Tiles()
-    {
+    int Tiles() {
         int n = 0;
         for (int x = 0; x < grid().Cells.Width(); ++x)
-            for (int y = 0; y < grid().Cells.Height(); ++y)
-                n += grid().GetIndex(Coord(x, y)) >= 0;
+            for (int y = 0; y < grid().Cells.Height(); ++y) n += grid().GetIndex(Coord(x, y)) >= 0;
         return n;
     }
 
-    bool RingEmpty()
-    {
+    bool RingEmpty() {
         const auto& data = grid().MatrixData()->Data();
         for (int x = 0; x < data.Width(); ++x)
             for (int y = 0; y < data.Height(); ++y)
@@ -35,17 +30,14 @@ protected:
     }
 };
 
-TEST_F(ShippedLevelsSlideTest, EverySlidePatternComesToRest)
-{
+TEST_F(ShippedLevelsSlideTest, EverySlidePatternComesToRest) {
     const auto levels = ShippedLevels();
     ASSERT_EQ(levels.size(), 10u);
-    for (std::size_t index = 0; index < levels.size(); ++index)
-    {
+    for (std::size_t index = 0; index < levels.size(); ++index) {
         const Level& level = *levels[index];
         SCOPED_TRACE(level.name);
         UseLevels(levels, static_cast<int>(index));
-        for (std::uint32_t seed = 1; seed <= 4; ++seed)
-        {
+        for (std::uint32_t seed = 1; seed <= 4; ++seed) {
             Engine::Random::InitState(seed);
             raised.clear();
             // A cleared board moves the stored game on to the next level.
@@ -56,16 +48,13 @@ TEST_F(ShippedLevelsSlideTest, EverySlidePatternComesToRest)
             Engine::LogCapture log;
             int longest = 0;
             // Random pairs (any pictures: sliding does not look at them) vanish as a match does.
-            for (int left = Tiles(); left > 0; left -= 2)
-            {
+            for (int left = Tiles(); left > 0; left -= 2) {
                 std::vector<Coord> tiles;
                 for (int x = 0; x < level.columns; ++x)
                     for (int y = 0; y < level.rows; ++y)
-                        if (grid().GetIndex(Coord(x, y)) >= 0)
-                            tiles.push_back(Coord(x, y));
+                        if (grid().GetIndex(Coord(x, y)) >= 0) tiles.push_back(Coord(x, y));
                 ASSERT_GE(tiles.size(), 2u);
-                for (int k = 0; k < 2; ++k)
-                {
+                for (int k = 0; k < 2; ++k) {
                     const int pick = Engine::Random::Range(0, static_cast<int>(tiles.size()));
                     const Coord c = tiles[static_cast<std::size_t>(pick)];
                     tiles.erase(tiles.begin() + pick);
@@ -75,14 +64,14 @@ TEST_F(ShippedLevelsSlideTest, EverySlidePatternComesToRest)
                 const int moved = Count(EventDefines::DidMovedCells);
                 const int start = Engine::Time::frameCount();
                 ZF::GE()->RaiseEvent(grid().IsCleanGrid() ? EventDefines::DidCleanGrid : EventDefines::DidRemovedCells);
-                if (grid().IsCleanGrid())
-                    break;
+                if (grid().IsCleanGrid()) break;
                 ASSERT_TRUE(host->RunUntil([&] { return Count(EventDefines::DidMovedCells) > moved; }, 2000));
                 longest = std::max(longest, Engine::Time::frameCount() - start - 1);
                 ASSERT_EQ(Tiles(), left - 2) << "tiles lost or made, seed " << seed;
                 ASSERT_TRUE(RingEmpty()) << "the border ring was filled, seed " << seed;
                 // The pictures are shown again from the matrix before the next move.
-                ASSERT_TRUE(host->RunUntil([&] { return !grid().IsLocked() || Count(EventDefines::DidSwapGrid) > 0; }, 10));
+                ASSERT_TRUE(
+                    host->RunUntil([&] { return !grid().IsLocked() || Count(EventDefines::DidSwapGrid) > 0; }, 10));
                 host->Step();
             }
             EXPECT_FALSE(log.Contains(Engine::LogType::Warning, "GridMoving")) << "seed " << seed;

@@ -9,27 +9,22 @@
 #include <cstdlib>
 #include <sstream>
 
-namespace
-{
+namespace {
 
 using StoredGameCheck::Slot;
 
 // Reads the stored game of one style and mode after every commit of the default store.
-class CommitWatch
-{
+class CommitWatch {
 public:
-    struct Commit
-    {
+    struct Commit {
         Slot current, backup;
         std::string fault; // empty: a stored game between two steps
     };
 
     CommitWatch(const LevelConfig& config, int scoreSize, GameStyle style, GameMode mode)
         : _scoreSize(scoreSize), _currentKey(StoredGameCheck::CurrentKey(ToString(style), ToString(mode))),
-          _backupKey(StoredGameCheck::BackupKey(ToString(style), ToString(mode)))
-    {
-        for (const auto& level : config.levels)
-            _levels.push_back({level->columns, level->rows});
+          _backupKey(StoredGameCheck::BackupKey(ToString(style), ToString(mode))) {
+        for (const auto& level : config.levels) _levels.push_back({level->columns, level->rows});
         auto& store = dynamic_cast<Engine::SqliteStore&>(Engine::KeyValueStore::Default());
         _reader = Engine::SqliteStore::OpenFile(store.filePath());
         _store = &store;
@@ -39,18 +34,15 @@ public:
 
     std::vector<Commit> commits;
 
-    std::vector<std::string> Faults() const
-    {
+    std::vector<std::string> Faults() const {
         std::vector<std::string> out;
         for (const Commit& c : commits)
-            if (!c.fault.empty())
-                out.push_back(c.fault);
+            if (!c.fault.empty()) out.push_back(c.fault);
         return out;
     }
 
 private:
-    void OnCommit()
-    {
+    void OnCommit() {
         CommitWatch* watch = this;
         Commit c;
         c.current = StoredGameCheck::ReadSlot(*watch->_reader, watch->_currentKey);
@@ -66,14 +58,12 @@ private:
     Engine::SqliteStore* _store = nullptr;
 };
 
-class StoredStepTest : public BoardFixture
-{
+class StoredStepTest : public BoardFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         BoardFixture::SetUp();
-        for (const char* name : {EventDefines::GameOverVictory, EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap})
-        {
+        for (const char* name :
+             {EventDefines::GameOverVictory, EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap}) {
             const std::string kept = name;
             ZF::GE()->AttachEvent(name, 1000, EventHandler([this, kept](const EventArgPtr&) {
                                       raised.push_back({kept, Engine::Time::frameCount()});
@@ -83,30 +73,25 @@ protected:
 
     LevelInfoStorage& Data() { return *setting->LevelData(); }
 
-    void NewGame(GameStyle style, GameMode mode)
-    {
+    void NewGame(GameStyle style, GameMode mode) {
         setting->ChangeCurrentData(style, mode);
         levelConfig->CreateNew();
         Play();
     }
-    void Play()
-    {
+    void Play() {
         raised.clear();
         levelConfig->CalExtend();
         StartGame(40);
     }
-    std::unique_ptr<CommitWatch> Watch(GameStyle style, GameMode mode)
-    {
+    std::unique_ptr<CommitWatch> Watch(GameStyle style, GameMode mode) {
         return std::make_unique<CommitWatch>(*levelConfig, setting->scoreSize, style, mode);
     }
 
     // Touches a connecting pair and runs until the move has ended.
-    bool Match()
-    {
+    bool Match() {
         const auto pair = grid().FindPathInMatrix();
         EXPECT_TRUE(pair.has_value()) << "an unlocked board always has a move";
-        if (!pair)
-            return false;
+        if (!pair) return false;
         const int before = Ends();
         Touch((*pair)[0]);
         Touch((*pair)[1]);
@@ -116,8 +101,7 @@ protected:
         return ended;
     }
     // Touches a connecting pair and runs until its tiles start to slide.
-    void MatchUntilSliding()
-    {
+    void MatchUntilSliding() {
         const auto pair = grid().FindPathInMatrix();
         ASSERT_TRUE(pair.has_value());
         const int removed = Count(EventDefines::DidRemovedCells);
@@ -127,24 +111,22 @@ protected:
         host->Step(); // the first block has slid
         ASSERT_EQ(Count(EventDefines::DidMovedCells), 0) << "the slide is still under way";
     }
-    int Ends() const
-    {
-        return Count(EventDefines::DidSwapGrid) + Count(EventDefines::DidCleanGrid) + Count(EventDefines::PreGameOverOutOfSwap);
+    int Ends() const {
+        return Count(EventDefines::DidSwapGrid) + Count(EventDefines::DidCleanGrid) +
+               Count(EventDefines::PreGameOverOutOfSwap);
     }
-    bool Over() const
-    {
-        return Count(EventDefines::GameOverVictory) + Count(EventDefines::GameOverTimeOut) + Count(EventDefines::GameOverOutOfSwap) > 0;
+    bool Over() const {
+        return Count(EventDefines::GameOverVictory) + Count(EventDefines::GameOverTimeOut) +
+                   Count(EventDefines::GameOverOutOfSwap) >
+               0;
     }
-    int PlayOut()
-    {
+    int PlayOut() {
         int pairs = 0;
-        while (!Over() && pairs < 200 && Match())
-            ++pairs;
+        while (!Over() && pairs < 200 && Match()) ++pairs;
         return pairs;
     }
 
-    static std::shared_ptr<const Level> Timed(std::shared_ptr<const Level> level, int seconds)
-    {
+    static std::shared_ptr<const Level> Timed(std::shared_ptr<const Level> level, int seconds) {
         auto copy = std::make_shared<Level>(*level);
         copy->timeToPlay = seconds;
         copy->playInTimingMode = seconds;
@@ -153,39 +135,33 @@ protected:
 
     // Whether no tile of a stored board (rows from the bottom, with the ring) has an empty cell
     // under it, as after a slide down.
-    static bool AtRestDownwards(const std::string& board, int columns)
-    {
+    static bool AtRestDownwards(const std::string& board, int columns) {
         std::vector<int> cells;
         std::stringstream in(board);
-        for (std::string item; std::getline(in, item, ',');)
-            cells.push_back(std::atoi(item.c_str()));
+        for (std::string item; std::getline(in, item, ',');) cells.push_back(std::atoi(item.c_str()));
         const int width = columns + 2;
         const int height = static_cast<int>(cells.size()) / width;
         const auto at = [&](int x, int y) { return cells[static_cast<std::size_t>(y * width + x)]; };
         for (int x = 1; x < width - 1; ++x)
             for (int y = 2; y < height - 1; ++y)
-                if (at(x, y) >= 0 && at(x, y - 1) < 0)
-                    return false;
+                if (at(x, y) >= 0 && at(x, y - 1) < 0) return false;
         return true;
     }
 };
 
-std::string Listed(const std::vector<std::string>& faults)
-{
+std::string Listed(const std::vector<std::string>& faults) {
     std::string out;
-    for (const std::string& f : faults)
-        out += "\n  " + f;
+    for (const std::string& f : faults) out += "\n  " + f;
     return out;
 }
 
 // Whole games in both kinds of stored game (rolled back on a loss, or started over): cleared
 // levels with refills, slides, a shuffle bought by the button, a loss by time-out, the next game.
-TEST_F(StoredStepTest, EveryCommitOfAGameHoldsAStoredGameItHadBetweenTwoSteps)
-{
-    for (GameMode mode : {GameMode::Normal, GameMode::Hardcore})
-    {
+TEST_F(StoredStepTest, EveryCommitOfAGameHoldsAStoredGameItHadBetweenTwoSteps) {
+    for (GameMode mode : {GameMode::Normal, GameMode::Hardcore}) {
         SCOPED_TRACE(ToString(mode));
-        UseLevels({PlainLevel(4, 2), SlidingLevel(4, 4, MovingDirection::Bottom), Timed(SlidingLevel(6, 4, MovingDirection::Left), 2)});
+        UseLevels({PlainLevel(4, 2), SlidingLevel(4, 4, MovingDirection::Bottom),
+                   Timed(SlidingLevel(6, 4, MovingDirection::Left), 2)});
         auto watch = Watch(GameStyle::Quest, mode);
         NewGame(GameStyle::Quest, mode);
         ASSERT_EQ(PlayOut(), 4);
@@ -216,8 +192,7 @@ TEST_F(StoredStepTest, EveryCommitOfAGameHoldsAStoredGameItHadBetweenTwoSteps)
 
 // The points of a pair, the best score and the slid board are one commit; a spent shuffle and
 // its board another.
-TEST_F(StoredStepTest, AMoveAndAShuffleAreOneCommitEach)
-{
+TEST_F(StoredStepTest, AMoveAndAShuffleAreOneCommitEach) {
     UseLevels({SlidingLevel(6, 4, MovingDirection::Bottom)});
     setting->ChangeCurrentData(GameStyle::PCClassic, GameMode::Easy);
     levelConfig->CreateNew();
@@ -243,8 +218,7 @@ TEST_F(StoredStepTest, AMoveAndAShuffleAreOneCommitEach)
 // A quit or a loss while the tiles slide: the move is finished at once and stored whole, so the
 // stored board is the one the slide would have ended with, not the board before the pair (whose
 // points are already counted) nor the demonstration board that follows.
-TEST_F(StoredStepTest, AQuitDuringASlideStoresTheMoveSlidToRest)
-{
+TEST_F(StoredStepTest, AQuitDuringASlideStoresTheMoveSlidToRest) {
     UseLevels({SlidingLevel(6, 4, MovingDirection::Bottom)});
     setting->ChangeCurrentData(GameStyle::PCClassic, GameMode::Normal);
     levelConfig->CreateNew();
@@ -268,11 +242,10 @@ TEST_F(StoredStepTest, AQuitDuringASlideStoresTheMoveSlidToRest)
 
 // The game closed in the middle of a step (the window closed during a slide, or within the frame
 // after the last pair) comes back with a whole step stored.
-TEST_F(StoredStepTest, AGameClosedMidStepComesBackWithAWholeStep)
-{
-    const std::vector<std::shared_ptr<const Level>> levels{PlainLevel(4, 2), SlidingLevel(6, 4, MovingDirection::Bottom)};
-    for (int closeAfterVictory = 0; closeAfterVictory < 2; ++closeAfterVictory)
-    {
+TEST_F(StoredStepTest, AGameClosedMidStepComesBackWithAWholeStep) {
+    const std::vector<std::shared_ptr<const Level>> levels{PlainLevel(4, 2),
+                                                           SlidingLevel(6, 4, MovingDirection::Bottom)};
+    for (int closeAfterVictory = 0; closeAfterVictory < 2; ++closeAfterVictory) {
         SCOPED_TRACE(closeAfterVictory ? "closed the frame after the victory" : "closed during a slide");
         UseLevels(levels, closeAfterVictory ? 0 : 1);
         setting->ChangeCurrentData(GameStyle::PCClassic, GameMode::Hard);
@@ -280,17 +253,14 @@ TEST_F(StoredStepTest, AGameClosedMidStepComesBackWithAWholeStep)
         UseLevels(levels, closeAfterVictory ? 0 : 1);
         setting->BackupLevelData();
         Play();
-        if (closeAfterVictory)
-        {
-            for (int pairs = 0; pairs < 3; ++pairs)
-                ASSERT_TRUE(Match());
+        if (closeAfterVictory) {
+            for (int pairs = 0; pairs < 3; ++pairs) ASSERT_TRUE(Match());
             const auto pair = grid().FindPathInMatrix();
             ASSERT_TRUE(pair.has_value());
             Touch((*pair)[0]);
             Touch((*pair)[1]);
             ASSERT_TRUE(host->RunUntil([&] { return Count(EventDefines::GameOverVictory) > 0; }, 120));
-        }
-        else
+        } else
             ASSERT_NO_FATAL_FAILURE(MatchUntilSliding());
         auto& store = dynamic_cast<Engine::SqliteStore&>(Engine::KeyValueStore::Default());
         const std::string file = store.filePath();

@@ -5,42 +5,33 @@
 
 namespace {
 
-class TilesTest : public BoardFixture
-{
+class TilesTest : public BoardFixture {
 protected:
-    void SmallBoard()
-    {
+    void SmallBoard() {
         UseLevels({PlainLevel(4, 4)});
         StoreBoard(4, {{0, 1, 2, 3}, {4, 5, 0, 6}, {8, 2, 4, 1}, {8, 5, 6, 3}});
         StartGame();
         host->Step();
     }
 
-    static int CountObjects(Engine::SceneObject* o)
-    {
+    static int CountObjects(Engine::SceneObject* o) {
         int n = 1;
-        for (int i = 0; i < o->childCount(); ++i)
-            n += CountObjects(o->GetChild(i));
+        for (int i = 0; i < o->childCount(); ++i) n += CountObjects(o->GetChild(i));
         return n;
     }
-    static int SceneObjects()
-    {
+    static int SceneObjects() {
         int n = 0;
-        for (Engine::SceneObject* root : Engine::GetRootObjects())
-            n += CountObjects(root);
+        for (Engine::SceneObject* root : Engine::GetRootObjects()) n += CountObjects(root);
         return n;
     }
-    int ActiveRoots(const char* name)
-    {
+    int ActiveRoots(const char* name) {
         int n = 0;
-        for (Engine::SceneObject* root : Engine::GetRootObjects())
-            n += root->name() == name && root->activeSelf();
+        for (Engine::SceneObject* root : Engine::GetRootObjects()) n += root->name() == name && root->activeSelf();
         return n;
     }
 };
 
-TEST_F(TilesTest, HiddenOrLockedTilesRaiseNothing)
-{
+TEST_F(TilesTest, HiddenOrLockedTilesRaiseNothing) {
     SmallBoard();
     Cell(Coord(2, 2))->Hide(false, 0);
     Touch(Coord(2, 2));
@@ -51,8 +42,7 @@ TEST_F(TilesTest, HiddenOrLockedTilesRaiseNothing)
     EXPECT_EQ(Count(EventDefines::OnCellClicked), 1);
 }
 
-TEST_F(TilesTest, AHiddenTileShrinksAwayThenComesBackFullSize)
-{
+TEST_F(TilesTest, AHiddenTileShrinksAwayThenComesBackFullSize) {
     SmallBoard();
     CellObject* cell = Cell(Coord(0, 0));
     cell->Hide(true, 0.19f);
@@ -71,8 +61,7 @@ TEST_F(TilesTest, AHiddenTileShrinksAwayThenComesBackFullSize)
     EXPECT_FALSE(cell->IsHidden);
 }
 
-TEST_F(TilesTest, SelectionShowsTheThemesSelectedLookAndAHintPulses)
-{
+TEST_F(TilesTest, SelectionShowsTheThemesSelectedLookAndAHintPulses) {
     SmallBoard();
     CellObject* cell = Cell(Coord(0, 0));
     const CellTheme& theme = cell->Theme();
@@ -86,8 +75,7 @@ TEST_F(TilesTest, SelectionShowsTheThemesSelectedLookAndAHintPulses)
     cell->MakeRemind(true);
     EXPECT_TRUE(cell->IsReminding());
     float largest = 1;
-    for (int i = 0; i < 40; ++i)
-    {
+    for (int i = 0; i < 40; ++i) {
         host->Step();
         largest = std::max(largest, cell->gameObject()->rectTransform().localScale().x);
     }
@@ -98,8 +86,7 @@ TEST_F(TilesTest, SelectionShowsTheThemesSelectedLookAndAHintPulses)
     EXPECT_EQ(cell->gameObject()->rectTransform().localScale(), Engine::Vector2::one());
 }
 
-TEST_F(TilesTest, AMatchWithWarmPoolsMakesNoSceneObject)
-{
+TEST_F(TilesTest, AMatchWithWarmPoolsMakesNoSceneObject) {
     UseLevels({PlainLevel(8, 6)});
     StartGame();
     host->Step();
@@ -109,21 +96,19 @@ TEST_F(TilesTest, AMatchWithWarmPoolsMakesNoSceneObject)
         const int swaps = Count(EventDefines::DidSwapGrid);
         Touch((*pair)[0]);
         Touch((*pair)[1]);
-        ASSERT_TRUE(host->RunUntil([&] { return Count(EventDefines::DidSwapGrid) > swaps && !grid().IsLocked(); }, 120));
+        ASSERT_TRUE(
+            host->RunUntil([&] { return Count(EventDefines::DidSwapGrid) > swaps && !grid().IsLocked(); }, 120));
     };
-    for (int warm = 0; warm < 3; ++warm)
-        match();
+    for (int warm = 0; warm < 3; ++warm) match();
     const int before = SceneObjects();
-    for (int i = 0; i < 8; ++i)
-        match();
+    for (int i = 0; i < 8; ++i) match();
     EXPECT_EQ(SceneObjects(), before);
     // The effects go back to their pool by themselves once they have played.
     host->Run(30);
     EXPECT_EQ(ActiveRoots("RemoveEffect"), 0);
 }
 
-TEST_F(TilesTest, TheLastPairTakesItsRouteNodesAlong)
-{
+TEST_F(TilesTest, TheLastPairTakesItsRouteNodesAlong) {
     UseLevels({PlainLevel(2, 2)});
     StoreBoard(2, {{-1, -1}, {4, 4}});
     StartGame();
@@ -142,8 +127,7 @@ TEST_F(TilesTest, TheLastPairTakesItsRouteNodesAlong)
     EXPECT_TRUE(grid().IsCleanGrid());
 }
 
-TEST_F(TilesTest, ATilePickedBeforeAQuitDoesNotPairOnTheNextBoard)
-{
+TEST_F(TilesTest, ATilePickedBeforeAQuitDoesNotPairOnTheNextBoard) {
     SmallBoard();
     Touch(Coord(0, 0));
     EXPECT_TRUE(Cell(Coord(0, 0))->IsLocked());

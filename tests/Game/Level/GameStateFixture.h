@@ -15,27 +15,22 @@
 #include "Support/World.h"
 #include "ZFramework/Implement/ZF.h"
 
-class GameStateFixture : public Support::HostTest
-{
+class GameStateFixture : public Support::HostTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Support::HostTest::SetUp();
         root = Engine::SceneObject::Create("Settings");
     }
 
     // Ten default levels (600 s, 480 s in Timing), unless the test gives its own.
-    static std::vector<std::shared_ptr<const Level>> Levels(int count = 10)
-    {
+    static std::vector<std::shared_ptr<const Level>> Levels(int count = 10) {
         std::vector<std::shared_ptr<const Level>> list;
-        for (int i = 0; i < count; ++i)
-            list.push_back(std::make_shared<const Level>());
+        for (int i = 0; i < count; ++i) list.push_back(std::make_shared<const Level>());
         return list;
     }
 
     GameSetting* AddSetting() { return root->AddComponent<GameSetting>(); }
-    LevelConfig* AddLevelConfig(std::vector<std::shared_ptr<const Level>> levels = Levels())
-    {
+    LevelConfig* AddLevelConfig(std::vector<std::shared_ptr<const Level>> levels = Levels()) {
         return root->AddComponent<LevelConfig>(std::move(levels));
     }
 

@@ -6,20 +6,19 @@ using ZGame::Velk::Core::Array2D;
 
 namespace {
 
-TEST(LevelUtilTest, NoDirectionsGiveNoGrid)
-{
+TEST(LevelUtilTest, NoDirectionsGiveNoGrid) {
     Level level;
     EXPECT_FALSE(LevelUtil::GetMovingDirection(level).has_value());
 }
 
-TEST(LevelUtilTest, DirectionsFillTheGridRowByRow)
-{
+TEST(LevelUtilTest, DirectionsFillTheGridRowByRow) {
     Level level;
     level.columns = 3;
     level.rows = 3;
     // Seven entries for a 3 x 3 board: the grid is 3 x 3 and its last two cells take None.
-    level.movingDirection = {MovingDirection::Top,  MovingDirection::Right, MovingDirection::Bottom,
-                             MovingDirection::Left, MovingDirection::None,  MovingDirection::Top | MovingDirection::Right,
+    level.movingDirection = {MovingDirection::Top,    MovingDirection::Right,
+                             MovingDirection::Bottom, MovingDirection::Left,
+                             MovingDirection::None,   MovingDirection::Top | MovingDirection::Right,
                              MovingDirection::Bottom};
     const auto grid = LevelUtil::GetMovingDirection(level);
     ASSERT_TRUE(grid.has_value());
@@ -33,8 +32,7 @@ TEST(LevelUtilTest, DirectionsFillTheGridRowByRow)
     EXPECT_EQ((*grid)(2, 2), MovingDirection::None);
 }
 
-TEST(LevelUtilTest, ShortListGivesSmallerGrid)
-{
+TEST(LevelUtilTest, ShortListGivesSmallerGrid) {
     Level level;
     level.columns = 4;
     level.rows = 4;
@@ -45,8 +43,7 @@ TEST(LevelUtilTest, ShortListGivesSmallerGrid)
     EXPECT_EQ(grid->Height(), 2);
 }
 
-TEST(LevelUtilTest, EncodeMatrixWritesRowsWithXFastest)
-{
+TEST(LevelUtilTest, EncodeMatrixWritesRowsWithXFastest) {
     Array2D<int> grid(2, 2);
     grid(0, 0) = 1;
     grid(1, 0) = 2;
@@ -56,8 +53,7 @@ TEST(LevelUtilTest, EncodeMatrixWritesRowsWithXFastest)
     EXPECT_EQ(LevelUtil::EncodeMatrix(Array2D<int>()), "");
 }
 
-TEST(LevelUtilTest, EncodeMatrixOfAPaddedBoard)
-{
+TEST(LevelUtilTest, EncodeMatrixOfAPaddedBoard) {
     // A 2 x 2 board in its padded 4 x 4 matrix, the border ring empty.
     Array2D<int> matrix(4, 4, -1);
     matrix(1, 1) = 0;

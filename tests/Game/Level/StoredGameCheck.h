@@ -13,17 +13,14 @@
 
 #include "Engine/Services/KeyValueStore.h"
 
-namespace StoredGameCheck
-{
+namespace StoredGameCheck {
 
-struct BoardSize
-{
+struct BoardSize {
     int columns = 0, rows = 0;
 };
 
 // One stored game.
-struct Slot
-{
+struct Slot {
     bool started = false; // a game was ever begun in it
     int level = 0, turn = 0, score = 0, swap = 0, remind = 0, best = 0;
     float time = 0;
@@ -31,14 +28,14 @@ struct Slot
 };
 
 // The slot words of the keys: "" for the default slot, else style-mode-slot.
-inline std::string CurrentKey(const std::string& style, const std::string& mode)
-{
+inline std::string CurrentKey(const std::string& style, const std::string& mode) {
     return style == "PCClassic" && mode == "Easy" ? "" : style + "-" + mode + "-Level";
 }
-inline std::string BackupKey(const std::string& style, const std::string& mode) { return style + "-" + mode + "-BackupLevelData"; }
+inline std::string BackupKey(const std::string& style, const std::string& mode) {
+    return style + "-" + mode + "-BackupLevelData";
+}
 
-inline Slot ReadSlot(const Engine::KeyValueStore& store, const std::string& savedKey)
-{
+inline Slot ReadSlot(const Engine::KeyValueStore& store, const std::string& savedKey) {
     const std::string s = savedKey.empty() ? "" : "_" + savedKey;
     Slot slot;
     slot.started = store.HasKey("__levelIndexSavedData" + s);
@@ -54,12 +51,10 @@ inline Slot ReadSlot(const Engine::KeyValueStore& store, const std::string& save
 }
 
 // Tiles on a stored board, or -1 when its cell count is not that of the size.
-inline int Tiles(const std::string& board, BoardSize size)
-{
+inline int Tiles(const std::string& board, BoardSize size) {
     int cells = 0, tiles = 0;
     std::stringstream in(board);
-    for (std::string item; std::getline(in, item, ',');)
-    {
+    for (std::string item; std::getline(in, item, ',');) {
         ++cells;
         tiles += std::atoi(item.c_str()) >= 0;
     }
@@ -67,41 +62,34 @@ inline int Tiles(const std::string& board, BoardSize size)
 }
 
 // Empty when the stored game is one the game had between two steps; else what is wrong with it.
-inline std::string Check(const std::vector<BoardSize>& levels, int scoreSize, const Slot& c, const Slot& b)
-{
-    if (!c.started && !b.started)
-        return ""; // no game begun yet
-    if (!b.started)
-        return "a game without its backup";
+inline std::string Check(const std::vector<BoardSize>& levels, int scoreSize, const Slot& c, const Slot& b) {
+    if (!c.started && !b.started) return ""; // no game begun yet
+    if (!b.started) return "a game without its backup";
     std::ostringstream why;
-    if (c.level < 0 || c.level >= static_cast<int>(levels.size()))
-    {
+    if (c.level < 0 || c.level >= static_cast<int>(levels.size())) {
         why << "level index " << c.level << " outside the level list";
         return why.str();
     }
     if (b.level != c.level || b.turn != c.turn)
-        why << "backup at level " << b.level << " turn " << b.turn << ", game at level " << c.level << " turn " << c.turn << "; ";
-    if (!b.board.empty() || b.time != 0)
-        why << "backup not at a level's start (a board or time used in it); ";
+        why << "backup at level " << b.level << " turn " << b.turn << ", game at level " << c.level << " turn "
+            << c.turn << "; ";
+    if (!b.board.empty() || b.time != 0) why << "backup not at a level's start (a board or time used in it); ";
     if (c.swap > b.swap + 1 || c.remind > b.remind + 1)
-        why << "shuffles " << c.swap << " and hints " << c.remind << " beyond the backup's " << b.swap << " and " << b.remind
-            << " with a refill; ";
-    if (c.best < c.score)
-        why << "best score " << c.best << " below the score " << c.score << "; ";
+        why << "shuffles " << c.swap << " and hints " << c.remind << " beyond the backup's " << b.swap << " and "
+            << b.remind << " with a refill; ";
+    if (c.best < c.score) why << "best score " << c.best << " below the score " << c.score << "; ";
     const BoardSize size = levels[static_cast<std::size_t>(c.level)];
     const int full = size.columns * size.rows;
     const int tiles = c.board.empty() ? full : Tiles(c.board, size); // nothing stored yet: the whole deal
-    if (tiles < 0)
-    {
+    if (tiles < 0) {
         why << "a board of another size than level " << c.level << "'s " << size.columns << "x" << size.rows;
         return why.str();
     }
-    if (tiles % 2 != 0 || tiles > full)
-        why << tiles << " tiles on the board; ";
+    if (tiles % 2 != 0 || tiles > full) why << tiles << " tiles on the board; ";
     const int expected = b.score + scoreSize * (full - tiles) / 2;
     if (c.score != expected)
-        why << "score " << c.score << " with " << tiles << " of " << full << " tiles left (the level began at " << b.score
-            << ", so " << expected << ")";
+        why << "score " << c.score << " with " << tiles << " of " << full << " tiles left (the level began at "
+            << b.score << ", so " << expected << ")";
     return why.str();
 }
 

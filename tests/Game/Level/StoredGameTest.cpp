@@ -6,8 +6,7 @@
 
 namespace {
 
-struct SlotCase
-{
+struct SlotCase {
     const char* label;
     GameStyle style;
     GameMode mode;
@@ -17,16 +16,14 @@ struct SlotCase
     const char* swapSuffix; // what follows "__maxSwap"
 };
 
-class StoredGameKeyTest : public GameStateFixture, public ::testing::WithParamInterface<SlotCase>
-{
-};
+class StoredGameKeyTest : public GameStateFixture, public ::testing::WithParamInterface<SlotCase> {};
 
 // Writes a distinct value through every field and finds each under its own key in the store.
-TEST_P(StoredGameKeyTest, EveryValueLivesUnderItsKey)
-{
+TEST_P(StoredGameKeyTest, EveryValueLivesUnderItsKey) {
     const SlotCase& c = GetParam();
     GameSetting* setting = AddSetting();
-    const auto record = c.backup ? setting->GetBackupLevelData(c.style, c.mode) : setting->GetSettingData(c.style, c.mode);
+    const auto record =
+        c.backup ? setting->GetBackupLevelData(c.style, c.mode) : setting->GetSettingData(c.style, c.mode);
     EXPECT_EQ(record->Key(), c.key);
     EXPECT_EQ(record->Style(), c.style);
     EXPECT_EQ(record->Mode(), c.mode);
@@ -57,16 +54,15 @@ TEST_P(StoredGameKeyTest, EveryValueLivesUnderItsKey)
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, StoredGameKeyTest,
-    ::testing::Values(
-        SlotCase{"DefaultSlot", GameStyle::PCClassic, GameMode::Easy, false, "", "", ""},
-        SlotCase{"NamedSlot", GameStyle::Timing, GameMode::Hard, false, "Level", "_Timing-Hard-Level",
-                 "Timing-Hard-Level"},
-        SlotCase{"ClassicHardcore", GameStyle::PCClassic, GameMode::Hardcore, false, "Level",
-                 "_PCClassic-Hardcore-Level", "PCClassic-Hardcore-Level"},
-        SlotCase{"BackupOfDefaultSlot", GameStyle::PCClassic, GameMode::Easy, true, "BackupLevelData",
-                 "_PCClassic-Easy-BackupLevelData", "PCClassic-Easy-BackupLevelData"},
-        SlotCase{"BackupOfNamedSlot", GameStyle::Quest, GameMode::Normal, true, "BackupLevelData",
-                 "_Quest-Normal-BackupLevelData", "Quest-Normal-BackupLevelData"}),
+    ::testing::Values(SlotCase{"DefaultSlot", GameStyle::PCClassic, GameMode::Easy, false, "", "", ""},
+                      SlotCase{"NamedSlot", GameStyle::Timing, GameMode::Hard, false, "Level", "_Timing-Hard-Level",
+                               "Timing-Hard-Level"},
+                      SlotCase{"ClassicHardcore", GameStyle::PCClassic, GameMode::Hardcore, false, "Level",
+                               "_PCClassic-Hardcore-Level", "PCClassic-Hardcore-Level"},
+                      SlotCase{"BackupOfDefaultSlot", GameStyle::PCClassic, GameMode::Easy, true, "BackupLevelData",
+                               "_PCClassic-Easy-BackupLevelData", "PCClassic-Easy-BackupLevelData"},
+                      SlotCase{"BackupOfNamedSlot", GameStyle::Quest, GameMode::Normal, true, "BackupLevelData",
+                               "_Quest-Normal-BackupLevelData", "Quest-Normal-BackupLevelData"}),
     [](const ::testing::TestParamInfo<SlotCase>& p) { return std::string(p.param.label); });
 
 const GameStyle kStyles[] = {GameStyle::PCClassic, GameStyle::Timing, GameStyle::Quest};
@@ -74,15 +70,15 @@ const GameMode kModes[] = {GameMode::Easy, GameMode::Normal, GameMode::Hard, Gam
 
 using StoredGameTest = GameStateFixture;
 
-TEST_F(StoredGameTest, FreshDeviceStartsWithEmptyDefaults)
-{
+TEST_F(StoredGameTest, FreshDeviceStartsWithEmptyDefaults) {
     GameSetting* setting = AddSetting();
     const auto data = setting->LevelData();
     EXPECT_EQ(data->Key(), "");
     EXPECT_EQ(data->SavedKey(), "");
     EXPECT_EQ(data->MatrixSavedData().Value(), "");
     EXPECT_EQ(data->Score().Value() + data->Swap().Value() + data->LevelIndex().Value() + data->Turn().Value() +
-                  data->Remind().Value() + data->BestScore().Value() + data->BestTurn().Value() + data->Extends().Value(),
+                  data->Remind().Value() + data->BestScore().Value() + data->BestTurn().Value() +
+                  data->Extends().Value(),
               0);
     EXPECT_EQ(data->TimePlayed().Value(), 0.0f);
     EXPECT_EQ(setting->LastModePlayed().Value(), "Easy");
@@ -93,13 +89,11 @@ TEST_F(StoredGameTest, FreshDeviceStartsWithEmptyDefaults)
     EXPECT_FALSE(setting->IsTimingMode());
 }
 
-TEST_F(StoredGameTest, TwelveSlotsAndTheirBackupsAreIndependent)
-{
+TEST_F(StoredGameTest, TwelveSlotsAndTheirBackupsAreIndependent) {
     GameSetting* setting = AddSetting();
     int value = 100;
     for (GameStyle style : kStyles)
-        for (GameMode mode : kModes)
-        {
+        for (GameMode mode : kModes) {
             setting->ChangeCurrentData(style, mode);
             setting->LevelData()->Score().SetValue(value);
             setting->LevelData()->MatrixSavedData().SetValue(std::to_string(value));
@@ -107,8 +101,7 @@ TEST_F(StoredGameTest, TwelveSlotsAndTheirBackupsAreIndependent)
         }
     value = 100;
     for (GameStyle style : kStyles)
-        for (GameMode mode : kModes)
-        {
+        for (GameMode mode : kModes) {
             SCOPED_TRACE(std::string(ToString(style)) + "-" + ToString(mode));
             EXPECT_EQ(setting->GetSettingData(style, mode)->Score().Value(), value);
             EXPECT_EQ(setting->GetSettingData(style, mode)->MatrixSavedData().Value(), std::to_string(value));
@@ -117,8 +110,7 @@ TEST_F(StoredGameTest, TwelveSlotsAndTheirBackupsAreIndependent)
         }
 }
 
-TEST_F(StoredGameTest, BackupAndRestoreCopySevenValues)
-{
+TEST_F(StoredGameTest, BackupAndRestoreCopySevenValues) {
     GameSetting* setting = AddSetting();
     setting->ChangeCurrentData(GameStyle::Timing, GameMode::Normal);
     const auto data = setting->LevelData();
@@ -164,8 +156,7 @@ TEST_F(StoredGameTest, BackupAndRestoreCopySevenValues)
     EXPECT_EQ(data->Extends().Value(), 5);
 }
 
-TEST_F(StoredGameTest, RestoreWithoutBackupClearsTheLevelButKeepsTheBest)
-{
+TEST_F(StoredGameTest, RestoreWithoutBackupClearsTheLevelButKeepsTheBest) {
     GameSetting* setting = AddSetting();
     setting->ChangeCurrentData(GameStyle::Quest, GameMode::Hard);
     const auto data = setting->LevelData();
@@ -191,25 +182,19 @@ TEST_F(StoredGameTest, RestoreWithoutBackupClearsTheLevelButKeepsTheBest)
     EXPECT_EQ(data->Extends().Value(), 2);
 }
 
-struct LastPlayedCase
-{
-    const char* mode;  // stored texts; nullptr = never stored
+struct LastPlayedCase {
+    const char* mode; // stored texts; nullptr = never stored
     const char* style;
     GameMode expectedMode;
     GameStyle expectedStyle;
 };
 
-class LastPlayedTest : public GameStateFixture, public ::testing::WithParamInterface<LastPlayedCase>
-{
-};
+class LastPlayedTest : public GameStateFixture, public ::testing::WithParamInterface<LastPlayedCase> {};
 
-TEST_P(LastPlayedTest, SelectsTheMatchingStoredGameWithoutWritingBack)
-{
+TEST_P(LastPlayedTest, SelectsTheMatchingStoredGameWithoutWritingBack) {
     const LastPlayedCase& c = GetParam();
-    if (c.mode)
-        Store().SetString("LastModePlayed", c.mode);
-    if (c.style)
-        Store().SetString("LastStylePlayed", c.style);
+    if (c.mode) Store().SetString("LastModePlayed", c.mode);
+    if (c.style) Store().SetString("LastStylePlayed", c.style);
     GameSetting* setting = AddSetting();
     setting->ChangeCurrentDataToLastChange();
     EXPECT_EQ(setting->LevelData()->Mode(), c.expectedMode);
@@ -220,17 +205,16 @@ TEST_P(LastPlayedTest, SelectsTheMatchingStoredGameWithoutWritingBack)
     EXPECT_EQ(setting->LevelData()->Key(), defaultSlot ? "" : "Level");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, LastPlayedTest,
-    ::testing::Values(LastPlayedCase{nullptr, nullptr, GameMode::Easy, GameStyle::PCClassic},
-                      LastPlayedCase{"Hard", "Timing", GameMode::Hard, GameStyle::Timing},
-                      LastPlayedCase{"Normal", "Quest", GameMode::Normal, GameStyle::Quest},
-                      LastPlayedCase{"Hardcore", "PCClassic", GameMode::Hardcore, GameStyle::PCClassic},
-                      LastPlayedCase{"hard", "timing", GameMode::Easy, GameStyle::PCClassic},
-                      LastPlayedCase{"Expert", "", GameMode::Easy, GameStyle::PCClassic}));
+INSTANTIATE_TEST_SUITE_P(Texts, LastPlayedTest,
+                         ::testing::Values(LastPlayedCase{nullptr, nullptr, GameMode::Easy, GameStyle::PCClassic},
+                                           LastPlayedCase{"Hard", "Timing", GameMode::Hard, GameStyle::Timing},
+                                           LastPlayedCase{"Normal", "Quest", GameMode::Normal, GameStyle::Quest},
+                                           LastPlayedCase{"Hardcore", "PCClassic", GameMode::Hardcore,
+                                                          GameStyle::PCClassic},
+                                           LastPlayedCase{"hard", "timing", GameMode::Easy, GameStyle::PCClassic},
+                                           LastPlayedCase{"Expert", "", GameMode::Easy, GameStyle::PCClassic}));
 
-TEST_F(StoredGameTest, ChangingTheGameRemembersTheChoice)
-{
+TEST_F(StoredGameTest, ChangingTheGameRemembersTheChoice) {
     GameSetting* setting = AddSetting();
     setting->ChangeCurrentData(GameStyle::Quest, GameMode::Hardcore);
     EXPECT_EQ(Store().GetString("LastModePlayed", ""), "Hardcore");
@@ -241,18 +225,14 @@ TEST_F(StoredGameTest, ChangingTheGameRemembersTheChoice)
     EXPECT_EQ(setting->LevelData()->SavedKey(), "Timing-Easy-Level");
 }
 
-struct BestCase
-{
+struct BestCase {
     int score, best, turn, bestTurn;
     int expectedBest, expectedBestTurn;
 };
 
-class BestScoreTest : public GameStateFixture, public ::testing::WithParamInterface<BestCase>
-{
-};
+class BestScoreTest : public GameStateFixture, public ::testing::WithParamInterface<BestCase> {};
 
-TEST_P(BestScoreTest, OnlyAHigherScoreCounts)
-{
+TEST_P(BestScoreTest, OnlyAHigherScoreCounts) {
     const BestCase& c = GetParam();
     GameSetting* setting = AddSetting();
     const auto data = setting->LevelData();
@@ -269,8 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Scores, BestScoreTest,
                          ::testing::Values(BestCase{120, 100, 3, 1, 120, 3}, BestCase{100, 100, 3, 1, 100, 1},
                                            BestCase{80, 100, 3, 1, 100, 1}, BestCase{20, 0, 0, 0, 20, 0}));
 
-TEST_F(StoredGameTest, GameDataFindsTheRegisteredBehavioursAgainWhenTheyAreGone)
-{
+TEST_F(StoredGameTest, GameDataFindsTheRegisteredBehavioursAgainWhenTheyAreGone) {
     EXPECT_EQ(GameData::GameSetting(), nullptr);
     GameSetting* first = AddSetting();
     LevelConfig* levels = AddLevelConfig();
@@ -284,8 +263,7 @@ TEST_F(StoredGameTest, GameDataFindsTheRegisteredBehavioursAgainWhenTheyAreGone)
     EXPECT_EQ(GameData::GameSetting(), second);
 }
 
-TEST_F(StoredGameTest, SettingsAndLevelsAreKeptAcrossSceneLoadsPicturesAreNot)
-{
+TEST_F(StoredGameTest, SettingsAndLevelsAreKeptAcrossSceneLoadsPicturesAreNot) {
     auto* setting = Engine::SceneObject::Create("Setting")->AddComponent<GameSetting>();
     auto* levels = Engine::SceneObject::Create("Levels")->AddComponent<LevelConfig>(Levels());
     auto* sprites = Engine::SceneObject::Create("Sprites")->AddComponent<SpriteAssets>();

@@ -12,9 +12,9 @@ namespace RemoteTests {
 
 namespace {
 
-ServerIdentity Certify(std::shared_ptr<EVP_PKEY> key)
-{
-    const Engine::SelfSignedCertificate made = Engine::SelfSignedCertificate::Make({"velk test", "IP:127.0.0.1"}, std::move(key));
+ServerIdentity Certify(std::shared_ptr<EVP_PKEY> key) {
+    const Engine::SelfSignedCertificate made =
+        Engine::SelfSignedCertificate::Make({"velk test", "IP:127.0.0.1"}, std::move(key));
     ServerIdentity out;
     out.key = made.key;
     out.cert = made.cert;
@@ -30,8 +30,7 @@ ServerIdentity ServerIdentity::Make() { return Certify(nullptr); }
 
 ServerIdentity ServerIdentity::Renewed() const { return Certify(key); }
 
-HttpsTestServer::HttpsTestServer(ServerIdentity identity) : _identity(std::move(identity))
-{
+HttpsTestServer::HttpsTestServer(ServerIdentity identity) : _identity(std::move(identity)) {
     std::signal(SIGPIPE, SIG_IGN);
     _server = std::make_unique<httplib::SSLServer>(_identity.cert.get(), _identity.key.get());
     _server->set_keep_alive_max_count(1);
@@ -61,23 +60,22 @@ HttpsTestServer::HttpsTestServer(ServerIdentity identity) : _identity(std::move(
     while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-HttpsTestServer::~HttpsTestServer()
-{
+HttpsTestServer::~HttpsTestServer() {
     _stopping = true;
     _server->stop();
     if (_thread.joinable()) _thread.join();
 }
 
-void HttpsTestServer::Set(const std::string& path, int status, const std::string& body)
-{
+void HttpsTestServer::Set(const std::string& path, int status, const std::string& body) {
     std::lock_guard<std::mutex> lock(_mutex);
     _answers[path] = {status, body};
 }
 
-std::string HttpsTestServer::Url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(_port) + path; }
+std::string HttpsTestServer::Url(const std::string& path) const {
+    return "https://127.0.0.1:" + std::to_string(_port) + path;
+}
 
-int HttpsTestServer::Requests(const std::string& path) const
-{
+int HttpsTestServer::Requests(const std::string& path) const {
     std::lock_guard<std::mutex> lock(_mutex);
     auto it = _requests.find(path);
     return it == _requests.end() ? 0 : it->second;

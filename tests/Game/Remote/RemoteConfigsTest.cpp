@@ -5,11 +5,11 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <filesystem>
-#include <memory>
 
 #include "Engine/Base/Clock.h"
 #include "Engine/Base/Log.h"
@@ -22,15 +22,15 @@
 #include "Game/Configs/AppConfigs.h"
 #include "Game/Configs/ConfigurationHost.h"
 #include "Game/Configs/LocalConfigsSaver.h"
+#include "Game/Configs/PictureSet.h"
 #include "Game/Configs/RemotedConfigsLoader.h"
 #include "Game/Configs/SpriteAssets.h"
 #include "Game/RSA/CypherUtil.h"
 #include "Game/RSA/RSAUtils.h"
 #include "Game/Remote/HttpsTestServer.h"
-#include "Support/World.h"
-#include "Game/Configs/PictureSet.h"
 #include "Game/Remote/RemoteTestSupport.h"
 #include "Game/Scene/INextSceneLoader.h"
+#include "Support/World.h"
 #include "ZFramework/Implement/ZF.h"
 
 using Cryptography::CypherUtil;
@@ -40,23 +40,20 @@ using ZAdService::LocalConfigsSaver;
 namespace {
 
 // Stands in for the start-up scene's loader.
-class RecordingSceneLoader : public Engine::Behaviour, public INextSceneLoader
-{
+class RecordingSceneLoader : public Engine::Behaviour, public INextSceneLoader {
 public:
     int loads = 0;
     void Load() override { ++loads; }
 };
 
 // Stands in for the ad bootstrap.
-class RecordingListener : public Engine::Behaviour, public ZAdService::IAppConfigsLoaded
-{
+class RecordingListener : public Engine::Behaviour, public ZAdService::IAppConfigsLoaded {
 public:
     std::vector<AppRemotedConfigs> received;
     void OnConfigsLoaded(const AppRemotedConfigs& configs) override { received.push_back(configs); }
 };
 
-AppRemotedConfigs Configs(const std::string& network, std::vector<std::string> uris, std::int64_t delay)
-{
+AppRemotedConfigs Configs(const std::string& network, std::vector<std::string> uris, std::int64_t delay) {
     AppRemotedConfigs c;
     c.AdNetWorkConfigs.ActivedNetwork = network;
     c.RemotedConfigsUri = std::move(uris);
@@ -65,14 +62,12 @@ AppRemotedConfigs Configs(const std::string& network, std::vector<std::string> u
     return c;
 }
 
-std::string Flip(std::string text, size_t index)
-{
+std::string Flip(std::string text, size_t index) {
     text[index] = text[index] == 'A' ? 'B' : 'A';
     return text;
 }
 
-struct Launch
-{
+struct Launch {
     Engine::SceneObject* host = nullptr;
     ZAdService::AppConfigs* app = nullptr;
     ZAdService::RemotedConfigsLoader* loader = nullptr;
@@ -80,17 +75,14 @@ struct Launch
     RecordingListener* listener = nullptr;
 };
 
-class RemoteConfigsTest : public Support::HostTest
-{
+class RemoteConfigsTest : public Support::HostTest {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         ASSERT_TRUE(Cryptography::RSAUtils::GenerateKey());
         keyXml = Cryptography::RSAUtils::ExportKeyToXml(true);
     }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         Support::StoreTest::SetUp();
         Engine::Network::SetReachabilityOverride(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         Support::WriteWholeFile(folder.File("config-key.xml"), keyXml);
@@ -102,8 +94,7 @@ protected:
     }
 
     // A new run of the game: a fresh engine over the same store.
-    void NewHost()
-    {
+    void NewHost() {
         host.reset();
         ZF::Reset();
         OpenHost();
@@ -113,8 +104,7 @@ protected:
         });
     }
 
-    Launch Start()
-    {
+    Launch Start() {
         Launch l;
         l.host = Engine::SceneObject::Create("ConfigurationHost");
         l.next = l.host->AddComponent<RecordingSceneLoader>();
@@ -125,13 +115,11 @@ protected:
     }
 
     // Runs the launch until the next scene is asked for; false when it never is.
-    bool RunLaunch(Launch& l)
-    {
+    bool RunLaunch(Launch& l) {
         return host->RunUntil([&] { return l.next->loads > 0; }, 30000);
     }
 
-    AppRemotedConfigs LaunchAndGet()
-    {
+    AppRemotedConfigs LaunchAndGet() {
         Launch l = Start();
         EXPECT_TRUE(RunLaunch(l));
         EXPECT_EQ(l.listener->received.size(), 1u);
@@ -139,8 +127,7 @@ protected:
     }
 
     static std::string Store(const char* key) { return Engine::KeyValueStore::Default().GetString(key, "<absent>"); }
-    static void Cache(const std::string& text, std::int64_t time)
-    {
+    static void Cache(const std::string& text, std::int64_t time) {
         Engine::KeyValueStore::Default().SetString(LocalConfigsSaver::_configKeySaved, text);
         Engine::KeyValueStore::Default().SetString(LocalConfigsSaver::_configTimeKeySaved, std::to_string(time));
     }
@@ -152,8 +139,7 @@ protected:
 };
 std::string RemoteConfigsTest::keyXml;
 
-TEST_F(RemoteConfigsTest, FreshFetchIsInstalledAndCachedTrimmed)
-{
+TEST_F(RemoteConfigsTest, FreshFetchIsInstalledAndCachedTrimmed) {
     const AppRemotedConfigs served = Configs("Zelvo", {server.Url("/next")}, 3600);
     const std::string envelope = CypherUtil::Encrypt(served.ToJson());
     server.Set("/config", 200, "\r\n  " + envelope + " \n");
@@ -172,8 +158,7 @@ TEST_F(RemoteConfigsTest, FreshFetchIsInstalledAndCachedTrimmed)
     EXPECT_EQ(l.next->loads, 1);
 }
 
-TEST_F(RemoteConfigsTest, ConfigurationWithoutAdSettingsHandsOnAnEmptyNetwork)
-{
+TEST_F(RemoteConfigsTest, ConfigurationWithoutAdSettingsHandsOnAnEmptyNetwork) {
     const std::string json = R"({"RemotedConfigsUri": [")" + server.Url("/config") + R"("], "Unknown": [1, 2]})";
     server.Set("/config", 200, CypherUtil::Encrypt(json));
     const AppRemotedConfigs got = LaunchAndGet();
@@ -182,20 +167,19 @@ TEST_F(RemoteConfigsTest, ConfigurationWithoutAdSettingsHandsOnAnEmptyNetwork)
     EXPECT_EQ(got.DelayFetchConfig, 0);
 }
 
-TEST_F(RemoteConfigsTest, CacheWithinTheIntervalIsUsedWithoutAFetch)
-{
+TEST_F(RemoteConfigsTest, CacheWithinTheIntervalIsUsedWithoutAFetch) {
     const AppRemotedConfigs cached = Configs("Zelvo", {server.Url("/config")}, 3600);
     Cache(CypherUtil::Encrypt(cached.ToJson()), Now() - 600);
     Launch l = Start();
     ASSERT_TRUE(RunLaunch(l));
     EXPECT_EQ(l.listener->received.at(0), cached);
     EXPECT_EQ(server.Requests("/config"), 0);
-    EXPECT_EQ(l.app->shownStatusLines(), (std::vector<std::string>{"Load Configs...", "Load Last Config Success!",
-                                                                    "Load New Configs...", "Install Config...", "Load Game.."}));
+    EXPECT_EQ(l.app->shownStatusLines(),
+              (std::vector<std::string>{"Load Configs...", "Load Last Config Success!", "Load New Configs...",
+                                        "Install Config...", "Load Game.."}));
 }
 
-TEST_F(RemoteConfigsTest, SecondAddressIsTriedAfterTheFirstFailsAndItsListServesTheNextLaunch)
-{
+TEST_F(RemoteConfigsTest, SecondAddressIsTriedAfterTheFirstFailsAndItsListServesTheNextLaunch) {
     settings.initialConfiguration = Configs("Admob", {server.Url("/missing"), server.Url("/config")}, 0);
     const AppRemotedConfigs first = Configs("Zelvo", {server.Url("/next")}, 0);
     server.Set("/config", 200, CypherUtil::Encrypt(first.ToJson()));
@@ -214,8 +198,7 @@ TEST_F(RemoteConfigsTest, SecondAddressIsTriedAfterTheFirstFailsAndItsListServes
 
 // The first address that serves a usable configuration ends the fetch: a second server is never
 // asked, even one that would answer.
-TEST_F(RemoteConfigsTest, TheFirstWorkingAddressEndsTheFetch)
-{
+TEST_F(RemoteConfigsTest, TheFirstWorkingAddressEndsTheFetch) {
     RemoteTests::HttpsTestServer second(server.Identity());
     settings.initialConfiguration = Configs("Admob", {server.Url("/config"), second.Url("/config")}, 0);
     const AppRemotedConfigs first = Configs("Zelvo", {server.Url("/config")}, 3600);
@@ -224,11 +207,11 @@ TEST_F(RemoteConfigsTest, TheFirstWorkingAddressEndsTheFetch)
     EXPECT_EQ(LaunchAndGet(), first);
     EXPECT_EQ(server.Requests("/config"), 1);
     EXPECT_EQ(second.Requests("/config"), 0);
-    EXPECT_EQ(CypherUtil::Decrypt(Store(LocalConfigsSaver::_configKeySaved)), first.ToJson()) << "the first is the one cached";
+    EXPECT_EQ(CypherUtil::Decrypt(Store(LocalConfigsSaver::_configKeySaved)), first.ToJson())
+        << "the first is the one cached";
 }
 
-TEST_F(RemoteConfigsTest, FailedFetchesFallBackToTheCacheThenToTheInitialConfiguration)
-{
+TEST_F(RemoteConfigsTest, FailedFetchesFallBackToTheCacheThenToTheInitialConfiguration) {
     const AppRemotedConfigs cached = Configs("Zelvo", {server.Url("/config")}, 0);
     const std::string cachedText = CypherUtil::Encrypt(cached.ToJson());
     const AppRemotedConfigs good = Configs("Zelvo", {server.Url("/x")}, 0);
@@ -239,8 +222,7 @@ TEST_F(RemoteConfigsTest, FailedFetchesFallBackToTheCacheThenToTheInitialConfigu
         parts.push_back(goodEnvelope.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
     }
     ASSERT_EQ(parts.size(), 3u);
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::string served;
         int status;
@@ -255,9 +237,11 @@ TEST_F(RemoteConfigsTest, FailedFetchesFallBackToTheCacheThenToTheInitialConfigu
         {"plain JSON while enciphered", good.ToJson(), 200},
         {"not JSON inside", CypherUtil::Encrypt("{broken"), 200},
         {"no addresses", CypherUtil::Encrypt(Configs("Zelvo", {}, 0).ToJson()), 200},
-        {"an http address", CypherUtil::Encrypt(Configs("Zelvo", {server.Url("/a"), "http://127.0.0.1/b"}, 0).ToJson()), 200},
+        {"an http address", CypherUtil::Encrypt(Configs("Zelvo", {server.Url("/a"), "http://127.0.0.1/b"}, 0).ToJson()),
+         200},
         {"negative interval", CypherUtil::Encrypt(Configs("Zelvo", {server.Url("/a")}, -1).ToJson()), 200},
-        {"interval over 30 days", CypherUtil::Encrypt(Configs("Zelvo", {server.Url("/a")}, 30LL * 86400 + 1).ToJson()), 200},
+        {"interval over 30 days", CypherUtil::Encrypt(Configs("Zelvo", {server.Url("/a")}, 30LL * 86400 + 1).ToJson()),
+         200},
         {"marked but damaged", "$" + parts[0] + "-" + Flip(parts[1], 7) + "-" + parts[2], 200},
     };
     for (const Case& c : cases) {
@@ -277,11 +261,11 @@ TEST_F(RemoteConfigsTest, FailedFetchesFallBackToTheCacheThenToTheInitialConfigu
 
 // A key file whose private exponent belongs to another key, without the factors that would show
 // it at once: refused with its warning, and nothing enciphered for the real key opens with it.
-TEST_F(RemoteConfigsTest, AKeyFileWithAWrongPrivateExponentIsRefused)
-{
+TEST_F(RemoteConfigsTest, AKeyFileWithAWrongPrivateExponentIsRefused) {
     const auto element = [](const std::string& xml, const std::string& name) {
         const size_t a = xml.find("<" + name + ">"), b = xml.find("</" + name + ">");
-        return a == std::string::npos || b == std::string::npos ? std::string() : xml.substr(a, b + name.size() + 3 - a);
+        return a == std::string::npos || b == std::string::npos ? std::string()
+                                                                : xml.substr(a, b + name.size() + 3 - a);
     };
     server.Set("/config", 200, CypherUtil::Encrypt(Configs("Zelvo", {server.Url("/config")}, 0).ToJson()));
     ASSERT_TRUE(Cryptography::RSAUtils::GenerateKey()); // the game holds no usable key before the file is read
@@ -296,8 +280,7 @@ TEST_F(RemoteConfigsTest, AKeyFileWithAWrongPrivateExponentIsRefused)
     EXPECT_FALSE(Engine::KeyValueStore::Default().HasKey(LocalConfigsSaver::_configKeySaved));
 }
 
-TEST_F(RemoteConfigsTest, PinMismatchIsRefused)
-{
+TEST_F(RemoteConfigsTest, PinMismatchIsRefused) {
     server.Set("/config", 200, CypherUtil::Encrypt(Configs("Zelvo", {server.Url("/x")}, 0).ToJson()));
     settings.pinnedCertificate = RemoteTests::ServerIdentity::Make().keyPin;
     Engine::LogCapture log;
@@ -306,8 +289,7 @@ TEST_F(RemoteConfigsTest, PinMismatchIsRefused)
     EXPECT_TRUE(log.Contains("Remote configuration: " + server.Url("/config") + " failed"));
 }
 
-TEST_F(RemoteConfigsTest, PlainHttpAddressIsNeverRequested)
-{
+TEST_F(RemoteConfigsTest, PlainHttpAddressIsNeverRequested) {
     const std::string plain = "http://127.0.0.1:" + std::to_string(server.Port()) + "/config";
     settings.initialConfiguration = Configs("Admob", {plain}, 0);
     Engine::LogCapture log;
@@ -316,8 +298,7 @@ TEST_F(RemoteConfigsTest, PlainHttpAddressIsNeverRequested)
     EXPECT_TRUE(log.Contains("The Uri Is Invalid: " + plain));
 }
 
-TEST_F(RemoteConfigsTest, ServerThatNeverAnswersCannotHoldTheLoadingScreen)
-{
+TEST_F(RemoteConfigsTest, ServerThatNeverAnswersCannotHoldTheLoadingScreen) {
     const AppRemotedConfigs cached = Configs("Zelvo", {server.Url("/hang")}, 0);
     Cache(CypherUtil::Encrypt(cached.ToJson()), 100);
     // Deadline of the whole fetch shorter than one request's timeout.
@@ -326,7 +307,8 @@ TEST_F(RemoteConfigsTest, ServerThatNeverAnswersCannotHoldTheLoadingScreen)
     {
         Engine::LogCapture log;
         EXPECT_EQ(LaunchAndGet(), cached);
-        EXPECT_TRUE(log.Contains("Remote configuration: no configuration within 0.5 s; going on with the configuration in hand"));
+        EXPECT_TRUE(log.Contains(
+            "Remote configuration: no configuration within 0.5 s; going on with the configuration in hand"));
     }
 
     // Each request's own timeout, with the deadline far away: both addresses are tried, both time out.
@@ -345,12 +327,13 @@ TEST_F(RemoteConfigsTest, ServerThatNeverAnswersCannotHoldTheLoadingScreen)
 
 // The shape check and the installer read a fetched text the same way: blanks around it, then an
 // optional "$" marker; a marker after a line break still counts.
-TEST_F(RemoteConfigsTest, BlanksBeforeTheMarkerAreReadAlikeByTheCheckAndTheInstaller)
-{
-    struct Case { const char* text; const char* body; bool marked; } cases[] = {
-        {"abc", "abc", false}, {" \n$abc\t", "abc", true}, {"$ abc", "abc", true}, {" \t", "", false}};
-    for (const Case& c : cases)
-    {
+TEST_F(RemoteConfigsTest, BlanksBeforeTheMarkerAreReadAlikeByTheCheckAndTheInstaller) {
+    struct Case {
+        const char* text;
+        const char* body;
+        bool marked;
+    } cases[] = {{"abc", "abc", false}, {" \n$abc\t", "abc", true}, {"$ abc", "abc", true}, {" \t", "", false}};
+    for (const Case& c : cases) {
         bool marked = !c.marked;
         EXPECT_EQ(ZAdService::RemotedConfigsLoader::Unwrap(c.text, marked), c.body) << c.text;
         EXPECT_EQ(marked, c.marked) << c.text;
@@ -366,8 +349,7 @@ TEST_F(RemoteConfigsTest, BlanksBeforeTheMarkerAreReadAlikeByTheCheckAndTheInsta
     EXPECT_EQ(Store(LocalConfigsSaver::_configKeySaved), envelope);
 }
 
-TEST_F(RemoteConfigsTest, MarkerSwitchesThePicturesOnThisLaunchAndTheNext)
-{
+TEST_F(RemoteConfigsTest, MarkerSwitchesThePicturesOnThisLaunchAndTheNext) {
     const AppRemotedConfigs served = Configs("Zelvo", {server.Url("/config")}, 0);
     const std::string envelope = CypherUtil::Encrypt(served.ToJson());
     server.Set("/config", 200, "$" + envelope);
@@ -395,7 +377,8 @@ TEST_F(RemoteConfigsTest, MarkerSwitchesThePicturesOnThisLaunchAndTheNext)
         assets->listSprites = original;
         AssetUpdater::ApplyStoredState(*assets);
         ASSERT_EQ(assets->listSprites.size(), static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) EXPECT_EQ(assets->listSprites[i], i < 30 ? alternative[i] : original[i]) << n << " " << i;
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(assets->listSprites[i], i < 30 ? alternative[i] : original[i]) << n << " " << i;
     }
 
     // The next launch, without a marker (and without a fetch), still switches them.
@@ -412,8 +395,7 @@ TEST_F(RemoteConfigsTest, MarkerSwitchesThePicturesOnThisLaunchAndTheNext)
     EXPECT_EQ(Engine::KeyValueStore::Default().GetInt(AssetUpdater::UpdateStateKey, -1), 1);
 }
 
-TEST_F(RemoteConfigsTest, NoMarkerAndNoSwitchChangesNothing)
-{
+TEST_F(RemoteConfigsTest, NoMarkerAndNoSwitchChangesNothing) {
     server.Set("/config", 200, CypherUtil::Encrypt(Configs("Zelvo", {server.Url("/config")}, 0).ToJson()));
     LaunchAndGet();
     auto* assets = Engine::SceneObject::Create("SpriteAssets")->AddComponent<SpriteAssets>();
@@ -424,8 +406,7 @@ TEST_F(RemoteConfigsTest, NoMarkerAndNoSwitchChangesNothing)
     EXPECT_FALSE(Engine::KeyValueStore::Default().HasKey(AssetUpdater::UpdateStateKey));
 }
 
-TEST_F(RemoteConfigsTest, WithoutAKeyFileTheTextsArePlainJson)
-{
+TEST_F(RemoteConfigsTest, WithoutAKeyFileTheTextsArePlainJson) {
     std::filesystem::remove(folder.File("config-key.xml"));
     const AppRemotedConfigs served = Configs("Zelvo", {server.Url("/config")}, 0);
     server.Set("/config", 200, " " + served.ToJson() + "\n");
@@ -437,8 +418,7 @@ TEST_F(RemoteConfigsTest, WithoutAKeyFileTheTextsArePlainJson)
     EXPECT_EQ(LaunchAndGet(), served);
 }
 
-TEST_F(RemoteConfigsTest, NoNetworkAndNoCacheStartsWithTheInitialConfiguration)
-{
+TEST_F(RemoteConfigsTest, NoNetworkAndNoCacheStartsWithTheInitialConfiguration) {
     Engine::Network::SetReachabilityOverride(Engine::NetworkReachability::NotReachable);
     Engine::LogCapture log;
     EXPECT_EQ(LaunchAndGet(), settings.initialConfiguration);
@@ -446,8 +426,7 @@ TEST_F(RemoteConfigsTest, NoNetworkAndNoCacheStartsWithTheInitialConfiguration)
     EXPECT_EQ(server.Requests("/config"), 0);
 }
 
-TEST_F(RemoteConfigsTest, EmptyAddressListSendsNothingAndIsDoneAtOnce)
-{
+TEST_F(RemoteConfigsTest, EmptyAddressListSendsNothingAndIsDoneAtOnce) {
     settings.initialConfiguration = Configs("Admob", {}, 0);
     Launch l = Start();
     host->Step();
@@ -458,8 +437,7 @@ TEST_F(RemoteConfigsTest, EmptyAddressListSendsNothingAndIsDoneAtOnce)
               (std::vector<std::string>{"Load Configs...", "Load New Configs...", "Install Config...", "Load Game.."}));
 }
 
-TEST_F(RemoteConfigsTest, CacheThatDoesNotReadIsDeletedOneThatDoesNotOpenIsKept)
-{
+TEST_F(RemoteConfigsTest, CacheThatDoesNotReadIsDeletedOneThatDoesNotOpenIsKept) {
     Cache(CypherUtil::Encrypt("{not json"), 100);
     settings.initialConfiguration = Configs("Admob", {}, 0);
     LaunchAndGet();
@@ -472,14 +450,14 @@ TEST_F(RemoteConfigsTest, CacheThatDoesNotReadIsDeletedOneThatDoesNotOpenIsKept)
     EXPECT_EQ(Store(LocalConfigsSaver::_configKeySaved), "AAAA-BBBB-CCCC");
 }
 
-TEST_F(RemoteConfigsTest, FetchTimeThatIsNotANumberOrInTheFutureMakesTheFetchDue)
-{
+TEST_F(RemoteConfigsTest, FetchTimeThatIsNotANumberOrInTheFutureMakesTheFetchDue) {
     const AppRemotedConfigs served = Configs("Zelvo", {server.Url("/config")}, 3600);
     server.Set("/config", 200, CypherUtil::Encrypt(served.ToJson()));
     // A time with anything after the number (a damaged store) is not a time either, even when the
     // number would say "just fetched".
-    for (const std::string& time : {std::string("soon"), std::to_string(Now() + 86400), std::string("9999999999999999999"),
-                                    std::to_string(Now()) + "x", std::to_string(Now()) + " "}) {
+    for (const std::string& time :
+         {std::string("soon"), std::to_string(Now() + 86400), std::string("9999999999999999999"),
+          std::to_string(Now()) + "x", std::to_string(Now()) + " "}) {
         Cache(CypherUtil::Encrypt(Configs("Admob", {server.Url("/config")}, 3600).ToJson()), 0);
         Engine::KeyValueStore::Default().SetString(LocalConfigsSaver::_configTimeKeySaved, time);
         NewHost();
@@ -490,11 +468,9 @@ TEST_F(RemoteConfigsTest, FetchTimeThatIsNotANumberOrInTheFutureMakesTheFetchDue
 
 // `velk-config serve` as the configuration server: the game fetches from the address it prints,
 // pinned to the key pin it prints.
-class ServeProcess
-{
+class ServeProcess {
 public:
-    explicit ServeProcess(const std::string& envelopeFile)
-    {
+    explicit ServeProcess(const std::string& envelopeFile) {
         int fds[2];
         if (::pipe(fds) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -511,7 +487,8 @@ public:
         ::close(fds[1]);
         _out = ::fdopen(fds[0], "r");
         char line[4096];
-        while (_out && (address.empty() || pin.empty() || certificatePin.empty()) && std::fgets(line, sizeof line, _out)) {
+        while (_out && (address.empty() || pin.empty() || certificatePin.empty()) &&
+               std::fgets(line, sizeof line, _out)) {
             std::string l(line);
             while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
             auto take = [&](const std::string& label, std::string& into) {
@@ -522,8 +499,7 @@ public:
             take("certificate pin: ", certificatePin);
         }
     }
-    ~ServeProcess()
-    {
+    ~ServeProcess() {
         if (_pid > 0) {
             ::kill(_pid, SIGTERM);
             int status = 0;
@@ -541,13 +517,13 @@ private:
     std::FILE* _out = nullptr;
 };
 
-TEST_F(RemoteConfigsTest, VelkConfigServeIsAConfigurationServer)
-{
+TEST_F(RemoteConfigsTest, VelkConfigServeIsAConfigurationServer) {
     const AppRemotedConfigs served = Configs("Zelvo", {server.Url("/config")}, 3600);
     const std::string publicPem = [] { return Cryptography::RSAUtils::ExportPublicKeyPem(); }();
     Support::WriteWholeFile(folder.File("public-key.pem"), publicPem);
-    const auto sealed = RemoteTests::Run(folder, RemoteTests::VelkConfig() + " seal --mark --key " + RemoteTests::Quote(folder.File("public-key.pem")),
-                                         served.ToJson());
+    const auto sealed = RemoteTests::Run(
+        folder, RemoteTests::VelkConfig() + " seal --mark --key " + RemoteTests::Quote(folder.File("public-key.pem")),
+        served.ToJson());
     ASSERT_EQ(sealed.exitCode, 0) << sealed.err;
     EXPECT_EQ(sealed.err, "");
     Support::WriteWholeFile(folder.File("envelope.txt"), sealed.out);
@@ -556,8 +532,9 @@ TEST_F(RemoteConfigsTest, VelkConfigServeIsAConfigurationServer)
     ASSERT_EQ(serve.address.rfind("https://127.0.0.1:", 0), 0u) << serve.address;
     ASSERT_FALSE(serve.pin.empty());
     // curl's own public-key pinning takes the printed pin as it is.
-    const auto curl = RemoteTests::Run(folder, "curl -s -k --pinnedpubkey " + RemoteTests::Quote("sha256//" + serve.pin) + " " +
-                                                RemoteTests::Quote(serve.address));
+    const auto curl =
+        RemoteTests::Run(folder, "curl -s -k --pinnedpubkey " + RemoteTests::Quote("sha256//" + serve.pin) + " " +
+                                     RemoteTests::Quote(serve.address));
     EXPECT_EQ(curl.exitCode, 0) << curl.err;
     EXPECT_EQ(curl.out, sealed.out);
     for (const std::string& pin : {serve.pin, serve.certificatePin}) {
@@ -577,8 +554,7 @@ TEST_F(RemoteConfigsTest, VelkConfigServeIsAConfigurationServer)
     EXPECT_EQ(LaunchAndGet(), settings.initialConfiguration);
 }
 
-TEST(RemotedConfigsLoaderTest, TheIntervalMayBeZeroToExactlyThirtyDays)
-{
+TEST(RemotedConfigsLoaderTest, TheIntervalMayBeZeroToExactlyThirtyDays) {
     using ZAdService::RemotedConfigsLoader;
     const std::int64_t thirtyDays = 30LL * 24 * 3600;
     for (const auto& [delay, acceptable] : std::vector<std::pair<std::int64_t, bool>>{
@@ -589,24 +565,24 @@ TEST(RemotedConfigsLoaderTest, TheIntervalMayBeZeroToExactlyThirtyDays)
     }
 }
 
-TEST(RemotedConfigsLoaderTest, ShapeOfAFetchedText)
-{
+TEST(RemotedConfigsLoaderTest, ShapeOfAFetchedText) {
     using ZAdService::RemotedConfigsLoader;
-    struct Case
-    {
+    struct Case {
         std::string text;
         bool encrypted;
         bool valid;
     };
     const std::string p = "QUJD", q(344, 'A');
-    for (const Case& c : {Case{p + "-" + q + "-" + q, true, true}, Case{" \n$" + p + "-" + q + "-" + q + "\t", true, true},
-                          Case{"$$" + p + "-" + q + "-" + q, true, false}, Case{"", true, false}, Case{"   ", true, false},
-                          Case{p + "-" + q, true, false}, Case{p + "-" + q + "-" + q + "-" + p, true, false},
-                          Case{"QUJDR-" + q + "-" + q, true, false}, Case{"QQ-" + q + "-" + q, true, false},
-                          Case{"QU=D-" + q + "-" + q, true, false}, Case{p + "--" + q, true, false},
-                          Case{R"({"AppVersion": 1})", false, true}, Case{R"($ {"AppVersion": 1} )", false, true},
-                          Case{"[1]", false, false}, Case{p + "-" + q + "-" + q, false, false}}) {
-        EXPECT_EQ(RemotedConfigsLoader::IsValid(c.text, c.encrypted), c.valid) << c.text.substr(0, 40) << " " << c.encrypted;
+    for (const Case& c :
+         {Case{p + "-" + q + "-" + q, true, true}, Case{" \n$" + p + "-" + q + "-" + q + "\t", true, true},
+          Case{"$$" + p + "-" + q + "-" + q, true, false}, Case{"", true, false}, Case{"   ", true, false},
+          Case{p + "-" + q, true, false}, Case{p + "-" + q + "-" + q + "-" + p, true, false},
+          Case{"QUJDR-" + q + "-" + q, true, false}, Case{"QQ-" + q + "-" + q, true, false},
+          Case{"QU=D-" + q + "-" + q, true, false}, Case{p + "--" + q, true, false},
+          Case{R"({"AppVersion": 1})", false, true}, Case{R"($ {"AppVersion": 1} )", false, true},
+          Case{"[1]", false, false}, Case{p + "-" + q + "-" + q, false, false}}) {
+        EXPECT_EQ(RemotedConfigsLoader::IsValid(c.text, c.encrypted), c.valid)
+            << c.text.substr(0, 40) << " " << c.encrypted;
     }
 }
 

@@ -5,14 +5,12 @@
 #include "Engine/Base/Log.h"
 #include "Engine/Services/DataFolder.h"
 #include "Engine/Services/Resources.h"
-#include "Support/TempFolder.h"
 #include "Game/Configs/RemoteSettings.h"
+#include "Support/TempFolder.h"
 
-namespace
-{
+namespace {
 
-TEST(RemoteSettingsTest, ShippedFileReads)
-{
+TEST(RemoteSettingsTest, ShippedFileReads) {
     Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
     Support::TempFolder tmp;
     Engine::DataFolder::SetPath(tmp.Path());
@@ -28,13 +26,13 @@ TEST(RemoteSettingsTest, ShippedFileReads)
     EXPECT_EQ(s.fetchDeadlineSeconds, 20);
 }
 
-TEST(RemoteSettingsTest, DataFolderCopyWinsAndKeyPathsResolve)
-{
+TEST(RemoteSettingsTest, DataFolderCopyWinsAndKeyPathsResolve) {
     Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
     Support::TempFolder tmp;
     Engine::DataFolder::SetPath(tmp.Path());
-    Support::WriteWholeFile(tmp.File("remote.json"),
-                                R"({"initialConfiguration": {"RemotedConfigsUri": ["https://config.test/a"]}, "pinnedCertificate": "abc=",
+    Support::WriteWholeFile(
+        tmp.File("remote.json"),
+        R"({"initialConfiguration": {"RemotedConfigsUri": ["https://config.test/a"]}, "pinnedCertificate": "abc=",
                                     "cipherKeyFile": "keys/k.xml", "fetchDeadlineSeconds": 5})");
     const RemoteSettings s = RemoteSettings::Load();
     EXPECT_EQ(s.initialConfiguration.RemotedConfigsUri, std::vector<std::string>{"https://config.test/a"});
@@ -58,20 +56,18 @@ TEST(RemoteSettingsTest, DataFolderCopyWinsAndKeyPathsResolve)
 
 // The limits themselves are allowed: a timeout or deadline of 600 s, a fetch interval of 0 or of
 // exactly 30 days.
-TEST(RemoteSettingsTest, TheBoundsThemselvesAreAccepted)
-{
-    struct Case
-    {
+TEST(RemoteSettingsTest, TheBoundsThemselvesAreAccepted) {
+    struct Case {
         const char* text;
         double timeout, deadline;
         std::int64_t delay;
     };
     for (const Case& c :
          {Case{R"({"requestTimeoutSeconds": 600, "fetchDeadlineSeconds": 600})", 600, 600, 0},
-          Case{R"({"requestTimeoutSeconds": 0.001, "initialConfiguration": {"DelayFetchConfig": 2592000}})", 0.001, 20, 2592000},
-          Case{R"({"initialConfiguration": {"RemotedConfigsUri": ["https://a.test/"], "DelayFetchConfig": 2592000}})", 10, 20,
-               2592000}})
-    {
+          Case{R"({"requestTimeoutSeconds": 0.001, "initialConfiguration": {"DelayFetchConfig": 2592000}})", 0.001, 20,
+               2592000},
+          Case{R"({"initialConfiguration": {"RemotedConfigsUri": ["https://a.test/"], "DelayFetchConfig": 2592000}})",
+               10, 20, 2592000}}) {
         SCOPED_TRACE(c.text);
         RemoteSettings out;
         std::string why;
@@ -82,18 +78,14 @@ TEST(RemoteSettingsTest, TheBoundsThemselvesAreAccepted)
     }
 }
 
-struct BadSettings
-{
+struct BadSettings {
     const char* text;
     const char* fragment;
 };
 
-class RemoteSettingsErrorTest : public ::testing::TestWithParam<BadSettings>
-{
-};
+class RemoteSettingsErrorTest : public ::testing::TestWithParam<BadSettings> {};
 
-TEST_P(RemoteSettingsErrorTest, NamesTheFault)
-{
+TEST_P(RemoteSettingsErrorTest, NamesTheFault) {
     RemoteSettings out;
     out.pinnedCertificate = "kept";
     std::string why;
@@ -104,17 +96,21 @@ TEST_P(RemoteSettingsErrorTest, NamesTheFault)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RemoteSettingsErrorTest,
-    ::testing::Values(BadSettings{"[]", "expected a JSON object"},
-                      BadSettings{R"({"initialConfiguration": []})", "\"initialConfiguration\" must be an object"},
-                      BadSettings{R"({"initialConfiguration": {"RemotedConfigsUri": ["http://a.test/"]}})", "not https: http://a.test/"},
-                      BadSettings{R"({"initialConfiguration": {"DelayFetchConfig": -5}})", "DelayFetchConfig is outside 0 to 30 days"},
-                      BadSettings{R"({"initialConfiguration": {"DelayFetchConfig": 2592001}})", "DelayFetchConfig is outside 0 to 30 days"},
-                      BadSettings{R"({"initialConfiguration": {"DelayFetchConfig": 2.5}})", "\"initialConfiguration\": "},
-                      BadSettings{R"({"pinnedCertificate": 12})", "\"pinnedCertificate\" must be text"},
-                      BadSettings{R"({"cipherKeyFile": true})", "\"cipherKeyFile\" must be text"},
-                      BadSettings{R"({"requestTimeoutSeconds": 0})", "\"requestTimeoutSeconds\" must be a number of seconds"},
-                      BadSettings{R"({"fetchDeadlineSeconds": "20"})", "\"fetchDeadlineSeconds\" must be a number of seconds"},
-                      BadSettings{R"({"fetchDeadlineSeconds": 100000})", "\"fetchDeadlineSeconds\" must be a number of seconds"},
-                      BadSettings{R"({"requestTimeoutSeconds": 600.001})", "\"requestTimeoutSeconds\" must be a number of seconds"}));
+    ::testing::Values(
+        BadSettings{"[]", "expected a JSON object"},
+        BadSettings{R"({"initialConfiguration": []})", "\"initialConfiguration\" must be an object"},
+        BadSettings{R"({"initialConfiguration": {"RemotedConfigsUri": ["http://a.test/"]}})",
+                    "not https: http://a.test/"},
+        BadSettings{R"({"initialConfiguration": {"DelayFetchConfig": -5}})",
+                    "DelayFetchConfig is outside 0 to 30 days"},
+        BadSettings{R"({"initialConfiguration": {"DelayFetchConfig": 2592001}})",
+                    "DelayFetchConfig is outside 0 to 30 days"},
+        BadSettings{R"({"initialConfiguration": {"DelayFetchConfig": 2.5}})", "\"initialConfiguration\": "},
+        BadSettings{R"({"pinnedCertificate": 12})", "\"pinnedCertificate\" must be text"},
+        BadSettings{R"({"cipherKeyFile": true})", "\"cipherKeyFile\" must be text"},
+        BadSettings{R"({"requestTimeoutSeconds": 0})", "\"requestTimeoutSeconds\" must be a number of seconds"},
+        BadSettings{R"({"fetchDeadlineSeconds": "20"})", "\"fetchDeadlineSeconds\" must be a number of seconds"},
+        BadSettings{R"({"fetchDeadlineSeconds": 100000})", "\"fetchDeadlineSeconds\" must be a number of seconds"},
+        BadSettings{R"({"requestTimeoutSeconds": 600.001})", "\"requestTimeoutSeconds\" must be a number of seconds"}));
 
 } // namespace

@@ -16,7 +16,6 @@
 #include "Engine/Services/DataFolder.h"
 #include "Engine/Services/KeyValueStore.h"
 #include "Engine/Services/Resources.h"
-#include "Support/World.h"
 #include "Engine/Services/WebRequests.h"
 #include "Game/AdsConfigs/AppRemotedConfigs.h"
 #include "Game/Common/AssetUpdater.h"
@@ -30,16 +29,14 @@
 #include "Game/Remote/HttpsTestServer.h"
 #include "Game/Scene/GameScenes.h"
 #include "Game/Scene/StartupSceneUI.h"
+#include "Support/World.h"
 #include "ZFramework/Implement/ZF.h"
 
-namespace
-{
+namespace {
 
-class StartupSequenceTest : public Support::WindowTest
-{
+class StartupSequenceTest : public Support::WindowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
         Support::WindowTest::SetUp();
         Engine::FrameHooks::Add(Engine::FramePhase::PlatformEvents, [] {
@@ -49,16 +46,14 @@ protected:
     }
 
     // The operator's settings file in the data folder, pointing at the test server.
-    void WriteSettings(const std::string& pin)
-    {
+    void WriteSettings(const std::string& pin) {
         Support::WriteWholeFile(folder.File("remote.json"), R"({"initialConfiguration": {"RemotedConfigsUri": [")" +
-                                                                 server.Url("/config") + R"("], "DelayFetchConfig": 0},
+                                                                server.Url("/config") + R"("], "DelayFetchConfig": 0},
             "pinnedCertificate": ")" + pin + R"(", "cipherKeyFile": "config-key.xml"})");
     }
 
     // Steps until the play scene is active; the status lines as the loading screen showed them.
-    std::vector<std::string> RunToPlayScene(int& frames)
-    {
+    std::vector<std::string> RunToPlayScene(int& frames) {
         GameScenes::Register({});
         Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
         std::vector<std::string> seen;
@@ -68,8 +63,7 @@ protected:
             ++frames;
             if (auto* ui = ZF::GC()->Find<StartupSceneUI>())
                 if (Engine::Text* t = ui->loadingTextObj.get())
-                    if (seen.empty() || seen.back() != t->text())
-                        seen.push_back(t->text());
+                    if (seen.empty() || seen.back() != t->text()) seen.push_back(t->text());
         }
         return seen;
     }
@@ -77,8 +71,7 @@ protected:
     RemoteTests::HttpsTestServer server;
 };
 
-TEST_F(StartupSequenceTest, NoNetworkAndNoCacheReachesThePlaySceneAfterTheWait)
-{
+TEST_F(StartupSequenceTest, NoNetworkAndNoCacheReachesThePlaySceneAfterTheWait) {
     Engine::Network::SetReachabilityOverride(Engine::NetworkReachability::NotReachable);
     WriteSettings(server.Identity().keyPin);
     int frames = 0;
@@ -96,8 +89,7 @@ TEST_F(StartupSequenceTest, NoNetworkAndNoCacheReachesThePlaySceneAfterTheWait)
     EXPECT_FALSE(Engine::KeyValueStore::Default().HasKey("_lastConfigsLoaded"));
 }
 
-TEST_F(StartupSequenceTest, MarkedConfigurationSwitchesThePicturesOfThisLaunch)
-{
+TEST_F(StartupSequenceTest, MarkedConfigurationSwitchesThePicturesOfThisLaunch) {
     Engine::Network::SetReachabilityOverride(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     ASSERT_TRUE(Cryptography::RSAUtils::GenerateKey());
     Support::WriteWholeFile(folder.File("config-key.xml"), Cryptography::RSAUtils::ExportKeyToXml(true));
@@ -122,8 +114,8 @@ TEST_F(StartupSequenceTest, MarkedConfigurationSwitchesThePicturesOfThisLaunch)
     ASSERT_EQ(pictures.size(), set.pictures.size());
     const size_t switched = std::min(pictures.size(), set.alternative.size());
     for (size_t i = 0; i < pictures.size(); ++i) {
-        const bool isAlternative =
-            std::find(updater->_listSprites.begin(), updater->_listSprites.end(), pictures[i]) != updater->_listSprites.end();
+        const bool isAlternative = std::find(updater->_listSprites.begin(), updater->_listSprites.end(), pictures[i]) !=
+                                   updater->_listSprites.end();
         EXPECT_EQ(isAlternative, i < switched) << i;
         if (i < switched) {
             EXPECT_EQ(pictures[i], updater->_listSprites[i]) << i;

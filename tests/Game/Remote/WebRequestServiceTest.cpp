@@ -19,11 +19,9 @@ using ZAdService::WebRequestService;
 
 namespace {
 
-class WebRequestServiceTest : public Support::CleanTest
-{
+class WebRequestServiceTest : public Support::CleanTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Engine::Network::SetReachabilityOverride(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         service = Engine::SceneObject::Create("web")->AddComponent<WebRequestService>();
         service->client = &client;
@@ -32,8 +30,7 @@ protected:
     }
 
     // Advances the request as a caller does each frame; steps holds every value it yielded.
-    ResultData RunToEnd(ResultRoutine routine, std::vector<ResultData>* steps = nullptr, int maxSteps = 3000)
-    {
+    ResultData RunToEnd(ResultRoutine routine, std::vector<ResultData>* steps = nullptr, int maxSteps = 3000) {
         ResultData last;
         for (int i = 0; i < maxSteps && routine.MoveNext(); ++i) {
             last = routine.Current();
@@ -44,8 +41,7 @@ protected:
         EXPECT_TRUE(routine.IsEnded());
         return last;
     }
-    ResultData Get(const std::string& uri, std::vector<ResultData>* steps = nullptr)
-    {
+    ResultData Get(const std::string& uri, std::vector<ResultData>* steps = nullptr) {
         return RunToEnd(service->SendRequest(RequestMethods::Get, uri, {}, ""), steps);
     }
 
@@ -55,16 +51,14 @@ protected:
     WebRequestService* service = nullptr;
 };
 
-TEST_F(WebRequestServiceTest, PinnedRequestYieldsRunningStepsThenTheBody)
-{
+TEST_F(WebRequestServiceTest, PinnedRequestYieldsRunningStepsThenTheBody) {
     std::vector<ResultData> steps;
     EXPECT_EQ(Get(server.Url("/config"), &steps), ResultData("the text", false));
     ASSERT_GE(steps.size(), 2u);
     for (size_t i = 0; i + 1 < steps.size(); ++i) EXPECT_EQ(steps[i], ResultData()) << i;
 }
 
-TEST_F(WebRequestServiceTest, NothingIsSentBeforeTheFirstAdvance)
-{
+TEST_F(WebRequestServiceTest, NothingIsSentBeforeTheFirstAdvance) {
     {
         ResultRoutine routine = service->SendRequest(RequestMethods::Get, server.Url("/config"), {}, "");
         for (int i = 0; i < 20; ++i) {
@@ -75,10 +69,8 @@ TEST_F(WebRequestServiceTest, NothingIsSentBeforeTheFirstAdvance)
     EXPECT_EQ(server.Requests("/config"), 0);
 }
 
-TEST_F(WebRequestServiceTest, OnlyHttpsAddressesAreSent)
-{
-    struct Case
-    {
+TEST_F(WebRequestServiceTest, OnlyHttpsAddressesAreSent) {
+    struct Case {
         std::string uri;
         bool sent;
     };
@@ -101,8 +93,7 @@ TEST_F(WebRequestServiceTest, OnlyHttpsAddressesAreSent)
     }
 }
 
-TEST_F(WebRequestServiceTest, WithoutNetworkTheFirstAdvanceSaysSoAndTheSecondEnds)
-{
+TEST_F(WebRequestServiceTest, WithoutNetworkTheFirstAdvanceSaysSoAndTheSecondEnds) {
     Engine::Network::SetReachabilityOverride(Engine::NetworkReachability::NotReachable);
     ResultRoutine routine = service->SendRequest(RequestMethods::Get, server.Url("/config"), {}, "");
     ASSERT_TRUE(routine.MoveNext());
@@ -111,22 +102,20 @@ TEST_F(WebRequestServiceTest, WithoutNetworkTheFirstAdvanceSaysSoAndTheSecondEnd
     EXPECT_EQ(server.Requests("/config"), 0);
 }
 
-TEST_F(WebRequestServiceTest, PinForms)
-{
+TEST_F(WebRequestServiceTest, PinForms) {
     const RemoteTests::ServerIdentity other = RemoteTests::ServerIdentity::Make();
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::string pin;
         bool accepted;
     };
-    for (const Case& c : {Case{"whole certificate", server.Identity().certificatePin, true},
-                          Case{"public key", server.Identity().keyPin, true},
-                          Case{"public key, curl form", "sha256//" + server.Identity().keyPin, true},
-                          Case{"another certificate", other.certificatePin, false},
-                          Case{"another key", other.keyPin, false},
-                          Case{"renewed certificate, old whole-certificate pin", server.Identity().Renewed().certificatePin, false},
-                          Case{"no pin: a self-signed certificate fails the standard checks", "", false}}) {
+    for (const Case& c :
+         {Case{"whole certificate", server.Identity().certificatePin, true},
+          Case{"public key", server.Identity().keyPin, true},
+          Case{"public key, curl form", "sha256//" + server.Identity().keyPin, true},
+          Case{"another certificate", other.certificatePin, false}, Case{"another key", other.keyPin, false},
+          Case{"renewed certificate, old whole-certificate pin", server.Identity().Renewed().certificatePin, false},
+          Case{"no pin: a self-signed certificate fails the standard checks", "", false}}) {
         service->_sslPubKey = c.pin;
         const ResultData r = Get(server.Url("/config"));
         EXPECT_EQ(r.IsError, !c.accepted) << c.what << ": " << r.Data;
@@ -136,8 +125,7 @@ TEST_F(WebRequestServiceTest, PinForms)
     }
 }
 
-TEST_F(WebRequestServiceTest, KeyPinSurvivesARenewalThatKeepsTheKey)
-{
+TEST_F(WebRequestServiceTest, KeyPinSurvivesARenewalThatKeepsTheKey) {
     RemoteTests::HttpsTestServer renewed(server.Identity().Renewed());
     renewed.Set("/config", 200, "renewed");
     service->_sslPubKey = server.Identity().keyPin;
@@ -146,8 +134,7 @@ TEST_F(WebRequestServiceTest, KeyPinSurvivesARenewalThatKeepsTheKey)
     EXPECT_TRUE(Get(renewed.Url("/config")).IsError);
 }
 
-TEST_F(WebRequestServiceTest, MismatchIsRefusedAfterAnAcceptedRequestToTheSameServer)
-{
+TEST_F(WebRequestServiceTest, MismatchIsRefusedAfterAnAcceptedRequestToTheSameServer) {
     EXPECT_EQ(Get(server.Url("/config")), ResultData("the text", false));
     service->_sslPubKey = RemoteTests::ServerIdentity::Make().keyPin;
     const ResultData r = Get(server.Url("/config"));
@@ -155,23 +142,20 @@ TEST_F(WebRequestServiceTest, MismatchIsRefusedAfterAnAcceptedRequestToTheSameSe
     EXPECT_EQ(server.Requests("/config"), 1);
 }
 
-TEST_F(WebRequestServiceTest, HttpErrorStatusIsAnError)
-{
+TEST_F(WebRequestServiceTest, HttpErrorStatusIsAnError) {
     const ResultData r = Get(server.Url("/missing"));
     EXPECT_TRUE(r.IsError);
     EXPECT_NE(r.Data.find("404"), std::string::npos) << r.Data;
 }
 
-TEST_F(WebRequestServiceTest, AnswersOverOneMebibyteAreRefused)
-{
+TEST_F(WebRequestServiceTest, AnswersOverOneMebibyteAreRefused) {
     server.Set("/limit", 200, std::string(1u << 20, 'a'));
     server.Set("/over", 200, std::string((1u << 20) + 1, 'a'));
     EXPECT_FALSE(Get(server.Url("/limit")).IsError);
     EXPECT_TRUE(Get(server.Url("/over")).IsError);
 }
 
-TEST_F(WebRequestServiceTest, AServerThatNeverAnswersEndsInATimeout)
-{
+TEST_F(WebRequestServiceTest, AServerThatNeverAnswersEndsInATimeout) {
     service->requestTimeoutSeconds = 0.3;
     const ResultData r = Get(server.Url("/hang"));
     EXPECT_TRUE(r.IsError);
@@ -179,8 +163,7 @@ TEST_F(WebRequestServiceTest, AServerThatNeverAnswersEndsInATimeout)
     EXPECT_TRUE(r.Data.find("timed out") != std::string::npos || r.Data.find("timeout") != std::string::npos) << r.Data;
 }
 
-TEST_F(WebRequestServiceTest, DroppingAnUnfinishedRequestEndsItsTransfer)
-{
+TEST_F(WebRequestServiceTest, DroppingAnUnfinishedRequestEndsItsTransfer) {
     {
         ResultRoutine routine = service->SendRequest(RequestMethods::Get, server.Url("/hang"), {}, "");
         ASSERT_TRUE(routine.MoveNext());
@@ -194,8 +177,7 @@ TEST_F(WebRequestServiceTest, DroppingAnUnfinishedRequestEndsItsTransfer)
 }
 
 // The README's openssl pipeline for an operator's certificate gives the game's key pin.
-TEST_F(WebRequestServiceTest, KeyPinMatchesTheOpensslRecipe)
-{
+TEST_F(WebRequestServiceTest, KeyPinMatchesTheOpensslRecipe) {
     Support::TempFolder tmp;
     BIO* bio = BIO_new(BIO_s_mem());
     PEM_write_bio_X509(bio, server.Identity().cert.get());
@@ -203,14 +185,14 @@ TEST_F(WebRequestServiceTest, KeyPinMatchesTheOpensslRecipe)
     const long len = BIO_get_mem_data(bio, &data);
     Support::WriteWholeFile(tmp.File("cert.pem"), std::string(data, static_cast<size_t>(len)));
     BIO_free(bio);
-    const auto r = RemoteTests::Run(tmp, "openssl x509 -in " + RemoteTests::Quote(tmp.File("cert.pem")) +
-                                             " -pubkey -noout | openssl pkey -pubin -outform der | openssl dgst -sha256 -binary | openssl base64");
+    const auto r = RemoteTests::Run(
+        tmp, "openssl x509 -in " + RemoteTests::Quote(tmp.File("cert.pem")) +
+                 " -pubkey -noout | openssl pkey -pubin -outform der | openssl dgst -sha256 -binary | openssl base64");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, server.Identity().keyPin + "\n");
 }
 
-TEST(ResultDataTest, ComparedByValue)
-{
+TEST(ResultDataTest, ComparedByValue) {
     EXPECT_EQ(ResultData("a", false), ResultData("a", false));
     EXPECT_NE(ResultData("a", false), ResultData("a", true));
     EXPECT_NE(ResultData("a", false), ResultData("b", false));

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "Engine/Runtime/Application.h"
 #include "Engine/Runtime/Host.h"
 #include "Engine/Runtime/SceneManager.h"
 #include "Engine/Runtime/Time.h"
 #include "Engine/Screen/GameWindow.h"
 #include "Engine/Services/DataFolder.h"
 #include "Engine/Services/KeyValueStore.h"
-#include "Platform/Ads/AdsSettings.h"
 #include "Engine/Services/Resources.h"
 #include "Game/Common/EventDefines.h"
 #include "Game/Common/GameData.h"
@@ -23,26 +23,23 @@
 #include "Game/Configs/LevelConfig.h"
 #include "Game/Configs/SpriteAssets.h"
 #include "Game/Grid/Common/GridData.h"
-#include "Engine/Runtime/Application.h"
 #include "Game/Scene/AutoPlay.h"
 #include "Game/Scene/GameScenes.h"
 #include "Game/Scene/PlayScene.h"
 #include "Game/Scene/StartupSceneUI.h"
+#include "Game/Scene/WholeGame.h"
 #include "Game/UI/DialogUI.h"
 #include "Game/UI/PlaySceneUIObject.h"
-#include "Game/Scene/WholeGame.h"
+#include "Platform/Ads/AdsSettings.h"
 #include "ZFramework/Implement/ZF.h"
 
-namespace
-{
+namespace {
 
-class SceneFlowTest : public WholeGame
-{
+class SceneFlowTest : public WholeGame {
 protected:
 };
 
-TEST_F(SceneFlowTest, StartupWaitsThreeSecondsThenPlaysWithTheLastPlayedGame)
-{
+TEST_F(SceneFlowTest, StartupWaitsThreeSecondsThenPlaysWithTheLastPlayedGame) {
     Engine::KeyValueStore::Default().SetString("LastStylePlayed", "Quest");
     Engine::KeyValueStore::Default().SetString("LastModePlayed", "Hard");
     GameScenes::Register({});
@@ -59,8 +56,7 @@ TEST_F(SceneFlowTest, StartupWaitsThreeSecondsThenPlaysWithTheLastPlayedGame)
 
     // Three seconds of real time (180 frames of the fixed step) before the play scene comes.
     int frames = 0;
-    while (Engine::SceneManager::activeSceneIndex() == GameScenes::StartupIndex && frames < 400)
-    {
+    while (Engine::SceneManager::activeSceneIndex() == GameScenes::StartupIndex && frames < 400) {
         host->Step();
         ++frames;
     }
@@ -76,8 +72,7 @@ TEST_F(SceneFlowTest, StartupWaitsThreeSecondsThenPlaysWithTheLastPlayedGame)
     ASSERT_NE(ZF::GC()->Find<PlayScene>(), nullptr);
     DialogUI* dialog = ZF::GC()->Find<DialogUI>();
     ASSERT_NE(dialog, nullptr);
-    for (int i = 0; i < 3; ++i)
-        host->Step();
+    for (int i = 0; i < 3; ++i) host->Step();
     // The board and its screen come a frame after the scene's first.
     ASSERT_NE(ZF::GC()->Find<PlaySceneUIObject>(), nullptr);
     EXPECT_NE(ZF::GC()->Find<PlayScene>()->board(), nullptr);
@@ -87,13 +82,11 @@ TEST_F(SceneFlowTest, StartupWaitsThreeSecondsThenPlaysWithTheLastPlayedGame)
 
 } // namespace
 
-namespace
-{
+namespace {
 
 // Autoplay through the real scenes, the real board and the ad stand-in: it presses the main
 // dialog's buttons, the tiles and the won dialog's next level, and stops after the levels asked.
-TEST_F(SceneFlowTest, AutoplayClearsTheAskedLevelsThroughThePressesOfAPlayer)
-{
+TEST_F(SceneFlowTest, AutoplayClearsTheAskedLevelsThroughThePressesOfAPlayer) {
     AutoPlay::ResetExitCode();
     GameScenesOptions options;
     options.autoplay = true;
@@ -115,8 +108,7 @@ TEST_F(SceneFlowTest, AutoplayClearsTheAskedLevelsThroughThePressesOfAPlayer)
 
 // From the second turn on a shuffle is the last one more often than not; a player who watches
 // the offered ad goes on, and so does autoplay that accepts the offers.
-TEST_F(SceneFlowTest, AutoplayThatAcceptsTheOffersGoesOnThroughTheSecondTurn)
-{
+TEST_F(SceneFlowTest, AutoplayThatAcceptsTheOffersGoesOnThroughTheSecondTurn) {
     AutoPlay::ResetExitCode();
     Platform::Ads::AdsSettings::Current().rewardedCountdown = 1;
     Platform::Ads::AdsSettings::Current().interstitialCountdown = 1;
@@ -149,13 +141,11 @@ TEST_F(SceneFlowTest, AutoplayThatAcceptsTheOffersGoesOnThroughTheSecondTurn)
 #include "Game/AdServices/AdsInitializer.h"
 #include "Platform/Ads/Ads.h"
 
-namespace
-{
+namespace {
 
 // One ad layer serves the run: a second one would hold a banner of its own that nothing hides,
 // left over the top bar for the whole game.
-TEST_F(SceneFlowTest, OneAdLayerAndNoBannerDuringPlay)
-{
+TEST_F(SceneFlowTest, OneAdLayerAndNoBannerDuringPlay) {
     Platform::Ads::HouseAdScreen::ResetForTesting();
     GameScenes::Register({});
     Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
@@ -163,32 +153,26 @@ TEST_F(SceneFlowTest, OneAdLayerAndNoBannerDuringPlay)
     EXPECT_EQ(Engine::FindObjectsOfType<ZAdService::AdsInitializer>().size(), 1u);
     // The main dialog has the banner.
     ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::HouseAdScreen::isBannerShowing(); }, 600));
-    for (int i = 0; i < 120; ++i)
-        host->Step();
+    for (int i = 0; i < 120; ++i) host->Step();
     ZF::GC()->Find<PlayScene>()->PlayGame(true);
     // Play, after the interstitial of a new game if one comes, has no banner.
-    if (host->RunUntil([] { return Platform::Ads::HouseAdScreen::isFullScreenAdShowing(); }, 120))
-    {
+    if (host->RunUntil([] { return Platform::Ads::HouseAdScreen::isFullScreenAdShowing(); }, 120)) {
         ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::HouseAdScreen::canClose(); }, 60 * 60));
         EXPECT_TRUE(Platform::Ads::HouseAdScreen::PressClose());
         ASSERT_TRUE(host->RunUntil([] { return !Platform::Ads::HouseAdScreen::isFullScreenAdShowing(); }, 120));
     }
-    for (int i = 0; i < 120; ++i)
-        host->Step();
+    for (int i = 0; i < 120; ++i) host->Step();
     EXPECT_FALSE(Platform::Ads::HouseAdScreen::isBannerShowing());
 }
 
 } // namespace
 
-namespace
-{
+namespace {
 
 // The banner strip at the top leaves the dialog's title readable: the card moves down and shrinks
 // below it, in landscape and portrait.
-TEST_F(SceneFlowTest, TheBannerLeavesTheDialogTitleClear)
-{
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {720, 1280}, {800, 600}})
-    {
+TEST_F(SceneFlowTest, TheBannerLeavesTheDialogTitleClear) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {720, 1280}, {800, 600}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         TearDown();
         SetUp();
@@ -198,10 +182,10 @@ TEST_F(SceneFlowTest, TheBannerLeavesTheDialogTitleClear)
         Engine::KeyValueStore::Default().SetInt("__scoreSavedData_", 20);
         GameScenes::Register({});
         Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
-        ASSERT_TRUE(host->RunUntil([] { return Engine::SceneManager::activeSceneIndex() == GameScenes::PlayIndex; }, 600));
+        ASSERT_TRUE(
+            host->RunUntil([] { return Engine::SceneManager::activeSceneIndex() == GameScenes::PlayIndex; }, 600));
         ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::HouseAdScreen::isBannerShowing(); }, 600));
-        for (int i = 0; i < 30; ++i)
-            host->Step();
+        for (int i = 0; i < 30; ++i) host->Step();
         DialogUI* dialog = ZF::GC()->Find<DialogUI>();
         ASSERT_TRUE(dialog->IsOpen());
         const Engine::Rect r = dialog->views.title->gameObject()->rectTransform().worldRect();
@@ -213,28 +197,23 @@ TEST_F(SceneFlowTest, TheBannerLeavesTheDialogTitleClear)
 
 } // namespace
 
-namespace
-{
+namespace {
 
 // A minimised window is the background: the countdown of a game in play stops and goes on after
 // the restore, and the app-open ad of the return does not cover the game in play.
-TEST_F(SceneFlowTest, TheBackgroundStopsTheCountdownAndTheReturnBringsNoAdOverPlay)
-{
+TEST_F(SceneFlowTest, TheBackgroundStopsTheCountdownAndTheReturnBringsNoAdOverPlay) {
     Platform::Ads::HouseAdScreen::ResetForTesting();
     GameScenes::Register({});
     Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
     ASSERT_TRUE(host->RunUntil([] { return Engine::SceneManager::activeSceneIndex() == GameScenes::PlayIndex; }, 600));
-    for (int i = 0; i < 180; ++i)
-        host->Step();
+    for (int i = 0; i < 180; ++i) host->Step();
     ZF::GC()->Find<PlayScene>()->PlayGame(true);
-    if (host->RunUntil([] { return Platform::Ads::HouseAdScreen::isFullScreenAdShowing(); }, 120))
-    {
+    if (host->RunUntil([] { return Platform::Ads::HouseAdScreen::isFullScreenAdShowing(); }, 120)) {
         ASSERT_TRUE(host->RunUntil([] { return Platform::Ads::HouseAdScreen::canClose(); }, 60 * 60));
         EXPECT_TRUE(Platform::Ads::HouseAdScreen::PressClose());
         ASSERT_TRUE(host->RunUntil([] { return !Platform::Ads::HouseAdScreen::isFullScreenAdShowing(); }, 120));
     }
-    for (int i = 0; i < 120; ++i)
-        host->Step();
+    for (int i = 0; i < 120; ++i) host->Step();
     Engine::Image* bar = ZF::GC()->Find<PlaySceneUIObject>()->timeImage.get();
     ASSERT_NE(bar, nullptr);
     const float before = bar->fillAmount();
@@ -242,17 +221,14 @@ TEST_F(SceneFlowTest, TheBackgroundStopsTheCountdownAndTheReturnBringsNoAdOverPl
     ASSERT_LT(before, 1.0f); // the clock runs
 
     Engine::Application::SetInBackground(true);
-    for (int i = 0; i < 600; ++i)
-        host->Step();
+    for (int i = 0; i < 600; ++i) host->Step();
     EXPECT_FLOAT_EQ(bar->fillAmount(), before);
 
     Engine::Application::SetInBackground(false);
-    for (int i = 0; i < 600; ++i)
-    {
+    for (int i = 0; i < 600; ++i) {
         host->Step();
         EXPECT_FALSE(Platform::Ads::HouseAdScreen::isFullScreenAdShowing()) << "frame " << i;
-        if (Platform::Ads::HouseAdScreen::isFullScreenAdShowing())
-            break;
+        if (Platform::Ads::HouseAdScreen::isFullScreenAdShowing()) break;
     }
     EXPECT_LT(bar->fillAmount(), before);
 }
@@ -263,12 +239,10 @@ TEST_F(SceneFlowTest, TheBackgroundStopsTheCountdownAndTheReturnBringsNoAdOverPl
 #include "Engine/Screen/Input.h"
 #include "Game/Grid/Entities/CellObject.h"
 
-namespace
-{
+namespace {
 
 // A click at the button's centre as the mouse gives it, then the 0.1 s until its event.
-void PressButton(Engine::Host& host, Engine::Button* b)
-{
+void PressButton(Engine::Host& host, Engine::Button* b) {
     ASSERT_NE(b, nullptr);
     host.Step();
     ASSERT_TRUE(b->gameObject()->activeInHierarchy()) << b->gameObject()->name();
@@ -278,9 +252,8 @@ void PressButton(Engine::Host& host, Engine::Button* b)
 
 // Pause then Exit ends a game from the paused state; the next game must take touches, hints and
 // shuffles like any other.
-TEST_F(SceneFlowTest, AGameStartedAfterPauseAndExitTakesTouchesHintsAndShuffles)
-{
-    Platform::Ads::AdsSettings::Current().fill = 0; // no interstitial between the presses
+TEST_F(SceneFlowTest, AGameStartedAfterPauseAndExitTakesTouchesHintsAndShuffles) {
+    Platform::Ads::AdsSettings::Current().fill = 0;                         // no interstitial between the presses
     Engine::KeyValueStore::Default().SetString("LastModePlayed", "Normal"); // Easy has no hint button
     GameScenes::Register({});
     Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
@@ -308,8 +281,7 @@ TEST_F(SceneFlowTest, AGameStartedAfterPauseAndExitTakesTouchesHintsAndShuffles)
     const int score = data->Score().Value();
     const auto pair = grid.FindPathInMatrix();
     ASSERT_TRUE(pair.has_value());
-    for (const Coord& c : *pair)
-    {
+    for (const Coord& c : *pair) {
         Engine::Input::InjectClick(Engine::Layout::WorldPosition(grid.Cells(c.X, c.Y)->gameObject()));
         host->Step();
     }

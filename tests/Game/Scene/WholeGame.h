@@ -13,18 +13,15 @@
 #include "Support/World.h"
 #include "ZFramework/Implement/ZF.h"
 
-class WholeGame : public Support::WindowTest
-{
+class WholeGame : public Support::WindowTest {
 protected:
     void SetUp() override { ASSERT_TRUE(Open()); }
 
     // A fresh world of this size; false when no temp folder could be made.
-    bool Open(int width = 1280, int height = 720)
-    {
+    bool Open(int width = 1280, int height = 720) {
         Engine::Resources::SetAssetsFolder(Support::AssetsFolder());
         Support::StoreTest::SetUp();
-        if (folder.Path().empty())
-            return false;
+        if (folder.Path().empty()) return false;
         OpenWindow(width, height);
         return true;
     }

@@ -4,7 +4,6 @@
 #include "Engine/Services/Database.h"
 #include "SocialFixture.h"
 
-
 #include "Engine/Screen/Canvas.h"
 #include "Engine/Screen/Graphic.h"
 #include "Game/Social/GameSocial.h"
@@ -97,8 +96,10 @@ TEST_F(GameSocialTest, AfterACancelledOrFailedSignInTheLoginButtonSignsIn) {
         SCOPED_TRACE(answer == SignInAnswer::Cancelled ? "cancelled" : "error");
         SetSignIn(answer);
         OtherPlayerScores("bob", LeaderboardIds::leaderboard_classic, 300);
-        if (!social) AddSocial();
-        else leaderboard->SignIn(); // the second round signs in by hand
+        if (!social)
+            AddSocial();
+        else
+            leaderboard->SignIn(); // the second round signs in by hand
         host->Step();
         Seconds(1.1);
         Settle();

@@ -86,12 +86,14 @@ protected:
     void StartSignedIn() {
         GameScenes::Register({});
         Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
-        ASSERT_TRUE(host->RunUntil([] { return Engine::SceneManager::activeSceneIndex() == GameScenes::PlayIndex; }, 600));
+        ASSERT_TRUE(
+            host->RunUntil([] { return Engine::SceneManager::activeSceneIndex() == GameScenes::PlayIndex; }, 600));
         leaderboard = ZF::GC()->Find<Leaderboard>();
         ASSERT_NE(leaderboard, nullptr);
         dialog = ZF::GC()->Find<DialogUI>();
         ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(host->RunUntil([&] { return leaderboard->IsAuthenticated(); }, 180)) << "signed in a second after start";
+        ASSERT_TRUE(host->RunUntil([&] { return leaderboard->IsAuthenticated(); }, 180))
+            << "signed in a second after start";
         EXPECT_EQ(leaderboard->CurrentLeaderboardID(), LeaderboardIds::leaderboard_classic);
         host->Run(60);
     }
@@ -176,7 +178,8 @@ TEST_F(GamesServicesPlayTest, AGamePlayedToVictoryReportsItsBestScore) {
     ASSERT_GT(best, 60);
     host->Run(60); // the report's answer
     Platform::GamesServices::ServicesTables tables;
-    auto mine = tables.PlayerScore(LeaderboardIds::leaderboard_classic, Platform::GamesServices::GamesPlatform::localUser().id);
+    auto mine =
+        tables.PlayerScore(LeaderboardIds::leaderboard_classic, Platform::GamesServices::GamesPlatform::localUser().id);
     ASSERT_TRUE(mine);
     EXPECT_EQ(mine->value, best);
     EXPECT_EQ(mine->rank, 1);

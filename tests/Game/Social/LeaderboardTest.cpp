@@ -3,7 +3,6 @@
 #include "Engine/Services/Database.h"
 #include "SocialFixture.h"
 
-
 #include "Engine/Runtime/Application.h"
 
 using Platform::GamesServices::SignInAnswer;

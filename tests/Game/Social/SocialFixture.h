@@ -29,8 +29,9 @@ inline Platform::GamesServices::Catalog GameCatalog() {
     for (const char* id : {LeaderboardIds::leaderboard_classic, LeaderboardIds::leaderboard_timing,
                            LeaderboardIds::leaderboard_quest, LeaderboardIds::leaderboard_total})
         c.leaderboards.push_back({id, id});
-    for (const char* id : {LeaderboardIds::achievement_good_job, LeaderboardIds::achievement_hurry_up_time_is_running_out,
-                           LeaderboardIds::achievement_champion, LeaderboardIds::achievement_signs_to_become_a_legend})
+    for (const char* id :
+         {LeaderboardIds::achievement_good_job, LeaderboardIds::achievement_hurry_up_time_is_running_out,
+          LeaderboardIds::achievement_champion, LeaderboardIds::achievement_signs_to_become_a_legend})
         c.achievements.push_back({id, id, 0, ""});
     c.achievements.push_back({LeaderboardIds::achievement_to_begin_legend, "To Begin a Legend", 10, ""});
     return c;
@@ -50,11 +51,11 @@ protected:
         setting = settingsObject->AddComponent<GameSetting>();
         servicesObject = Engine::SceneObject::Create("Services");
         leaderboard = servicesObject->AddComponent<Leaderboard>();
-        ZF::GE()->AttachEvent(EventDefines::DidAuthenticatedLeaderboard, EventHandler([this](const EventArgPtr&) {
-                                  ++authenticatedEvents;
-                              }));
+        ZF::GE()->AttachEvent(EventDefines::DidAuthenticatedLeaderboard,
+                              EventHandler([this](const EventArgPtr&) { ++authenticatedEvents; }));
     }
-    void Configure(Platform::GamesServices::SignInAnswer answer, double latency = kLatency, const std::string& login = "ada") {
+    void Configure(Platform::GamesServices::SignInAnswer answer, double latency = kLatency,
+                   const std::string& login = "ada") {
         Platform::GamesServices::Configuration c;
         c.settings.signIn = answer;
         c.settings.latencySeconds = latency;

@@ -7,18 +7,16 @@
 #include "Platform/Ads/AdsSettings.h"
 #include "Platform/Ads/MobileAds.h"
 
+#include "PlayScreenFixture.h"
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include "PlayScreenFixture.h"
 
-namespace
-{
+namespace {
 
 using DialogUITest = PlayScreenFixture;
 
-TEST_F(DialogUITest, TheLevelCounterCountsEveryTurnOfTheList)
-{
+TEST_F(DialogUITest, TheLevelCounterCountsEveryTurnOfTheList) {
     BuildScreen();
     Data()->LevelIndex().SetValue(4);
     Data()->Turn().SetValue(3);
@@ -27,8 +25,7 @@ TEST_F(DialogUITest, TheLevelCounterCountsEveryTurnOfTheList)
     EXPECT_FLOAT_EQ(dialog->views.levelBar->value(), 0.05f);
 }
 
-TEST_F(DialogUITest, WithoutExtraPicturesTheExtendBarIsLeftAsItWas)
-{
+TEST_F(DialogUITest, WithoutExtraPicturesTheExtendBarIsLeftAsItWas) {
     BuildScreen();
     dialog->views.extendBar->SetValue(0.4f);
     Data()->Extends().SetValue(3);
@@ -37,8 +34,7 @@ TEST_F(DialogUITest, WithoutExtraPicturesTheExtendBarIsLeftAsItWas)
     EXPECT_FLOAT_EQ(dialog->views.extendBar->value(), 0.4f);
 }
 
-TEST_F(DialogUITest, ScoresAreWrittenWithDigitGrouping)
-{
+TEST_F(DialogUITest, ScoresAreWrittenWithDigitGrouping) {
     BuildScreen();
     Data()->Score().SetValue(12345);
     Data()->BestScore().SetValue(1234567);
@@ -47,15 +43,12 @@ TEST_F(DialogUITest, ScoresAreWrittenWithDigitGrouping)
     EXPECT_EQ(dialog->views.bestScore->text(), "1,234,567");
 }
 
-TEST_F(DialogUITest, LeaderboardRowsFillByRankAndIgnoreRanksOutsideTheList)
-{
+TEST_F(DialogUITest, LeaderboardRowsFillByRankAndIgnoreRanksOutsideTheList) {
     BuildScreen();
     const auto& rows = dialog->views.listHighScore;
     ASSERT_EQ(rows.size(), 5u);
-    for (int rank : {0, -1, 6, 100})
-        dialog->UpdateHighScore(rank, "nobody", 1);
-    for (const auto& row : rows)
-        EXPECT_FALSE(row->activeSelf());
+    for (int rank : {0, -1, 6, 100}) dialog->UpdateHighScore(rank, "nobody", 1);
+    for (const auto& row : rows) EXPECT_FALSE(row->activeSelf());
     dialog->UpdateHighScore(2, "Ada", 9876543210LL);
     EXPECT_TRUE(rows[1]->activeSelf());
     EXPECT_EQ(rows[1]->FindChild("Name")->GetComponent<Engine::Text>()->text(), "Ada");
@@ -67,12 +60,10 @@ TEST_F(DialogUITest, LeaderboardRowsFillByRankAndIgnoreRanksOutsideTheList)
     EXPECT_FALSE(rows[2]->activeSelf());
     EXPECT_EQ(rows[1]->FindChild("Name")->GetComponent<Engine::Text>()->text(), "Cy");
     dialog->ClearHighScore();
-    for (const auto& row : rows)
-        EXPECT_FALSE(row->activeSelf());
+    for (const auto& row : rows) EXPECT_FALSE(row->activeSelf());
 }
 
-TEST_F(DialogUITest, HideClosesHalfASecondLaterEvenWhenNotOpenNow)
-{
+TEST_F(DialogUITest, HideClosesHalfASecondLaterEvenWhenNotOpenNow) {
     BuildScreen();
     dialog->animator()->Play("Idle");
     dialog->Hide();
@@ -84,15 +75,12 @@ TEST_F(DialogUITest, HideClosesHalfASecondLaterEvenWhenNotOpenNow)
 
 // A dialog opened within the close delay of a hide stays open (a loss right after a resume
 // must not leave a blank screen).
-TEST_F(DialogUITest, AShowStopsAPendingClose)
-{
+TEST_F(DialogUITest, AShowStopsAPendingClose) {
     BuildScreen();
-    for (int shape = 0; shape < 4; ++shape)
-    {
+    for (int shape = 0; shape < 4; ++shape) {
         dialog->Hide();
         Wait(0.2f);
-        switch (shape)
-        {
+        switch (shape) {
         case 0: dialog->ShowFinished(false, true); break;
         case 1: dialog->ShowPaused(); break;
         case 2: dialog->ShowNotInPlaying(false); break;
@@ -105,8 +93,7 @@ TEST_F(DialogUITest, AShowStopsAPendingClose)
     }
 }
 
-TEST_F(DialogUITest, TheOfferReplacesTheNormalContentAndEveryShowBringsItBack)
-{
+TEST_F(DialogUITest, TheOfferReplacesTheNormalContentAndEveryShowBringsItBack) {
     BuildScreen();
     dialog->SetRewardUI(true);
     EXPECT_TRUE(dialog->rewardContent->activeSelf());
@@ -126,8 +113,7 @@ TEST_F(DialogUITest, TheOfferReplacesTheNormalContentAndEveryShowBringsItBack)
     EXPECT_FALSE(dialog->rewardContent->activeSelf());
 }
 
-TEST_F(DialogUITest, OpeningFadesAndScalesInWithinAFifthOfASecond)
-{
+TEST_F(DialogUITest, OpeningFadesAndScalesInWithinAFifthOfASecond) {
     BuildScreen();
     dialog->Hide();
     Wait(0.6f);
@@ -143,12 +129,10 @@ TEST_F(DialogUITest, OpeningFadesAndScalesInWithinAFifthOfASecond)
 
 // Every size the game is played at: the card stays inside the window, and no label of a shown
 // button is wider than its button.
-TEST_F(DialogUITest, TheDialogFitsEveryWindowSize)
-{
+TEST_F(DialogUITest, TheDialogFitsEveryWindowSize) {
     BuildScreen();
     dialog->SetHighScores({{"A very long player name", 123456789}, {"B", 2}, {"C", 3}, {"D", 4}, {"E", 5}});
-    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {720, 1280}, {800, 600}, {480, 800}})
-    {
+    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {720, 1280}, {800, 600}, {480, 800}}) {
         window->Resize(w, h);
         dialog->ShowNotInPlaying(true);
         Wait(0.3f);
@@ -158,8 +142,7 @@ TEST_F(DialogUITest, TheDialogFitsEveryWindowSize)
         EXPECT_LE(card.xMax(), static_cast<float>(w)) << w << "x" << h;
         EXPECT_LE(card.yMax(), static_cast<float>(h)) << w << "x" << h;
         for (const auto& b : {dialog->buttons.easy, dialog->buttons.hardcore, dialog->buttons.classic,
-                              dialog->buttons.newGame, dialog->buttons.playGame})
-        {
+                              dialog->buttons.newGame, dialog->buttons.playGame}) {
             const auto* label = b->gameObject()->FindChild("Label")->GetComponent<Engine::Text>();
             const Engine::Vector2Int size = Engine::Fonts::MeasureText(label->font(), label->text(), label->fontSize());
             EXPECT_LE(static_cast<float>(size.x) * b->gameObject()->rectTransform().localScale().x,
@@ -172,12 +155,11 @@ TEST_F(DialogUITest, TheDialogFitsEveryWindowSize)
 
 // The offer's two lines each fit the card, so wrapping never leaves a lone word on a line of its
 // own, at every size the game is played at.
-TEST_F(DialogUITest, TheOfferTextKeepsToItsTwoLines)
-{
+TEST_F(DialogUITest, TheOfferTextKeepsToItsTwoLines) {
     BuildScreen();
-    const Engine::Text* text = dialog->rewardContent->FindChild("Offer")->FindChild("Text")->GetComponent<Engine::Text>();
-    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {720, 1280}, {800, 600}, {480, 800}})
-    {
+    const Engine::Text* text =
+        dialog->rewardContent->FindChild("Offer")->FindChild("Text")->GetComponent<Engine::Text>();
+    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {720, 1280}, {800, 600}, {480, 800}}) {
         window->Resize(w, h);
         dialog->SetRewardUI(true);
         dialog->ShowFinished(false, true);
@@ -186,11 +168,9 @@ TEST_F(DialogUITest, TheOfferTextKeepsToItsTwoLines)
         const std::string all = text->text();
         const float room = text->gameObject()->rectTransform().worldRect().w;
         int lines = 0;
-        for (std::size_t start = 0; start <= all.size(); ++lines)
-        {
+        for (std::size_t start = 0; start <= all.size(); ++lines) {
             std::size_t end = all.find('\n', start);
-            if (end == std::string::npos)
-                end = all.size();
+            if (end == std::string::npos) end = all.size();
             const std::string line = all.substr(start, end - start);
             EXPECT_LE(static_cast<float>(Engine::Fonts::MeasureText(text->font(), line, text->fontSize()).x), room)
                 << line << " at " << w << "x" << h;
@@ -201,17 +181,14 @@ TEST_F(DialogUITest, TheOfferTextKeepsToItsTwoLines)
 }
 
 // A live resize keeps the style tabs' two pictures: the chosen style filled, the others clear.
-TEST_F(DialogUITest, AResizeKeepsTheStyleTabsPictures)
-{
+TEST_F(DialogUITest, AResizeKeepsTheStyleTabsPictures) {
     BuildScreen();
     dialog->ShowNotInPlaying(false);
     Wait(0.3f);
     const DialogUI::UISpriteState* tabs[] = {&dialog->classicTab, &dialog->timingTab, &dialog->questTab};
-    for (const auto* tab : tabs)
-        ASSERT_TRUE(tab->state->sprite() == tab->on || tab->state->sprite() == tab->off);
+    for (const auto* tab : tabs) ASSERT_TRUE(tab->state->sprite() == tab->on || tab->state->sprite() == tab->off);
     EXPECT_EQ(dialog->classicTab.state->sprite(), dialog->classicTab.off);
-    for (auto [w, h] : {std::pair{800, 600}, {720, 1280}, {1920, 1080}})
-    {
+    for (auto [w, h] : {std::pair{800, 600}, {720, 1280}, {1920, 1080}}) {
         window->Resize(w, h);
         Wait(0.3f);
         EXPECT_EQ(dialog->classicTab.state->sprite(), dialog->classicTab.off) << w << "x" << h;
@@ -222,14 +199,12 @@ TEST_F(DialogUITest, AResizeKeepsTheStyleTabsPictures)
 
 } // namespace
 
-namespace
-{
+namespace {
 
 using Engine::Rect;
 
 // Where every shown button of the card is, in screen pixels.
-std::vector<std::pair<std::string, Rect>> ButtonRects(DialogUI* d)
-{
+std::vector<std::pair<std::string, Rect>> ButtonRects(DialogUI* d) {
     std::vector<std::pair<std::string, Rect>> out;
     const DialogUI::UIButton& b = d->buttons;
     for (const auto& ref : {b.newGame, b.exitGame, b.resumeGame, b.nextLevel, b.retryGame, b.classic, b.timing, b.quest,
@@ -241,12 +216,10 @@ std::vector<std::pair<std::string, Rect>> ButtonRects(DialogUI* d)
 
 Rect CardRect(DialogUI* d) { return d->animator()->gameObject()->GetChild(1)->rectTransform().worldRect(); }
 
-void ExpectSameRects(const std::vector<std::pair<std::string, Rect>>& a, const std::vector<std::pair<std::string, Rect>>& b,
-                     const std::string& what)
-{
+void ExpectSameRects(const std::vector<std::pair<std::string, Rect>>& a,
+                     const std::vector<std::pair<std::string, Rect>>& b, const std::string& what) {
     ASSERT_EQ(a.size(), b.size()) << what;
-    for (size_t i = 0; i < a.size(); ++i)
-    {
+    for (size_t i = 0; i < a.size(); ++i) {
         EXPECT_EQ(a[i].first, b[i].first) << what;
         EXPECT_FLOAT_EQ(a[i].second.x, b[i].second.x) << a[i].first << ": " << what;
         EXPECT_FLOAT_EQ(a[i].second.y, b[i].second.y) << a[i].first << ": " << what;
@@ -255,8 +228,7 @@ void ExpectSameRects(const std::vector<std::pair<std::string, Rect>>& a, const s
     }
 }
 
-struct WindowSize
-{
+struct WindowSize {
     int w, h;
 };
 const WindowSize kSizes[] = {{1280, 720}, {720, 1280}, {800, 600}};
@@ -264,11 +236,9 @@ const WindowSize kSizes[] = {{1280, 720}, {720, 1280}, {800, 600}};
 // The main dialog under the pointer: sign-in filling the list, signing out, and a switch to a
 // style without a game or scores move none of its buttons and change neither its width nor its
 // height, at every window size.
-TEST_F(DialogUITest, TheMainDialogsButtonsStayPutThroughSignInAndAStyleChange)
-{
+TEST_F(DialogUITest, TheMainDialogsButtonsStayPutThroughSignInAndAStyleChange) {
     BuildScreen();
-    for (const WindowSize size : kSizes)
-    {
+    for (const WindowSize size : kSizes) {
         const std::string at = std::to_string(size.w) + "x" + std::to_string(size.h);
         window->Resize(size.w, size.h);
         dialog->ClearHighScore();
@@ -300,17 +270,13 @@ TEST_F(DialogUITest, TheMainDialogsButtonsStayPutThroughSignInAndAStyleChange)
 
 // The card rule: min(560, 90 % of the width), 24 px clear of the edges and of the banner's
 // strip, one width for every shape of a window size.
-TEST_F(DialogUITest, EveryCardOfAWindowSizeIsAsWideAndClearOfTheEdgesAndTheBanner)
-{
+TEST_F(DialogUITest, EveryCardOfAWindowSizeIsAsWideAndClearOfTheEdgesAndTheBanner) {
     BuildScreen();
-    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {720, 1280}, {800, 600}, {480, 800}})
-    {
+    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {720, 1280}, {800, 600}, {480, 800}}) {
         window->Resize(w, h);
         const float width = std::floor(std::min({560.0f, 0.9f * w, w - 48.0f}));
-        for (int shape = 0; shape < 5; ++shape)
-        {
-            switch (shape)
-            {
+        for (int shape = 0; shape < 5; ++shape) {
+            switch (shape) {
             case 0: dialog->ShowNotInPlaying(true); break;
             case 1: dialog->ShowPaused(); break;
             case 2: dialog->ShowFinished(true, false); break;
@@ -329,8 +295,7 @@ TEST_F(DialogUITest, EveryCardOfAWindowSizeIsAsWideAndClearOfTheEdgesAndTheBanne
 }
 
 // The pause, won and lost cards do not change when the banner comes or goes.
-TEST_F(DialogUITest, ThePauseWonAndLostCardsKeepTheirPlaceWhenTheBannerComesAndGoes)
-{
+TEST_F(DialogUITest, ThePauseWonAndLostCardsKeepTheirPlaceWhenTheBannerComesAndGoes) {
     using Platform::Ads::HouseAdScreen;
     BuildScreen();
     Platform::Ads::MobileAds::ResetForTesting();
@@ -350,12 +315,11 @@ TEST_F(DialogUITest, ThePauseWonAndLostCardsKeepTheirPlaceWhenTheBannerComesAndG
     host->RunUntil([&] { return banner->isLoaded() || !failure.empty(); }, 600);
     ASSERT_EQ(failure, "");
     ASSERT_TRUE(host->RunUntil([&] { return banner->isLoaded(); }, 600));
-    for (const WindowSize size : kSizes)
-    {
+    for (const WindowSize size : kSizes) {
         window->Resize(size.w, size.h);
-        for (int shape = 0; shape < 3; ++shape)
-        {
-            const std::string what = std::to_string(size.w) + "x" + std::to_string(size.h) + " shape " + std::to_string(shape);
+        for (int shape = 0; shape < 3; ++shape) {
+            const std::string what =
+                std::to_string(size.w) + "x" + std::to_string(size.h) + " shape " + std::to_string(shape);
             if (shape == 0)
                 dialog->ShowPaused();
             else
@@ -381,8 +345,7 @@ TEST_F(DialogUITest, ThePauseWonAndLostCardsKeepTheirPlaceWhenTheBannerComesAndG
 
 // The summary panels: the main dialog with a game to continue names its last play, the won and
 // lost dialogs say so, and a best score just set is marked.
-TEST_F(DialogUITest, TheSummaryPanelsNameTheLastPlayAndTheOutcome)
-{
+TEST_F(DialogUITest, TheSummaryPanelsNameTheLastPlayAndTheOutcome) {
     BuildScreen();
     DialogUIObjects* o = dialog->objects.get();
     ASSERT_NE(o, nullptr);
@@ -422,8 +385,7 @@ TEST_F(DialogUITest, TheSummaryPanelsNameTheLastPlayAndTheOutcome)
 }
 
 // The operations on panels and buttons of their own, as a scene would bind them.
-TEST_F(DialogUITest, TheSummaryPanelsOperationsShowAndHideTheirButtons)
-{
+TEST_F(DialogUITest, TheSummaryPanelsOperationsShowAndHideTheirButtons) {
     BuildScreen();
     Engine::SceneObject* root = Engine::SceneObject::Create("Panels");
     auto* o = root->AddComponent<DialogUIObjects>();
@@ -444,10 +406,11 @@ TEST_F(DialogUITest, TheSummaryPanelsOperationsShowAndHideTheirButtons)
     b.logoutLeaderboard = make("logout");
     b.showAchievements = make("achievements");
     b.showLeaderboard = make("leaderboard");
-    for (const char* panel : {"pause", "finished", "new"})
-    {
+    for (const char* panel : {"pause", "finished", "new"}) {
         Engine::SceneObject* p = Engine::SceneObject::Create(panel, root);
-        (std::string(panel) == "pause" ? o->pauseGameBox : std::string(panel) == "finished" ? o->finishedGameBox : o->newGameBox) = p;
+        (std::string(panel) == "pause"      ? o->pauseGameBox
+         : std::string(panel) == "finished" ? o->finishedGameBox
+                                            : o->newGameBox) = p;
     }
     Engine::SceneObject* bg = Engine::SceneObject::Create("bg", root);
     o->blackBG = bg->AddComponent<Engine::Image>();
@@ -456,8 +419,7 @@ TEST_F(DialogUITest, TheSummaryPanelsOperationsShowAndHideTheirButtons)
     o->gameUITexts.noticeState = notice;
 
     auto shown = [](const Engine::Ref<Engine::Button>& r) { return r->gameObject()->activeSelf(); };
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::function<void()> run;
         std::vector<const Engine::Ref<Engine::Button>*> on, off;
@@ -465,38 +427,52 @@ TEST_F(DialogUITest, TheSummaryPanelsOperationsShowAndHideTheirButtons)
         const char* notice;
     };
     const std::vector<Case> cases = {
-        {"continue", [o] { o->ShowContinuteDialog(); }, {&b.continuteGame, &b.newGame},
-         {&b.retryGame, &b.nextGame, &b.back, &b.resume, &b.quitGame, &b.playGame}, {&o->finishedGameBox},
-         {&o->newGameBox, &o->pauseGameBox}, "Last play"},
-        {"new", [o] { o->ShowNewDialog(); }, {&b.back, &b.playGame},
-         {&b.continuteGame, &b.newGame, &b.retryGame, &b.resume, &b.quitGame}, {&o->newGameBox},
-         {&o->finishedGameBox, &o->pauseGameBox}, nullptr},
-        {"won", [o] { o->ShowFinishedDialog(true); }, {&b.quitGame, &b.nextGame},
-         {&b.continuteGame, &b.playGame, &b.back, &b.resume, &b.retryGame, &b.newGame}, {&o->finishedGameBox},
-         {&o->newGameBox, &o->pauseGameBox}, "Victory!!"},
-        {"lost", [o] { o->ShowFinishedDialog(false); }, {&b.quitGame, &b.newGame},
-         {&b.continuteGame, &b.playGame, &b.back, &b.resume, &b.retryGame, &b.nextGame}, {&o->finishedGameBox},
-         {&o->newGameBox}, "Loose!!!"},
-        {"pause", [o] { o->ShowPauseDialog(); }, {&b.quitGame, &b.resume},
-         {&b.continuteGame, &b.newGame, &b.back, &b.retryGame, &b.playGame}, {&o->finishedGameBox, &o->pauseGameBox},
-         {&o->newGameBox}, nullptr},
+        {"continue",
+         [o] { o->ShowContinuteDialog(); },
+         {&b.continuteGame, &b.newGame},
+         {&b.retryGame, &b.nextGame, &b.back, &b.resume, &b.quitGame, &b.playGame},
+         {&o->finishedGameBox},
+         {&o->newGameBox, &o->pauseGameBox},
+         "Last play"},
+        {"new",
+         [o] { o->ShowNewDialog(); },
+         {&b.back, &b.playGame},
+         {&b.continuteGame, &b.newGame, &b.retryGame, &b.resume, &b.quitGame},
+         {&o->newGameBox},
+         {&o->finishedGameBox, &o->pauseGameBox},
+         nullptr},
+        {"won",
+         [o] { o->ShowFinishedDialog(true); },
+         {&b.quitGame, &b.nextGame},
+         {&b.continuteGame, &b.playGame, &b.back, &b.resume, &b.retryGame, &b.newGame},
+         {&o->finishedGameBox},
+         {&o->newGameBox, &o->pauseGameBox},
+         "Victory!!"},
+        {"lost",
+         [o] { o->ShowFinishedDialog(false); },
+         {&b.quitGame, &b.newGame},
+         {&b.continuteGame, &b.playGame, &b.back, &b.resume, &b.retryGame, &b.nextGame},
+         {&o->finishedGameBox},
+         {&o->newGameBox},
+         "Loose!!!"},
+        {"pause",
+         [o] { o->ShowPauseDialog(); },
+         {&b.quitGame, &b.resume},
+         {&b.continuteGame, &b.newGame, &b.back, &b.retryGame, &b.playGame},
+         {&o->finishedGameBox, &o->pauseGameBox},
+         {&o->newGameBox},
+         nullptr},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         o->Hide();
         EXPECT_FALSE(bg->activeSelf());
         c.run();
         EXPECT_TRUE(bg->activeSelf()) << c.what;
-        for (const auto* r : c.on)
-            EXPECT_TRUE(shown(*r)) << c.what << " " << (*r)->gameObject()->name();
-        for (const auto* r : c.off)
-            EXPECT_FALSE(shown(*r)) << c.what << " " << (*r)->gameObject()->name();
-        for (const auto* p : c.panelsOn)
-            EXPECT_TRUE((*p)->activeSelf()) << c.what << " " << (*p)->name();
-        for (const auto* p : c.panelsOff)
-            EXPECT_FALSE((*p)->activeSelf()) << c.what << " " << (*p)->name();
-        if (c.notice)
-        {
+        for (const auto* r : c.on) EXPECT_TRUE(shown(*r)) << c.what << " " << (*r)->gameObject()->name();
+        for (const auto* r : c.off) EXPECT_FALSE(shown(*r)) << c.what << " " << (*r)->gameObject()->name();
+        for (const auto* p : c.panelsOn) EXPECT_TRUE((*p)->activeSelf()) << c.what << " " << (*p)->name();
+        for (const auto* p : c.panelsOff) EXPECT_FALSE((*p)->activeSelf()) << c.what << " " << (*p)->name();
+        if (c.notice) {
             EXPECT_EQ(ValueText(o->gameUITexts.noticeState)->text(), c.notice) << c.what;
         }
     }
@@ -509,8 +485,7 @@ TEST_F(DialogUITest, TheSummaryPanelsOperationsShowAndHideTheirButtons)
 }
 
 // The offer says why it came and what watching gives.
-TEST_F(DialogUITest, TheOfferSaysWhyItCameAndWhatWatchingGives)
-{
+TEST_F(DialogUITest, TheOfferSaysWhyItCameAndWhatWatchingGives) {
     BuildScreen();
     auto text = [this](const char* row) {
         return dialog->rewardContent->FindChild(row)->FindChild("Text")->GetComponent<Engine::Text>()->text();

@@ -18,22 +18,18 @@
 #include "Platform/Ads/AdsSettings.h"
 #include "ZFramework/Implement/ZF.h"
 
-namespace
-{
+namespace {
 
-struct Seen
-{
+struct Seen {
     Engine::Rect card, newGame;
     int titleSize = 0;
 };
 
-class HighDensity : public WholeGame
-{
+class HighDensity : public WholeGame {
 protected:
     void SetUp() override {} // each look opens a world of its own size
 
-    Seen Look(int w, int h, float density)
-    {
+    Seen Look(int w, int h, float density) {
         Seen seen;
         EXPECT_TRUE(Open(w, h));
         // The offscreen driver has no high-density mode: the window layer's report is made here.
@@ -41,10 +37,12 @@ protected:
         Platform::Ads::AdsSettings::Current().fill = 0;
         GameScenes::Register({});
         Engine::SceneManager::LoadScene(GameScenes::StartupIndex);
-        EXPECT_TRUE(host->RunUntil([] {
-            DialogUI* d = ZF::GC()->Find<DialogUI>();
-            return d && d->IsSettled();
-        }, 60 * 30));
+        EXPECT_TRUE(host->RunUntil(
+            [] {
+                DialogUI* d = ZF::GC()->Find<DialogUI>();
+                return d && d->IsSettled();
+            },
+            60 * 30));
         host->Run(3);
         DialogUI* d = ZF::GC()->Find<DialogUI>();
         seen.newGame = d->buttons.newGame->gameObject()->rectTransform().worldRect();
@@ -54,13 +52,11 @@ protected:
     }
 };
 
-TEST_F(HighDensity, TwiceThePixelsIsTheSameLayoutInPointsAndClicksInPointsHit)
-{
+TEST_F(HighDensity, TwiceThePixelsIsTheSameLayoutInPointsAndClicksInPointsHit) {
     const Seen one = Look(1280, 720, 1);
     Close();
     const Seen two = Look(2560, 1440, 2);
-    for (auto [a, b] : {std::make_pair(one.card, two.card), std::make_pair(one.newGame, two.newGame)})
-    {
+    for (auto [a, b] : {std::make_pair(one.card, two.card), std::make_pair(one.newGame, two.newGame)}) {
         // Within the rounding of each part to whole pixels (text lines, gaps): 1 % of the card.
         const float slack = 0.01f * 2 * one.card.h;
         EXPECT_NEAR(b.x, 2 * a.x, slack);
@@ -72,8 +68,7 @@ TEST_F(HighDensity, TwiceThePixelsIsTheSameLayoutInPointsAndClicksInPointsHit)
     // The window's events come in points: half the pixels.
     Engine::Input::SetWindowScale(2, 2);
     const Engine::Vector2 c = two.newGame.center();
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
-    {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
         SDL_Event e{};
         e.type = type;
         e.button.button = SDL_BUTTON_LEFT;

@@ -1,7 +1,7 @@
 // The play screen and its dialog driven as a player drives them: presses at the buttons' screen
 // positions, the back key, and the game events the board raises.
-#include <map>
 #include <SDL.h>
+#include <map>
 
 #include "Engine/Runtime/Application.h"
 #include "Game/Common/EventDefines.h"
@@ -10,19 +10,15 @@
 #include "Game/UI/UIButtonEvent.h"
 #include "PlayScreenFixture.h"
 
-namespace
-{
+namespace {
 
-class PlaySceneUITest : public PlayScreenFixture
-{
+class PlaySceneUITest : public PlayScreenFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PlayScreenFixture::SetUp();
         for (const char* e : {EventDefines::StartGame, EventDefines::PauseGame, EventDefines::ResumeGame,
                               EventDefines::QuitGame, EventDefines::CloseRewardVideo, EventDefines::DidMutedMusic,
-                              EventDefines::DidTouchNewGame, EventDefines::SearchPath})
-        {
+                              EventDefines::DidTouchNewGame, EventDefines::SearchPath}) {
             std::string name = e;
             ZF::GE()->AttachEvent(name, [this, name](const EventArgPtr&) { ++raised[name]; });
         }
@@ -30,34 +26,29 @@ protected:
     std::map<std::string, int> raised;
 };
 
-TEST_F(PlaySceneUITest, AFreshDeviceShowsTheMainDialogWithoutContinue)
-{
+TEST_F(PlaySceneUITest, AFreshDeviceShowsTheMainDialogWithoutContinue) {
     BuildScreen();
     EXPECT_TRUE(dialog->IsOpen());
     EXPECT_FALSE(Shown(dialog->buttons.playGame));
     EXPECT_TRUE(Shown(dialog->buttons.newGame));
-    for (const auto& b : {dialog->buttons.resumeGame, dialog->buttons.retryGame, dialog->buttons.nextLevel,
-                          dialog->buttons.exitGame})
+    for (const auto& b :
+         {dialog->buttons.resumeGame, dialog->buttons.retryGame, dialog->buttons.nextLevel, dialog->buttons.exitGame})
         EXPECT_FALSE(Shown(b));
     EXPECT_TRUE(Shown(dialog->buttons.classic) && Shown(dialog->buttons.timing) && Shown(dialog->buttons.quest));
 }
 
-struct ResumeCase
-{
+struct ResumeCase {
     const char* what;
     std::string board;
     int levelIndex, turn, score;
     bool hasResume;
 };
 
-class HasResumeTest : public PlayScreenFixture, public ::testing::WithParamInterface<ResumeCase>
-{
-};
+class HasResumeTest : public PlayScreenFixture, public ::testing::WithParamInterface<ResumeCase> {};
 
 // A pass through every level ends at level index 0 with no board: the turn and the score carried
 // over are still a game to continue.
-TEST_P(HasResumeTest, ContinueIsOfferedForAnyGameInProgress)
-{
+TEST_P(HasResumeTest, ContinueIsOfferedForAnyGameInProgress) {
     const ResumeCase& c = GetParam();
     Data()->MatrixSavedData().SetValue(c.board);
     Data()->LevelIndex().SetValue(c.levelIndex);
@@ -75,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(StoredGames, HasResumeTest,
                                            ResumeCase{"a later turn at level 1", "", 0, 2, 0, true},
                                            ResumeCase{"points at level 1", "", 0, 0, 480, true}));
 
-TEST_F(PlaySceneUITest, NewGameFromTheMainDialogStartsAtTheFirstLevel)
-{
+TEST_F(PlaySceneUITest, NewGameFromTheMainDialogStartsAtTheFirstLevel) {
     Data()->LevelIndex().SetValue(5);
     Data()->Score().SetValue(900);
     BuildScreen();
@@ -92,8 +82,7 @@ TEST_F(PlaySceneUITest, NewGameFromTheMainDialogStartsAtTheFirstLevel)
     EXPECT_EQ(screen->uiObject->levelText->text(), "01 / 01  PCClassic - Easy");
 }
 
-TEST_F(PlaySceneUITest, ContinueWithoutPointsStartsANewGame)
-{
+TEST_F(PlaySceneUITest, ContinueWithoutPointsStartsANewGame) {
     Data()->LevelIndex().SetValue(2);
     BuildScreen();
     Press(dialog->buttons.playGame.get());
@@ -101,8 +90,7 @@ TEST_F(PlaySceneUITest, ContinueWithoutPointsStartsANewGame)
     EXPECT_EQ(raised[EventDefines::StartGame], 1);
 }
 
-TEST_F(PlaySceneUITest, ContinueWithPointsPlaysTheStoredLevel)
-{
+TEST_F(PlaySceneUITest, ContinueWithPointsPlaysTheStoredLevel) {
     Data()->LevelIndex().SetValue(4);
     Data()->Score().SetValue(300);
     BuildScreen();
@@ -111,8 +99,7 @@ TEST_F(PlaySceneUITest, ContinueWithPointsPlaysTheStoredLevel)
     EXPECT_EQ(screen->uiObject->levelText->text(), "05 / 01  PCClassic - Easy");
 }
 
-TEST_F(PlaySceneUITest, PickingAModeUnderAnotherStyleSwitchesTheStoredGame)
-{
+TEST_F(PlaySceneUITest, PickingAModeUnderAnotherStyleSwitchesTheStoredGame) {
     BuildScreen();
     Press(dialog->buttons.timing.get());
     setting->ChangeCurrentData(GameStyle::Timing, GameMode::Easy);
@@ -132,8 +119,7 @@ TEST_F(PlaySceneUITest, PickingAModeUnderAnotherStyleSwitchesTheStoredGame)
     EXPECT_EQ(dialog->views.levels->text(), "01/100");
 }
 
-TEST_F(PlaySceneUITest, PauseHidesTheBoardAndShowsResumeAndExitOnly)
-{
+TEST_F(PlaySceneUITest, PauseHidesTheBoardAndShowsResumeAndExitOnly) {
     BuildScreen();
     Press(dialog->buttons.newGame.get());
     Wait(0.6f);
@@ -160,15 +146,13 @@ TEST_F(PlaySceneUITest, PauseHidesTheBoardAndShowsResumeAndExitOnly)
     EXPECT_FALSE(dialog->dialogRoot->activeSelf());
 }
 
-TEST_F(PlaySceneUITest, TheBackKeyActsOnThePressNotForAsLongAsItIsHeld)
-{
+TEST_F(PlaySceneUITest, TheBackKeyActsOnThePressNotForAsLongAsItIsHeld) {
     BuildScreen();
     Press(dialog->buttons.newGame.get());
     Wait(0.6f);
     // Held for two seconds: one pause, no quit, the app stays.
     Engine::Input::InjectKey(Engine::KeyCode::Escape, true);
-    for (int i = 0; i < 120; ++i)
-    {
+    for (int i = 0; i < 120; ++i) {
         Engine::Input::InjectKey(Engine::KeyCode::Escape, true);
         host->Step();
     }
@@ -189,8 +173,7 @@ TEST_F(PlaySceneUITest, TheBackKeyActsOnThePressNotForAsLongAsItIsHeld)
     EXPECT_TRUE(Engine::Application::isQuitRequested());
 }
 
-TEST_F(PlaySceneUITest, TheBackKeyRestsHalfASecondAfterActing)
-{
+TEST_F(PlaySceneUITest, TheBackKeyRestsHalfASecondAfterActing) {
     BuildScreen();
     Press(dialog->buttons.newGame.get());
     Wait(0.6f);
@@ -203,8 +186,7 @@ TEST_F(PlaySceneUITest, TheBackKeyRestsHalfASecondAfterActing)
     EXPECT_EQ(raised[EventDefines::QuitGame], 1);
 }
 
-TEST_F(PlaySceneUITest, BackDuringTheOfferDeclinesIt)
-{
+TEST_F(PlaySceneUITest, BackDuringTheOfferDeclinesIt) {
     BuildScreen();
     Press(dialog->buttons.newGame.get());
     Wait(0.6f);
@@ -218,15 +200,13 @@ TEST_F(PlaySceneUITest, BackDuringTheOfferDeclinesIt)
 }
 
 // Both losses, the time-out and the board without a move and without shuffles.
-TEST_F(PlaySceneUITest, TheLostDialogShowsTheStoredGameAfterItsRollBack)
-{
+TEST_F(PlaySceneUITest, TheLostDialogShowsTheStoredGameAfterItsRollBack) {
     BuildScreen();
     const auto losses = {EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap};
     // Attached after the play screen, at the board's priority, as the board's roll-backs are.
     for (const char* loss : losses)
         ZF::GE()->AttachEvent(loss, [this](const EventArgPtr&) { Data()->Score().SetValue(120); });
-    for (const char* loss : losses)
-    {
+    for (const char* loss : losses) {
         SCOPED_TRACE(loss);
         Press(dialog->buttons.newGame.get());
         Wait(0.6f);
@@ -242,8 +222,7 @@ TEST_F(PlaySceneUITest, TheLostDialogShowsTheStoredGameAfterItsRollBack)
     }
 }
 
-TEST_F(PlaySceneUITest, AHardcoreLossOffersNoRetry)
-{
+TEST_F(PlaySceneUITest, AHardcoreLossOffersNoRetry) {
     setting->ChangeCurrentData(GameStyle::PCClassic, GameMode::Hardcore);
     BuildScreen();
     Press(dialog->buttons.newGame.get());
@@ -253,8 +232,7 @@ TEST_F(PlaySceneUITest, AHardcoreLossOffersNoRetry)
     EXPECT_TRUE(Shown(dialog->buttons.exitGame));
 }
 
-TEST_F(PlaySceneUITest, VictoryOffersTheNextLevelWhichPlaysOn)
-{
+TEST_F(PlaySceneUITest, VictoryOffersTheNextLevelWhichPlaysOn) {
     BuildScreen();
     Press(dialog->buttons.newGame.get());
     Wait(0.6f);
@@ -272,8 +250,7 @@ TEST_F(PlaySceneUITest, VictoryOffersTheNextLevelWhichPlaysOn)
     EXPECT_EQ(Data()->LevelIndex().Value(), 1);
 }
 
-TEST_F(PlaySceneUITest, RetryRestoresTheLevelBackup)
-{
+TEST_F(PlaySceneUITest, RetryRestoresTheLevelBackup) {
     BuildScreen();
     Press(dialog->buttons.newGame.get());
     Wait(0.6f);
@@ -284,8 +261,7 @@ TEST_F(PlaySceneUITest, RetryRestoresTheLevelBackup)
     EXPECT_EQ(raised[EventDefines::StartGame], 2);
 }
 
-TEST_F(PlaySceneUITest, TheMusicSwitchFlipsTheSettingAndShowsItsSlash)
-{
+TEST_F(PlaySceneUITest, TheMusicSwitchFlipsTheSettingAndShowsItsSlash) {
     BuildScreen();
     ASSERT_TRUE(setting->MusicState().Value());
     EXPECT_FALSE(dialog->music.mask->showMaskGraphic());
@@ -296,8 +272,7 @@ TEST_F(PlaySceneUITest, TheMusicSwitchFlipsTheSettingAndShowsItsSlash)
     EXPECT_TRUE(setting->SoundState().Value());
 }
 
-TEST_F(PlaySceneUITest, APressRaisesItsEventATenthOfASecondLaterAndEveryPressCounts)
-{
+TEST_F(PlaySceneUITest, APressRaisesItsEventATenthOfASecondLaterAndEveryPressCounts) {
     // Easy has no hint button.
     setting->ChangeCurrentData(GameStyle::PCClassic, GameMode::Normal);
     BuildScreen();
@@ -314,8 +289,7 @@ TEST_F(PlaySceneUITest, APressRaisesItsEventATenthOfASecondLaterAndEveryPressCou
     EXPECT_EQ(raised[EventDefines::SearchPath], 2);
 }
 
-TEST_F(PlaySceneUITest, PauseQuitAndStartWithinASecondRunTheFrameRateRoutineOnce)
-{
+TEST_F(PlaySceneUITest, PauseQuitAndStartWithinASecondRunTheFrameRateRoutineOnce) {
     BuildScreen();
     ui->OnNewGame({});
     EXPECT_TRUE(scene->isTargetFrameRate());
@@ -327,8 +301,7 @@ TEST_F(PlaySceneUITest, PauseQuitAndStartWithinASecondRunTheFrameRateRoutineOnce
     EXPECT_EQ(Engine::Time::targetFrameRate(), 60);
 }
 
-TEST_F(PlaySceneUITest, TheMainDialogRunsAtHalfTheFrameRateAndPlayAtTheFull)
-{
+TEST_F(PlaySceneUITest, TheMainDialogRunsAtHalfTheFrameRateAndPlayAtTheFull) {
     BuildScreen();
     Wait(0.1f);
     EXPECT_EQ(Engine::Time::targetFrameRate(), PlaySceneUI::MenuFrameRate);
@@ -345,10 +318,8 @@ TEST_F(PlaySceneUITest, TheMainDialogRunsAtHalfTheFrameRateAndPlayAtTheFull)
 
 // The timed style's "+N seconds." label pulses bigger; it grows from its right edge, so it never
 // runs off the window's side, in landscape or portrait.
-TEST_F(PlaySceneUITest, TheComboLabelStaysOnScreenWhileItPulses)
-{
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {720, 1280}, {480, 800}})
-    {
+TEST_F(PlaySceneUITest, TheComboLabelStaysOnScreenWhileItPulses) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {720, 1280}, {480, 800}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         TearDown();
         SetUp();
@@ -356,8 +327,7 @@ TEST_F(PlaySceneUITest, TheComboLabelStaysOnScreenWhileItPulses)
         BuildScreen();
         Engine::Text* label = nullptr;
         for (Engine::Text* t : Engine::FindObjectsOfType<Engine::Text>(true))
-            if (t->gameObject()->name() == "Combo")
-                label = t;
+            if (t->gameObject()->name() == "Combo") label = t;
         ASSERT_NE(label, nullptr);
         label->gameObject()->parent()->SetActive(true);
         label->SetText("+12 seconds.");
@@ -369,12 +339,10 @@ TEST_F(PlaySceneUITest, TheComboLabelStaysOnScreenWhileItPulses)
     }
 }
 
-namespace
-{
+namespace {
 // A house ad's button takes the player where it says: "play" takes the dialog's play action,
 // a style or mode brings the main dialog with it chosen (out of a paused game too).
-TEST_F(PlaySceneUITest, AHouseAdsButtonTakesThePlayerWhereItSays)
-{
+TEST_F(PlaySceneUITest, AHouseAdsButtonTakesThePlayerWhereItSays) {
     Data()->LevelIndex().SetValue(2);
     Data()->Score().SetValue(300);
     BuildScreen();

@@ -25,23 +25,19 @@
 #include "Support/World.h"
 #include "ZFramework/Implement/ZF.h"
 
-class PlayScreenFixture : public Support::WindowTest
-{
+class PlayScreenFixture : public Support::WindowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Support::WindowTest::SetUp();
         Engine::SceneObject* game = Engine::SceneObject::Create("GameSettings");
         setting = game->AddComponent<GameSetting>();
         std::vector<std::shared_ptr<const Level>> levels;
-        for (int i = 0; i < 10; ++i)
-            levels.push_back(std::make_shared<const Level>());
+        for (int i = 0; i < 10; ++i) levels.push_back(std::make_shared<const Level>());
         config = game->AddComponent<LevelConfig>(levels);
     }
 
     // The screen, the dialog and the controller, as the play scene builds them; one frame run.
-    void BuildScreen()
-    {
+    void BuildScreen() {
         Engine::SceneObject* canvasObject = Engine::SceneObject::Create("PlayCanvas");
         canvasObject->AddComponent<Engine::Canvas>()->SetScaleMode(Engine::Canvas::ScaleMode::ConstantPixelSize);
         screen = PlayScreen::Build(canvasObject);
@@ -53,16 +49,13 @@ protected:
         Steps(2);
     }
 
-    void Steps(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            host->Step();
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) host->Step();
     }
     void Wait(float seconds) { Steps(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
     // A click at the button's centre, as the mouse gives it, then the 0.1 s until its event.
-    void Press(Engine::Button* b)
-    {
+    void Press(Engine::Button* b) {
         ASSERT_NE(b, nullptr);
         host->Step(); // laid out and drawn, as a player would see it
         ASSERT_TRUE(b->gameObject()->activeInHierarchy()) << b->gameObject()->name();
@@ -70,8 +63,7 @@ protected:
         Engine::Input::InjectClick(r.center());
         Wait(0.2f);
     }
-    void PressBack()
-    {
+    void PressBack() {
         Engine::Input::InjectKey(Engine::KeyCode::Escape, true);
         host->Step();
         Engine::Input::InjectKey(Engine::KeyCode::Escape, false);

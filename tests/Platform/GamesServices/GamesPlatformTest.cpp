@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "Engine/Base/Log.h"
+#include "Engine/Runtime/Time.h"
 #include "Engine/Services/DataFolder.h"
 #include "Engine/Services/Resources.h"
-#include "Engine/Runtime/Time.h"
 #include "Platform/GamesServices/ServicesTables.h"
 
 using namespace Platform::GamesServices;
@@ -114,8 +114,9 @@ TEST_F(GamesPlatformTest, AScoreIsAcceptedOnlyWhenItBeatsTheBest) {
         const char* board;
         bool accepted;
     } cases[] = {
-        {1200, "leaderboard_classic", true}, {1200, "leaderboard_classic", false}, {800, "leaderboard_classic", false},
-        {800, "leaderboard_timing", true},   {1201, "leaderboard_classic", true},  {5, "no_such_board", false},
+        {1200, "leaderboard_classic", true},          {1200, "leaderboard_classic", false},
+        {800, "leaderboard_classic", false},          {800, "leaderboard_timing", true},
+        {1201, "leaderboard_classic", true},          {5, "no_such_board", false},
         {9'000'000'000LL, "leaderboard_quest", true},
     };
     for (const Case& c : cases) EXPECT_EQ(Report(c.score, c.board), c.accepted) << c.score << " on " << c.board;
@@ -162,10 +163,11 @@ TEST_F(GamesPlatformTest, TopScoresComeFromEveryProfileOnTheMachine) {
 
     std::vector<UserProfile> users;
     answered = false;
-    GamesPlatform::LoadUsers({ids["cy"], "local:nobody", ids["gus"], ids["cy"]}, [&](const std::vector<UserProfile>& u) {
-        users = u;
-        answered = true;
-    });
+    GamesPlatform::LoadUsers({ids["cy"], "local:nobody", ids["gus"], ids["cy"]},
+                             [&](const std::vector<UserProfile>& u) {
+                                 users = u;
+                                 answered = true;
+                             });
     StepUntil([&] { return answered; });
     ASSERT_EQ(users.size(), 2u);
     EXPECT_EQ(users[0].id, ids["cy"]);
@@ -292,8 +294,13 @@ TEST(GamesServicesConfiguration, ReadsTheJsonForm) {
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->settings.signIn, SignInAnswer::Success);
 
-    const char* bad[] = {"", "[]", R"({"signIn": "maybe"})", R"({"latencySeconds": -1})", R"({"latencySeconds": "x"})",
-                         R"({"leaderboards": [{"title": "no id"}]})", R"({"leaderboards": [{"id": ""}]})",
+    const char* bad[] = {"",
+                         "[]",
+                         R"({"signIn": "maybe"})",
+                         R"({"latencySeconds": -1})",
+                         R"({"latencySeconds": "x"})",
+                         R"({"leaderboards": [{"title": "no id"}]})",
+                         R"({"leaderboards": [{"id": ""}]})",
                          R"({"achievements": [{"id": "x", "steps": -2}]})"};
     for (const char* text : bad) {
         std::string why;
@@ -313,8 +320,10 @@ TEST(GamesServicesConfiguration, TheShippedFileNamesEveryLeaderboardAndAchieveme
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(c.catalog.leaderboards.size(), 4u);
     EXPECT_EQ(c.catalog.achievements.size(), 5u);
-    for (const auto& l : GamesServicesTest::GameCatalog().leaderboards) EXPECT_TRUE(c.catalog.FindLeaderboard(l.id)) << l.id;
-    for (const auto& a : GamesServicesTest::GameCatalog().achievements) EXPECT_TRUE(c.catalog.FindAchievement(a.id)) << a.id;
+    for (const auto& l : GamesServicesTest::GameCatalog().leaderboards)
+        EXPECT_TRUE(c.catalog.FindLeaderboard(l.id)) << l.id;
+    for (const auto& a : GamesServicesTest::GameCatalog().achievements)
+        EXPECT_TRUE(c.catalog.FindAchievement(a.id)) << a.id;
 }
 
 // A file in the data folder changes what it names; the shipped catalog stays.

@@ -7,16 +7,18 @@
 #include <memory>
 
 #include "Engine/Base/Clock.h"
-#include "Support/World.h"
 #include "Platform/GamesServices/GamesPlatform.h"
 #include "Platform/GamesServices/ServicesSettings.h"
+#include "Support/World.h"
 
 namespace GamesServicesTest {
 
 inline Platform::GamesServices::Catalog GameCatalog() {
     Platform::GamesServices::Catalog c;
-    c.leaderboards = {{"leaderboard_classic", "Classic"}, {"leaderboard_timing", "Timing"},
-                      {"leaderboard_quest", "Quest"}, {"leaderboard_total", "Total"}};
+    c.leaderboards = {{"leaderboard_classic", "Classic"},
+                      {"leaderboard_timing", "Timing"},
+                      {"leaderboard_quest", "Quest"},
+                      {"leaderboard_total", "Total"}};
     c.achievements = {{"achievement_good_job", "Good Job", 0, ""},
                       {"achievement_hurry_up_time_is_running_out", "Hurry Up, Time Is Running Out", 0, ""},
                       {"achievement_champion", "Champion", 0, ""},
@@ -56,7 +58,8 @@ protected:
 
     // Signs in as this login (a fresh sign-in, as after a restart of the game).
     void SignInAs(const std::string& login) {
-        Platform::GamesServices::Configuration c{Platform::GamesServices::GamesPlatform::settings(), Platform::GamesServices::GamesPlatform::catalog()};
+        Platform::GamesServices::Configuration c{Platform::GamesServices::GamesPlatform::settings(),
+                                                 Platform::GamesServices::GamesPlatform::catalog()};
         Platform::GamesServices::GamesPlatform::Reset();
         Platform::GamesServices::GamesPlatform::Configure(c);
         SetLogin(login);
@@ -77,7 +80,6 @@ protected:
         EXPECT_NE(answer, -1) << "no answer";
         return answer == 1;
     }
-
 };
 
 } // namespace GamesServicesTest

@@ -264,7 +264,7 @@ TEST_F(ServicesScreensTest, TheNameFieldTakesTheKeyboard) {
     EXPECT_TRUE(Engine::Input::IsTextInputActive());
     for (int i = 0; i < 3; ++i) key(SDLK_BACKSPACE);
     EXPECT_EQ(Shown().draft, "");
-    type("Zo\xC3\xAB ");      // a two-byte letter
+    type("Zo\xC3\xAB ");              // a two-byte letter
     type("\xE5\xB0\x8F\xE9\xBE\x99"); // two three-byte ones from an input method
     EXPECT_EQ(Shown().draft, "Zo\xC3\xAB \xE5\xB0\x8F\xE9\xBE\x99");
     key(SDLK_BACKSPACE);
@@ -294,7 +294,7 @@ TEST(ServicesDisplayText, OneLineOfValidText) {
     } cases[] = {
         {"ada", "ada", 24},
         {"line\nbreak\ttab", "line break tab", 24},
-        {"\xC3\x28", "\xEF\xBF\xBD(", 24},               // a lead byte without its follower
+        {"\xC3\x28", "\xEF\xBF\xBD(", 24},                            // a lead byte without its follower
         {"\xE0\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 24}, // overlong
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 24}, // a surrogate
         {"\xF0\x9F\x98\x80 smile", "\xF0\x9F\x98\x80 smile", 24},
@@ -341,7 +341,9 @@ TEST_F(ServicesScreensTest, TheCardFitsEveryWindowSize) {
                   name->gameObject()->rectTransform().worldRect().w + 0.5f);
         if (const char* dir = std::getenv("VELK_SCREENSHOT_DIR")) {
             auto frame = window->ReadFrame();
-            IMG_SavePNG(frame.get(), (std::string(dir) + "/leaderboard-" + std::to_string(w) + "x" + std::to_string(h) + ".png").c_str());
+            IMG_SavePNG(
+                frame.get(),
+                (std::string(dir) + "/leaderboard-" + std::to_string(w) + "x" + std::to_string(h) + ".png").c_str());
         }
     }
 }

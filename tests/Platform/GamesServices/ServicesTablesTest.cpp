@@ -156,13 +156,15 @@ TEST_F(ServicesTablesTest, ADamagedTableIsLoggedAndRebuiltAlone) {
         {"key column missing", "CREATE TABLE gs_scores(leaderboard TEXT, value INTEGER)"},
         {"something else entirely", "CREATE TABLE gs_scores(x)"},
         {"a view in its place", "CREATE VIEW gs_scores AS SELECT 1 AS x"},
-        {"key differs", "CREATE TABLE gs_scores(leaderboard TEXT PRIMARY KEY, player TEXT, value INTEGER, reported REAL)"},
+        {"key differs",
+         "CREATE TABLE gs_scores(leaderboard TEXT PRIMARY KEY, player TEXT, value INTEGER, reported REAL)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::KeyValueStore::Default().DeleteAll();
-        Exec(Count("SELECT COUNT(*) FROM sqlite_schema WHERE name='gs_scores' AND type='view'") ? "DROP VIEW gs_scores"
-                                                                                                : "DROP TABLE IF EXISTS gs_scores");
+        Exec(Count("SELECT COUNT(*) FROM sqlite_schema WHERE name='gs_scores' AND type='view'")
+                 ? "DROP VIEW gs_scores"
+                 : "DROP TABLE IF EXISTS gs_scores");
         Exec("DROP TABLE IF EXISTS gs_players");
         Engine::KeyValueStore::Default().SetString("LastStylePlayed", "Timing");
         {
@@ -186,8 +188,9 @@ TEST_F(ServicesTablesTest, ADamagedTableIsLoggedAndRebuiltAlone) {
 
 // A table written by an older layer, without a column added since, gets the column; rows stay.
 TEST_F(ServicesTablesTest, AnOlderTableGetsTheNewColumnsAndKeepsItsRows) {
-    Exec("CREATE TABLE gs_achievements(player TEXT NOT NULL, achievement TEXT NOT NULL, percent REAL NOT NULL DEFAULT 0,"
-         " PRIMARY KEY(player, achievement)) STRICT, WITHOUT ROWID");
+    Exec(
+        "CREATE TABLE gs_achievements(player TEXT NOT NULL, achievement TEXT NOT NULL, percent REAL NOT NULL DEFAULT 0,"
+        " PRIMARY KEY(player, achievement)) STRICT, WITHOUT ROWID");
     Exec("INSERT INTO gs_achievements VALUES('local:ada', 'champion', 40)");
     Engine::LogCapture log;
     ServicesTables tables;
@@ -239,11 +242,13 @@ TEST_F(ServicesTablesTest, ALooseTableIsRebuiltKeepingItsValidRows) {
         const char* table;
         const char* why;
     } cases[] = {
-        {"not STRICT", "CREATE TABLE gs_scores(leaderboard TEXT NOT NULL, player TEXT NOT NULL, value INTEGER NOT NULL,"
-                       " reported REAL NOT NULL DEFAULT 0, PRIMARY KEY(leaderboard, player)) WITHOUT ROWID",
+        {"not STRICT",
+         "CREATE TABLE gs_scores(leaderboard TEXT NOT NULL, player TEXT NOT NULL, value INTEGER NOT NULL,"
+         " reported REAL NOT NULL DEFAULT 0, PRIMARY KEY(leaderboard, player)) WITHOUT ROWID",
          "not STRICT"},
-        {"a column may be empty", "CREATE TABLE gs_scores(leaderboard TEXT NOT NULL, player TEXT NOT NULL, value INTEGER,"
-                                  " reported REAL NOT NULL DEFAULT 0, PRIMARY KEY(leaderboard, player)) STRICT, WITHOUT ROWID",
+        {"a column may be empty",
+         "CREATE TABLE gs_scores(leaderboard TEXT NOT NULL, player TEXT NOT NULL, value INTEGER,"
+         " reported REAL NOT NULL DEFAULT 0, PRIMARY KEY(leaderboard, player)) STRICT, WITHOUT ROWID",
          "value may be empty"},
     };
     for (const Case& c : cases) {
@@ -286,9 +291,11 @@ TEST_F(ServicesTablesTest, TablesInTheStoresFileMoveToTheirOwn) {
     const std::string store = Engine::SqliteStore::FileName;
     Engine::KeyValueStore::Default().SetString("LastStylePlayed", "Timing");
     Exec("CREATE TABLE gs_players(id TEXT NOT NULL PRIMARY KEY, login TEXT NOT NULL UNIQUE,"
-         " display_name TEXT NOT NULL DEFAULT '', created REAL NOT NULL DEFAULT 0) STRICT", store);
+         " display_name TEXT NOT NULL DEFAULT '', created REAL NOT NULL DEFAULT 0) STRICT",
+         store);
     Exec("CREATE TABLE gs_scores(leaderboard TEXT NOT NULL, player TEXT NOT NULL, value INTEGER NOT NULL,"
-         " reported REAL NOT NULL DEFAULT 0, PRIMARY KEY(leaderboard, player)) WITHOUT ROWID", store);
+         " reported REAL NOT NULL DEFAULT 0, PRIMARY KEY(leaderboard, player)) WITHOUT ROWID",
+         store);
     Exec("INSERT INTO gs_players VALUES('local:ada', 'ada', 'Ada', 1), ('local:bo', 'bo', 'Bo', 2)", store);
     Exec("INSERT INTO gs_scores VALUES('classic', 'local:ada', 1200, 1), ('classic', 'local:bo', 'junk', 2)", store);
     raw.reset();
@@ -301,7 +308,8 @@ TEST_F(ServicesTablesTest, TablesInTheStoresFileMoveToTheirOwn) {
         SCOPED_TRACE(l.name);
         if (l.interrupted) {
             Exec("CREATE TABLE gs_scores(leaderboard TEXT NOT NULL, player TEXT NOT NULL, value INTEGER NOT NULL,"
-                 " reported REAL NOT NULL DEFAULT 0, PRIMARY KEY(leaderboard, player)) STRICT, WITHOUT ROWID", store);
+                 " reported REAL NOT NULL DEFAULT 0, PRIMARY KEY(leaderboard, player)) STRICT, WITHOUT ROWID",
+                 store);
             Exec("INSERT INTO gs_scores VALUES('classic', 'local:ada', 1200, 1)", store);
             raw.reset();
         }

@@ -58,15 +58,16 @@ void AdmobRewardedUnit::LoadAd() {
     _isLoaded = false;
     const unsigned run = ++_loadRun;
     Engine::Ref<AdmobRewardedUnit> self(this);
-    Platform::Ads::RewardedAd::Load(_admobUnitID->RewardedID, request,
-                                    [self, run](std::shared_ptr<Platform::Ads::RewardedAd> ad, std::optional<AdError> error) {
-                                        AdmobRewardedUnit* unit = self.get();
-                                        if (!unit || unit->_loadRun != run) {
-                                            if (ad) ad->Destroy(); // nobody waits for it any more
-                                            return;
-                                        }
-                                        unit->OnLoaded(std::move(ad), std::move(error));
-                                    });
+    Platform::Ads::RewardedAd::Load(
+        _admobUnitID->RewardedID, request,
+        [self, run](std::shared_ptr<Platform::Ads::RewardedAd> ad, std::optional<AdError> error) {
+            AdmobRewardedUnit* unit = self.get();
+            if (!unit || unit->_loadRun != run) {
+                if (ad) ad->Destroy(); // nobody waits for it any more
+                return;
+            }
+            unit->OnLoaded(std::move(ad), std::move(error));
+        });
 }
 
 void AdmobRewardedUnit::OnLoaded(std::shared_ptr<Platform::Ads::RewardedAd> ad, std::optional<AdError> error) {
@@ -188,15 +189,16 @@ void AdmobInterstitialUnit::LoadAd() {
     AdRequest request;
     const unsigned run = ++_loadRun;
     Engine::Ref<AdmobInterstitialUnit> self(this);
-    Platform::Ads::InterstitialAd::Load(_admobUnitID->InterstitialID, request,
-                                        [self, run](std::shared_ptr<Platform::Ads::InterstitialAd> ad, std::optional<AdError> error) {
-                                            AdmobInterstitialUnit* unit = self.get();
-                                            if (!unit || unit->_loadRun != run) {
-                                                if (ad) ad->Destroy();
-                                                return;
-                                            }
-                                            unit->OnLoaded(std::move(ad), std::move(error));
-                                        });
+    Platform::Ads::InterstitialAd::Load(
+        _admobUnitID->InterstitialID, request,
+        [self, run](std::shared_ptr<Platform::Ads::InterstitialAd> ad, std::optional<AdError> error) {
+            AdmobInterstitialUnit* unit = self.get();
+            if (!unit || unit->_loadRun != run) {
+                if (ad) ad->Destroy();
+                return;
+            }
+            unit->OnLoaded(std::move(ad), std::move(error));
+        });
 }
 
 void AdmobInterstitialUnit::OnLoaded(std::shared_ptr<Platform::Ads::InterstitialAd> ad, std::optional<AdError> error) {
@@ -278,8 +280,9 @@ void AdmobAppOpenUnit::Awake() {
     // covers it. Before the offer's own handler, which may end it in the same call.
     for (const char* e : {EventDefines::PreGameOverTimeOut, EventDefines::PreGameOverOutOfSwap})
         events->AttachEvent(e, -1000, this, &AdmobAppOpenUnit::OnOfferOpened);
-    for (const char* e : {EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap, EventDefines::OnRewardedTimeOut,
-                          EventDefines::OnRewardedOutOfSwap, EventDefines::QuitGame, EventDefines::StartGame})
+    for (const char* e :
+         {EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap, EventDefines::OnRewardedTimeOut,
+          EventDefines::OnRewardedOutOfSwap, EventDefines::QuitGame, EventDefines::StartGame})
         events->AttachEvent(e, this, &AdmobAppOpenUnit::OnOfferClosed);
 }
 
@@ -313,15 +316,16 @@ void AdmobAppOpenUnit::LoadAd() {
     _isLoaded = false;
     const unsigned run = ++_loadRun;
     Engine::Ref<AdmobAppOpenUnit> self(this);
-    Platform::Ads::AppOpenAd::Load(_admobUnitID->AppOpenID, request,
-                                   [self, run](std::shared_ptr<Platform::Ads::AppOpenAd> ad, std::optional<AdError> error) {
-                                       AdmobAppOpenUnit* unit = self.get();
-                                       if (!unit || unit->_loadRun != run) {
-                                           if (ad) ad->Destroy();
-                                           return;
-                                       }
-                                       unit->OnLoaded(std::move(ad), std::move(error));
-                                   });
+    Platform::Ads::AppOpenAd::Load(
+        _admobUnitID->AppOpenID, request,
+        [self, run](std::shared_ptr<Platform::Ads::AppOpenAd> ad, std::optional<AdError> error) {
+            AdmobAppOpenUnit* unit = self.get();
+            if (!unit || unit->_loadRun != run) {
+                if (ad) ad->Destroy();
+                return;
+            }
+            unit->OnLoaded(std::move(ad), std::move(error));
+        });
 }
 
 void AdmobAppOpenUnit::OnLoaded(std::shared_ptr<Platform::Ads::AppOpenAd> ad, std::optional<AdError> error) {
@@ -347,9 +351,8 @@ void AdmobAppOpenUnit::OnLoaded(std::shared_ptr<Platform::Ads::AppOpenAd> ad, st
         Log::Info("App open ad full screen content closed.");
         if (auto* u = self.get()) u->LoadAd();
     });
-    a.OnAdFullScreenContentFailed.Add([](AdError e) {
-        Log::Error("App open ad failed to open full screen content with error : " + e.ToString());
-    });
+    a.OnAdFullScreenContentFailed.Add(
+        [](AdError e) { Log::Error("App open ad failed to open full screen content with error : " + e.ToString()); });
     _isLoaded = true;
 }
 

@@ -53,9 +53,9 @@ private:
 
     std::shared_ptr<Platform::Ads::RewardedAd> _rewardedAd;
     unsigned _loadRun = 0;
-    unsigned _show = 0;         // which show the callbacks below belong to
-    bool _earned = false;       // the reward of this show arrived
-    bool _overSent = true;      // the end of this show was reported
+    unsigned _show = 0;    // which show the callbacks below belong to
+    bool _earned = false;  // the reward of this show arrived
+    bool _overSent = true; // the end of this show was reported
     bool _reloadAfterShow = false;
     std::uint64_t _lateWait = 0;
 };

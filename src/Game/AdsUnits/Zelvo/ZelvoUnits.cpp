@@ -8,9 +8,7 @@ namespace ZAdService {
 using Engine::Log;
 
 namespace {
-bool OnIos() {
-    return Engine::Application::platform() == Engine::RuntimePlatform::IPhonePlayer;
-}
+bool OnIos() { return Engine::Application::platform() == Engine::RuntimePlatform::IPhonePlayer; }
 } // namespace
 
 void ZelvoBannerUnit::Init() {

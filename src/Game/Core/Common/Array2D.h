@@ -6,16 +6,14 @@
 
 namespace ZGame::Velk::Core {
 
-template <class T>
-class Array2D {
+template <class T> class Array2D {
     // std::vector<bool> hands out proxies, not references.
     static_assert(!std::is_same_v<T, bool>, "Array2D<bool> is not supported; use a small integer type");
 
 public:
     Array2D() = default;
     Array2D(int width, int height, const T& value = T())
-        : _width(width > 0 && height > 0 ? width : 0),
-          _height(width > 0 && height > 0 ? height : 0),
+        : _width(width > 0 && height > 0 ? width : 0), _height(width > 0 && height > 0 ? height : 0),
           _cells(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height), value) {}
 
     int Width() const { return _width; }

@@ -14,8 +14,7 @@ namespace ZGame::Velk::Core {
 class BoardUtils {
 public:
     // Forward Fisher-Yates driven by float draws in [0, 1]; a draw of 1.0 picks the last element.
-    template <class T>
-    static void Shuffle(std::vector<T>& array, IRandomService& randomService) {
+    template <class T> static void Shuffle(std::vector<T>& array, IRandomService& randomService) {
         const int n = static_cast<int>(array.size());
         for (int i = 0; i < n; ++i) {
             const float r = randomService.Range(0.0f, 1.0f);
@@ -25,8 +24,7 @@ public:
     }
 
     // cols x ceil(size / cols); element k goes to (k mod cols, k div cols). No columns, no array.
-    template <class T>
-    static Array2D<T> ConvertToTwoDimension(const std::vector<T>& arr, int cols) {
+    template <class T> static Array2D<T> ConvertToTwoDimension(const std::vector<T>& arr, int cols) {
         if (cols <= 0 || arr.empty()) {
             return {};
         }
@@ -38,8 +36,7 @@ public:
         return result;
     }
 
-    template <class T>
-    static std::vector<T> ConvertToOneDimension(const Array2D<T>& twoDimension) {
+    template <class T> static std::vector<T> ConvertToOneDimension(const Array2D<T>& twoDimension) {
         const int width = twoDimension.Width();
         std::vector<T> result(twoDimension.Size());
         for (int k = 0; k < static_cast<int>(result.size()); ++k) {
@@ -49,8 +46,7 @@ public:
     }
 
     // The overlap keeps its cells at the same indices; new cells hold default values.
-    template <class T>
-    static Array2D<T> ExtendTwoDimension(const Array2D<T>& arr, int newWidth, int newHeight) {
+    template <class T> static Array2D<T> ExtendTwoDimension(const Array2D<T>& arr, int newWidth, int newHeight) {
         Array2D<T> result(newWidth, newHeight);
         const int w = std::min(arr.Width(), result.Width());
         const int h = std::min(arr.Height(), result.Height());
@@ -64,7 +60,7 @@ public:
 
     // No grid for a level without slide directions.
     static std::optional<Array2D<MovingDirection>> GetMovingDirection(const std::vector<MovingDirection>& movingMatrix,
-                                                                       int columns) {
+                                                                      int columns) {
         if (movingMatrix.empty() || columns <= 0) {
             return std::nullopt;
         }

@@ -23,8 +23,7 @@ inline constexpr Coord Coord::Negative{-1, -1};
 
 constexpr bool Coord::IsValid() const { return *this != Negative; }
 
-template <>
-struct std::hash<Coord> {
+template <> struct std::hash<Coord> {
     std::size_t operator()(const Coord& c) const noexcept {
         return std::hash<long long>()((static_cast<long long>(c.X) << 32) ^ static_cast<unsigned int>(c.Y));
     }
@@ -45,7 +44,9 @@ public:
 
     constexpr Coord GetBoardCoord() const { return Coord(_x - 1, _y - 1); }
 
-    friend constexpr bool operator==(const MatrixCoord& a, const MatrixCoord& b) { return a._x == b._x && a._y == b._y; }
+    friend constexpr bool operator==(const MatrixCoord& a, const MatrixCoord& b) {
+        return a._x == b._x && a._y == b._y;
+    }
     friend constexpr bool operator!=(const MatrixCoord& a, const MatrixCoord& b) { return !(a == b); }
 
 private:

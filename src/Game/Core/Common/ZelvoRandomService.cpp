@@ -13,8 +13,7 @@ ZelvoRandomService::ZelvoRandomService()
 
 ZelvoRandomService::ZelvoRandomService(std::uint64_t seed) : _engine(seed) {}
 
-ZelvoRandomService::ZelvoRandomService(IntSource intSource, FloatSource floatSource)
-    : ZelvoRandomService() {
+ZelvoRandomService::ZelvoRandomService(IntSource intSource, FloatSource floatSource) : ZelvoRandomService() {
     _intSource = std::move(intSource);
     _floatSource = std::move(floatSource);
 }

@@ -13,8 +13,7 @@ namespace ZGame::Velk::Core {
 BoardMatrix::BoardMatrix(std::shared_ptr<IRandomService> randomService,
                          std::shared_ptr<IBoardPathFinder> boardPathFinder,
                          std::shared_ptr<IBoardMatrixData> boardMatrixData)
-    : _randomService(std::move(randomService)),
-      _boardPathFinder(std::move(boardPathFinder)),
+    : _randomService(std::move(randomService)), _boardPathFinder(std::move(boardPathFinder)),
       _boardMatrixData(std::move(boardMatrixData)) {}
 
 void BoardMatrix::FillRandomIndexToMatrix(int numberCard) {

@@ -169,7 +169,8 @@ void BoardPathFinder::PictureList::Gather(const Array2D<int>& data, int picture,
     // Storage order is scan order; walk it from the first tile on until every tile is found,
     // passing over the border cells between columns.
     int left = _count[index];
-    for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(_first[index].X()) * height + _first[index].Y(); left > 0; ++i) {
+    for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(_first[index].X()) * height + _first[index].Y(); left > 0;
+         ++i) {
         if (cells[i] != value) {
             continue;
         }

@@ -45,7 +45,7 @@ private:
     private:
         int PictureOf(int value, int x, int y);
 
-        std::vector<int> _slotOfSmallValue;  // picture value -> index + 1, for small values
+        std::vector<int> _slotOfSmallValue; // picture value -> index + 1, for small values
         std::vector<int> _values;
         std::vector<MatrixCoord> _first;
         std::vector<int> _count;

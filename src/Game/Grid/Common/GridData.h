@@ -20,8 +20,7 @@ class CellObject;
 // The state the board behaviours share: the board matrix with its path finder and dealer (one
 // object graph over one random service), the tiles, the tile size, the pair under test and the
 // lock and pause flags. One instance for the whole process.
-class GridData
-{
+class GridData {
 public:
     static GridData& Instance();
 

@@ -4,8 +4,7 @@
 #include "Game/Grid/Components/GridAdReward.h"
 #include "ZFramework/Implement/ZF.h"
 
-void GridAd::Awake()
-{
+void GridAd::Awake() {
     const auto& events = ZF::GE();
     events->AttachEvent(EventDefines::PauseGame, this, &GridAd::OnGamePaused);
     events->AttachEvent(EventDefines::StartGame, 99, this, &GridAd::OnStartGame);
@@ -17,45 +16,38 @@ void GridAd::Awake()
 
 void GridAd::Start() { RestartRoutine(_bannerRoutine, ShowBannerLater()); }
 
-Engine::Routine GridAd::ShowBannerLater()
-{
+Engine::Routine GridAd::ShowBannerLater() {
     co_await Engine::WaitSeconds{BannerDelay};
     ZF::LG()->I("Show Banner");
     ZF::GE()->RaiseEvent(EventDefines::ShowBannerAd);
     ShowBanner();
 }
 
-void GridAd::ShowBanner()
-{
+void GridAd::ShowBanner() {
     _bannerWanted = true;
     ZF::AD()->ShowBanner();
 }
 
-void GridAd::HideBanner()
-{
+void GridAd::HideBanner() {
     _bannerWanted = false;
     ZF::AD()->HideBanner();
 }
 
-void GridAd::Update()
-{
+void GridAd::Update() {
     // A banner that loads later than the game asked for it (the ad layer started late) is shown
     // only where banners belong; one loaded during play waits hidden.
     const bool loaded = ZF::AD()->IsBannerLoaded();
-    if (loaded && !_bannerLoaded && _bannerWanted)
-        ZF::AD()->ShowBanner();
+    if (loaded && !_bannerLoaded && _bannerWanted) ZF::AD()->ShowBanner();
     _bannerLoaded = loaded;
 }
 
-void GridAd::OnQuitGame()
-{
+void GridAd::OnQuitGame() {
     HideBanner();
     RestartRoutine(_bannerRoutine, ShowBannerLater());
     ZF::AD()->LoadInstitial();
 }
 
-void GridAd::OnGamePaused()
-{
+void GridAd::OnGamePaused() {
     // The clock also stops for a reward offer; the banner stays away from the offer.
     if (auto* reward = GetComponent<GridAdReward>(); reward && reward->IsOfferOpen()) return;
     ShowBanner();
@@ -63,8 +55,7 @@ void GridAd::OnGamePaused()
 
 void GridAd::OnResumeGame() { HideBanner(); }
 
-void GridAd::OnStartGame()
-{
+void GridAd::OnStartGame() {
     // A banner still on its way from a quit moments ago must not appear over the new game.
     StopRoutine(_bannerRoutine);
     HideBanner();

@@ -5,8 +5,7 @@
 // The banner and the interstitials at fixed points of play: the banner shows on the main and
 // pause dialogs and hides in play; an interstitial is asked for at a new game, at the start of a
 // game and on a win.
-class GridAd : public Engine::Behaviour
-{
+class GridAd : public Engine::Behaviour {
 public:
     // Game seconds between reaching the main dialog and showing the banner.
     static constexpr float BannerDelay = 0.3f;

@@ -9,10 +9,8 @@
 namespace {
 
 // The offer is shown on the play screen's dialog, with the reason it came.
-bool ShowOffer(bool visible, const std::string& loss = {})
-{
-    if (DialogUI* dialog = ZF::GC()->Find<DialogUI>())
-    {
+bool ShowOffer(bool visible, const std::string& loss = {}) {
+    if (DialogUI* dialog = ZF::GC()->Find<DialogUI>()) {
         if (visible)
             dialog->SetOffer(loss == EventDefines::GameOverOutOfSwap ? DialogUI::OfferKind::OutOfShuffles
                                                                      : DialogUI::OfferKind::TimeOut);
@@ -22,15 +20,13 @@ bool ShowOffer(bool visible, const std::string& loss = {})
     return false;
 }
 
-void HideDialog()
-{
+void HideDialog() {
     if (DialogUI* dialog = ZF::GC()->Find<DialogUI>()) dialog->Hide();
 }
 
 } // namespace
 
-void GridAdReward::Awake()
-{
+void GridAdReward::Awake() {
     const auto& events = ZF::GE();
     events->AttachEvent(EventDefines::PreGameOverOutOfSwap, this, &GridAdReward::PreGameOverOutOfSwap);
     events->AttachEvent(EventDefines::PreGameOverTimeOut, this, &GridAdReward::PreGameOverTimeOut);
@@ -39,8 +35,7 @@ void GridAdReward::Awake()
     events->AttachEvent(EventDefines::QuitGame, this, &GridAdReward::OnQuitGame);
 }
 
-void GridAdReward::OnQuitGame()
-{
+void GridAdReward::OnQuitGame() {
     if (_gameOverEvent.empty()) return;
     ZF::LG()->I("Reward offer: the game was quit; the offer is withdrawn");
     _gameOverEvent.clear();
@@ -52,27 +47,22 @@ void GridAdReward::OnQuitGame()
     ShowOffer(false);
 }
 
-void GridAdReward::PreGameOverOutOfSwap(const EventArgPtr& a)
-{
+void GridAdReward::PreGameOverOutOfSwap(const EventArgPtr& a) {
     OnPendingLoss(EventDefines::PreGameOverOutOfSwap, EventDefines::GameOverOutOfSwap, a);
 }
 
-void GridAdReward::PreGameOverTimeOut(const EventArgPtr& a)
-{
+void GridAdReward::PreGameOverTimeOut(const EventArgPtr& a) {
     OnPendingLoss(EventDefines::PreGameOverTimeOut, EventDefines::GameOverTimeOut, a);
 }
 
-void GridAdReward::OnPendingLoss(const char* preEvent, const char* lossEvent, const EventArgPtr& a)
-{
+void GridAdReward::OnPendingLoss(const char* preEvent, const char* lossEvent, const EventArgPtr& a) {
     ZF::LG()->I(preEvent);
-    if (!_gameOverEvent.empty())
-    {
+    if (!_gameOverEvent.empty()) {
         // One slot: the loss already offered decides this game.
         ZF::LG()->I("Reward offer: one is already open; this loss is left to it");
         return;
     }
-    if (!ZF::AD()->IsLoadedRewardedVideo())
-    {
+    if (!ZF::AD()->IsLoadedRewardedVideo()) {
         ZF::LG()->I("IsRewardVideoAvaiable false");
         _gameOverEvent.clear();
         ZF::GE()->RaiseEvent(lossEvent, a);
@@ -84,27 +74,23 @@ void GridAdReward::OnPendingLoss(const char* preEvent, const char* lossEvent, co
     _rewaredSucess = false;
     _watching = false;
     _endedWithoutReward = false;
-    if (!ShowOffer(true, lossEvent))
-    {
+    if (!ShowOffer(true, lossEvent)) {
         // Nobody can answer an offer that is not on screen: the game is lost now.
         ZF::LG()->I("Reward offer: no dialog to show it on; the game is lost");
         OnCloseReward(a);
         return;
     }
-    if (_gameOverEvent == EventDefines::GameOverOutOfSwap)
-    {
+    if (_gameOverEvent == EventDefines::GameOverOutOfSwap) {
         // The clock stands still while the player decides (a time-out has stopped it already).
         _pausedForOffer = true;
         ZF::GE()->RaiseEvent(EventDefines::PauseGame);
     }
 }
 
-void GridAdReward::OnShowRewardVideo()
-{
+void GridAdReward::OnShowRewardVideo() {
     ZF::LG()->I("OnShowRewardVideo");
     if (_gameOverEvent.empty() || _watching) return; // no offer open, or its ad is already running
-    if (!ZF::AD()->IsLoadedRewardedVideo())
-    {
+    if (!ZF::AD()->IsLoadedRewardedVideo()) {
         OnCloseReward(EventArgPtr{});
         return;
     }
@@ -117,12 +103,10 @@ void GridAdReward::OnShowRewardVideo()
     });
 }
 
-void GridAdReward::OnCompleted(unsigned show, bool success)
-{
+void GridAdReward::OnCompleted(unsigned show, bool success) {
     // A late, repeated or stray answer finds the slot cleared and grants nothing.
     if (show != _show || _gameOverEvent.empty()) return;
-    if (success)
-    {
+    if (success) {
         _rewaredSucess = true;
         StartPlayOnRewarded();
         return;
@@ -135,8 +119,7 @@ void GridAdReward::OnCompleted(unsigned show, bool success)
     _endedWithoutReward = true;
 }
 
-void GridAdReward::Update()
-{
+void GridAdReward::Update() {
     if (_gameOverEvent.empty()) return;
     DialogUI* dialog = ZF::GC()->Find<DialogUI>();
     if (!dialog || !dialog->IsShowingReward()) return;
@@ -144,14 +127,14 @@ void GridAdReward::Update()
     const bool canWatch = ready && !_watching;
     std::string note;
     if (_endedWithoutReward)
-        note = ready ? "The video was closed early: no reward yet" : "No reward: the video was closed early. Loading another...";
+        note = ready ? "The video was closed early: no reward yet"
+                     : "No reward: the video was closed early. Loading another...";
     else if (!canWatch && !_watching)
         note = "Loading a video...";
     dialog->SetRewardWatchable(canWatch, note);
 }
 
-void GridAdReward::StartPlayOnRewarded()
-{
+void GridAdReward::StartPlayOnRewarded() {
     ZF::LG()->I("StartPlayOnRewarded");
     _rewaredSucess = false;
     const std::string loss = _gameOverEvent;
@@ -159,8 +142,7 @@ void GridAdReward::StartPlayOnRewarded()
     _pendingArg.reset();
     _watching = false;
     ++_show;
-    if (_pausedForOffer)
-    {
+    if (_pausedForOffer) {
         _pausedForOffer = false;
         ZF::GE()->RaiseEvent(EventDefines::ResumeGame);
     }
@@ -172,8 +154,7 @@ void GridAdReward::StartPlayOnRewarded()
     HideDialog();
 }
 
-void GridAdReward::OnCloseReward(const EventArgPtr& a)
-{
+void GridAdReward::OnCloseReward(const EventArgPtr& a) {
     ZF::LG()->I("OnCloseReward");
     ShowOffer(false);
     if (_gameOverEvent.empty()) return;

@@ -9,8 +9,7 @@
 // or decline and lose. One offer at a time; every offer ends as a continue or a lost game,
 // whatever the ad does (fails, closes early, answers late or twice). An ad that ends without its
 // reward leaves the offer waiting for the player: only the player declines.
-class GridAdReward : public Engine::Behaviour
-{
+class GridAdReward : public Engine::Behaviour {
 public:
     void PreGameOverOutOfSwap(const EventArgPtr& a);
     void PreGameOverTimeOut(const EventArgPtr& a);
@@ -35,7 +34,7 @@ private:
     std::string _gameOverEvent;
     bool _rewaredSucess = false;
     EventArgPtr _pendingArg;
-    unsigned _show = 0;         // the offer's ad; a callback of an earlier one grants nothing
+    unsigned _show = 0; // the offer's ad; a callback of an earlier one grants nothing
     bool _watching = false;
     bool _pausedForOffer = false;
     bool _endedWithoutReward = false; // the last ad of this offer closed without paying

@@ -16,8 +16,7 @@
 
 using ZGame::Velk::Core::Array2D;
 
-void GridCell::Awake()
-{
+void GridCell::Awake() {
     _grid = &GridData::Instance();
     auto& events = *ZF::GE();
     events.AttachEvent(EventDefines::DidInitedIndex, this, &GridCell::OnDidInitedIndex);
@@ -34,48 +33,39 @@ void GridCell::Awake()
 
 void GridCell::Start() { UILayout(); }
 
-PlayBoardUILayout* GridCell::UILayout()
-{
-    if (!_uiLayout)
-        _uiLayout = ZF::GC()->Find<PlayBoardUILayout>();
+PlayBoardUILayout* GridCell::UILayout() {
+    if (!_uiLayout) _uiLayout = ZF::GC()->Find<PlayBoardUILayout>();
     return _uiLayout.get();
 }
 
-void GridCell::OnDidInitedIndex()
-{
+void GridCell::OnDidInitedIndex() {
     ZF::GO()->RecyclePool(_cellTemplate);
     _isInitedCell = false;
     RestartRoutine(_initedCellEnum, InitCell());
 }
 
-void GridCell::OnDidReizeUILayout()
-{
-    if (_canResize)
-        RestartRoutine(_resizeEnum, ResizeCells());
+void GridCell::OnDidReizeUILayout() {
+    if (_canResize) RestartRoutine(_resizeEnum, ResizeCells());
 }
 
-void GridCell::OnShowSprite()
-{
+void GridCell::OnShowSprite() {
     Array2D<Engine::Ref<CellObject>>& cells = _grid->Cells;
     for (int x = 0; x < cells.Width(); ++x)
         for (int y = 0; y < cells.Height(); ++y)
-            if (CellObject* cell = cells(x, y).get())
-                cell->SetIsLocked(false);
+            if (CellObject* cell = cells(x, y).get()) cell->SetIsLocked(false);
 }
 
 void GridCell::OnCannotResizeable() { _canResize = false; }
 void GridCell::OnResizeable() { _canResize = true; }
 
-Engine::Routine GridCell::InitCell()
-{
+Engine::Routine GridCell::InitCell() {
     co_await Engine::NextFrame{};
 
     const LevelConfig* config = GameData::LevelConfig();
     const SpriteAssets* assets = GameData::SpriteAsset();
     PlayBoardUILayout* layout = UILayout();
     Engine::SceneObject* container = layout ? layout->GridContainer() : nullptr;
-    if (!config || !container)
-    {
+    if (!config || !container) {
         Engine::Log::Error("GridCell: no level list or board container; the tiles are not built");
         co_return;
     }
@@ -91,8 +81,7 @@ Engine::Routine GridCell::InitCell()
     const Engine::Vector2 size = _grid->cellSize;
 
     for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
-        {
+        for (int column = 0; column < columns; ++column) {
             Engine::SceneObject* object = ZF::GO()->ReuseObjectWithResizePool(_cellTemplate, Engine::Vector2(), 0);
             object->SetName("Cell " + std::to_string(column) + "x" + std::to_string(row));
             object->SetParent(container);
@@ -100,8 +89,7 @@ Engine::Routine GridCell::InitCell()
             rect.SetLocalScale(Engine::Vector2::one());
             rect.SetAnchoredPosition(Engine::Vector2());
             CellObject* cell = object->GetComponent<CellObject>();
-            if (!cell)
-                continue;
+            if (!cell) continue;
             cell->Coordinate = Coord(column, row);
             if (CellMotion* motion = cell->Motion())
                 motion->Stop(); // a pooled tile may still be drawn mid-slide from its last board
@@ -121,8 +109,7 @@ Engine::Routine GridCell::InitCell()
     ZF::GE()->RaiseEvent(EventDefines::DidInitedCellObject);
 }
 
-void GridCell::PlaceCell(CellObject& cell, int column, int row, float width, float height) const
-{
+void GridCell::PlaceCell(CellObject& cell, int column, int row, float width, float height) const {
     const Engine::Vector2 s = _grid->cellSize;
     Engine::Vector2 position;
     if (Engine::Screen::width() > Engine::Screen::height())
@@ -134,37 +121,30 @@ void GridCell::PlaceCell(CellObject& cell, int column, int row, float width, flo
     cell.gameObject()->rectTransform().SetAnchoredPosition(position);
 }
 
-Engine::Routine GridCell::ResizeCells()
-{
-    while (!_isInitedCell)
-        co_await Engine::NextFrame{};
+Engine::Routine GridCell::ResizeCells() {
+    while (!_isInitedCell) co_await Engine::NextFrame{};
     PlayBoardUILayout* layout = UILayout();
     Engine::SceneObject* container = layout ? layout->GridContainer() : nullptr;
-    if (!container)
-        co_return;
+    if (!container) co_return;
     const Engine::Rect area = Engine::Layout::LocalRect(container);
     const Engine::Vector2 s = _grid->cellSize;
     Array2D<Engine::Ref<CellObject>>& cells = _grid->Cells;
     for (int x = 0; x < cells.Width(); ++x)
         for (int y = 0; y < cells.Height(); ++y)
-            if (CellObject* cell = cells(x, y).get())
-            {
+            if (CellObject* cell = cells(x, y).get()) {
                 PlaceCell(*cell, x, y, area.w, area.h);
                 cell->gameObject()->rectTransform().SetSizeDelta(s);
             }
     CalClampPosition(Engine::Vector2(-area.w / 2 - s.x / 2, -area.h / 2 - s.y / 2));
 }
 
-void GridCell::CalClampPosition(Engine::Vector2 root)
-{
+void GridCell::CalClampPosition(Engine::Vector2 root) {
     PlayBoardUILayout* layout = UILayout();
     Engine::SceneObject* container = layout ? layout->GridContainer() : nullptr;
     const LevelConfig* config = GameData::LevelConfig();
-    if (!container || !config)
-        return;
+    if (!container || !config) return;
     auto marker = [container](Engine::Ref<Engine::SceneObject>& slot, const char* name) {
-        if (!slot)
-        {
+        if (!slot) {
             Engine::SceneObject* made = Engine::SceneObject::Create(name, container);
             made->rectTransform().SetLocalScale(Engine::Vector2::one());
             made->rectTransform().SetSizeDelta(Engine::Vector2());

@@ -10,8 +10,7 @@ class PlayBoardUILayout;
 
 // Builds the tiles of a board from the pool (locked and hidden), lays them out in the board
 // container and places the two markers just outside the board that routes over the ring use.
-class GridCell : public Engine::Behaviour
-{
+class GridCell : public Engine::Behaviour {
 public:
     explicit GridCell(Engine::Prefab cellTemplate) : _cellTemplate(std::move(cellTemplate)) {}
 

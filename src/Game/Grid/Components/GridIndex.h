@@ -6,8 +6,7 @@ class GridData;
 
 // Fills the board matrix when a board starts (the stored board of the game, or a fresh deal) and
 // reshuffles it when a shuffle is spent.
-class GridIndex : public Engine::Behaviour
-{
+class GridIndex : public Engine::Behaviour {
 public:
     void OnStartRandomGame();
     void OnStartGame();

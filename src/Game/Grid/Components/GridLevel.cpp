@@ -9,15 +9,13 @@
 #include "Game/Grid/Common/GridData.h"
 #include "ZFramework/Implement/ZF.h"
 
-namespace
-{
+namespace {
 constexpr int LossBegins = -100;
 }
 
 GridLevel::GridLevel() : _grid(GridData::Instance()) {}
 
-void GridLevel::Awake()
-{
+void GridLevel::Awake() {
     const auto& events = ZF::GE();
     events->AttachEvent(EventDefines::DidCleanGrid, this, &GridLevel::OnGridClean);
     events->AttachEvent(EventDefines::StartGame, this, &GridLevel::OnStartGame);
@@ -33,12 +31,12 @@ void GridLevel::Awake()
     events->AttachEvent(EventDefines::QuitGame, this, &GridLevel::OnGameEnded);
     events->AttachEvent(EventDefines::DidShowSprite, this, &GridLevel::OnDidShowSprite);
     // A move or a shuffle begun before the check runs ends in the board's own check.
-    for (const char* move : {EventDefines::DidSelected2Cell, EventDefines::DidRemovedCells, EventDefines::ShuffleGridSprite})
+    for (const char* move :
+         {EventDefines::DidSelected2Cell, EventDefines::DidRemovedCells, EventDefines::ShuffleGridSprite})
         events->AttachEvent(move, this, &GridLevel::OnMoveBegun);
 }
 
-void GridLevel::OnStartGame()
-{
+void GridLevel::OnStartGame() {
     _eatCount = 0;
     _timeToPlay = GameData::LevelConfig()->TimeToPlay();
     _scoreSize = GameData::GameSetting()->scoreSize;
@@ -47,8 +45,7 @@ void GridLevel::OnStartGame()
     StopRoutine(_checkBoard);
 }
 
-void GridLevel::OnRemovedCells()
-{
+void GridLevel::OnRemovedCells() {
     if (!_isPlaying) return;
     GameSetting* setting = GameData::GameSetting();
     auto& score = setting->LevelData()->Score();
@@ -57,8 +54,7 @@ void GridLevel::OnRemovedCells()
     _eatCount += 1;
 }
 
-void GridLevel::OnGridClean()
-{
+void GridLevel::OnGridClean() {
     if (!_isPlaying) return;
     _isPlaying = false;
     StopRoutine(_checkBoard);
@@ -75,40 +71,33 @@ void GridLevel::OnGridClean()
     RestartRoutine(_nextLevel, NextLevel());
 }
 
-Engine::Routine GridLevel::NextLevel()
-{
+Engine::Routine GridLevel::NextLevel() {
     co_await Engine::NextFrame{};
     AdvanceLevel();
 }
 
-void GridLevel::AdvanceLevel()
-{
-    if (LevelConfig* config = GameData::LevelConfig())
-        config->CreateNextLevel();
+void GridLevel::AdvanceLevel() {
+    if (LevelConfig* config = GameData::LevelConfig()) config->CreateNextLevel();
     CalculateSwap();
     CalculateRemind();
     _clearedLevel.End();
 }
 
-void GridLevel::OnDestroy()
-{
+void GridLevel::OnDestroy() {
     // Gone within the frame after a victory: the stored game still moves on to the next level.
-    if (_clearedLevel.IsOpen() && GameData::GameSetting())
-        AdvanceLevel();
+    if (_clearedLevel.IsOpen() && GameData::GameSetting()) AdvanceLevel();
     _clearedLevel.End();
     _loss.End();
 }
 
 void GridLevel::OnLossBegun() { _loss.Begin(); }
 
-void GridLevel::CalculateSwap()
-{
+void GridLevel::CalculateSwap() {
     GameSetting* setting = GameData::GameSetting();
     const auto data = setting->LevelData();
     auto& swap = data->Swap();
     const bool odd = data->LevelIndex().Value() % 2 != 0;
-    switch (data->Mode())
-    {
+    switch (data->Mode()) {
     case GameMode::Easy:
     case GameMode::Normal:
         if (swap.Value() < setting->maxSwap) swap.SetValue(swap.Value() + 1);
@@ -116,19 +105,16 @@ void GridLevel::CalculateSwap()
     case GameMode::Hard:
         if (swap.Value() < setting->maxSwap && odd) swap.SetValue(swap.Value() + 1);
         break;
-    case GameMode::Hardcore:
-        break;
+    case GameMode::Hardcore: break;
     }
 }
 
-void GridLevel::CalculateRemind()
-{
+void GridLevel::CalculateRemind() {
     GameSetting* setting = GameData::GameSetting();
     const auto data = setting->LevelData();
     auto& remind = data->Remind();
     const bool odd = data->LevelIndex().Value() % 2 != 0;
-    switch (data->Mode())
-    {
+    switch (data->Mode()) {
     case GameMode::Normal:
         if (remind.Value() < setting->maxRemind) remind.SetValue(remind.Value() + 1);
         break;
@@ -136,13 +122,11 @@ void GridLevel::CalculateRemind()
         if (remind.Value() < setting->maxRemind && odd) remind.SetValue(remind.Value() + 1);
         break;
     case GameMode::Easy:
-    case GameMode::Hardcore:
-        break;
+    case GameMode::Hardcore: break;
     }
 }
 
-void GridLevel::OnGameOver()
-{
+void GridLevel::OnGameOver() {
     OnGameEnded();
     GameSetting* setting = GameData::GameSetting();
     if (!setting->IsKeepLevelData())
@@ -152,28 +136,24 @@ void GridLevel::OnGameOver()
     _loss.End();
 }
 
-void GridLevel::OnGameEnded()
-{
+void GridLevel::OnGameEnded() {
     _isPlaying = false;
     _checkShownBoard = false;
     StopRoutine(_checkBoard);
 }
 
-void GridLevel::OnMoveBegun()
-{
+void GridLevel::OnMoveBegun() {
     _checkShownBoard = false;
     StopRoutine(_checkBoard);
 }
 
-void GridLevel::OnDidShowSprite()
-{
+void GridLevel::OnDidShowSprite() {
     if (!_isPlaying || !_checkShownBoard) return;
     _checkShownBoard = false;
     RestartRoutine(_checkBoard, CheckShownBoard());
 }
 
-Engine::Routine GridLevel::CheckShownBoard()
-{
+Engine::Routine GridLevel::CheckShownBoard() {
     // A frame later, when every handler of the shown board has run (the board is unlocked).
     co_await Engine::NextFrame{};
     if (!_isPlaying || _grid.IsCleanGrid() || _grid.FindPathInMatrix().has_value()) co_return;

@@ -9,8 +9,7 @@ class GridData;
 // the next level with the refills of the mode, and the roll-back of the stored game on a loss.
 // A cleared level (bonus, next level, refills, backup) and a loss with its roll-back are each
 // one stored step.
-class GridLevel : public Engine::Behaviour
-{
+class GridLevel : public Engine::Behaviour {
 public:
     GridLevel();
 

@@ -6,15 +6,14 @@
 #include "Engine/Screen/Graphic.h"
 #include "Engine/Screen/Screen.h"
 #include "Game/Common/EventDefines.h"
-#include "Game/Grid/Common/GridPlayEnd.h"
 #include "Game/Common/GameData.h"
 #include "Game/Configs/LevelConfig.h"
 #include "Game/Grid/Common/GridData.h"
+#include "Game/Grid/Common/GridPlayEnd.h"
 #include "Game/Grid/Entities/CellObject.h"
 #include "ZFramework/Implement/ZF.h"
 
-void GridLine::Awake()
-{
+void GridLine::Awake() {
     _grid = &GridData::Instance();
     _route.reserve(4);
     _points.reserve(4);
@@ -29,37 +28,31 @@ void GridLine::Awake()
     ZF::GO()->CreatePool(_nodeTemplate, 2, nullptr);
 }
 
-void GridLine::OnSelected2Cells()
-{
+void GridLine::OnSelected2Cells() {
     StopRoutine(_findLine);
-    if (const LevelConfig* config = GameData::LevelConfig())
-        _level = config->CurrentLevel();
+    if (const LevelConfig* config = GameData::LevelConfig()) _level = config->CurrentLevel();
     _findLine = StartRoutine(FindLine());
 }
 
-void GridLine::OnRemoveSelectedCells()
-{
+void GridLine::OnRemoveSelectedCells() {
     ZF::GO()->RecyclePool(_lineTemplate);
     ZF::GO()->RecyclePool(_nodeTemplate);
 }
 
-void GridLine::OnPlayEnded()
-{
+void GridLine::OnPlayEnded() {
     StopRoutine(_findLine);
     StopRoutine(_drawLine);
     OnRemoveSelectedCells();
 }
 
-void GridLine::OnDidCleanGrid()
-{
+void GridLine::OnDidCleanGrid() {
     StopRoutine(_findLine);
     ZF::GO()->RecyclePool(_lineTemplate);
     // The end nodes go too: left behind they would mark two empty cells of the next board.
     ZF::GO()->RecyclePool(_nodeTemplate);
 }
 
-void GridLine::OnResizeUI()
-{
+void GridLine::OnResizeUI() {
     // Line and nodes are drawn at the top level, in pixels.
     float units = 1;
     if (const Engine::SceneObject* marker = _grid->minimumClamp.get())
@@ -71,10 +64,8 @@ void GridLine::OnResizeUI()
     _nodeSize = std::max(8.0f, side * NodeSizeShare);
 }
 
-Engine::Routine GridLine::FindLine()
-{
-    if (_grid->SelectedCoords.size() < 2)
-        co_return;
+Engine::Routine GridLine::FindLine() {
+    if (_grid->SelectedCoords.size() < 2) co_return;
     const bool found = _grid->Path()->FindPath(_grid->SelectedCoords[0], _grid->SelectedCoords[1], _route);
     co_await Engine::NextFrame{};
     if (found)
@@ -83,16 +74,13 @@ Engine::Routine GridLine::FindLine()
         ZF::GE()->RaiseEvent(EventDefines::DidNotFoundLine);
 }
 
-Engine::Routine GridLine::DrawLine(std::vector<Coord> route)
-{
+Engine::Routine GridLine::DrawLine(std::vector<Coord> route) {
     co_await Engine::NextFrame{};
-    if (route.empty())
-        co_return;
+    if (route.empty()) co_return;
     // Sized from a tile as it is now, so that a layout change since the last resize shows too.
     if (const CellObject* cell = _grid->Cells.Contains(route.front().X, route.front().Y)
                                      ? _grid->Cells(route.front().X, route.front().Y).get()
-                                     : nullptr)
-    {
+                                     : nullptr) {
         const float side = Engine::Layout::WorldRect(cell->gameObject()).w;
         _lineWidth = std::max(3.0f, side * LineWidthShare);
         _nodeSize = std::max(8.0f, side * NodeSizeShare);
@@ -105,16 +93,12 @@ Engine::Routine GridLine::DrawLine(std::vector<Coord> route)
     ZF::GE()->RaiseEvent(EventDefines::DidFoundLine);
 }
 
-void GridLine::PlaceRoute()
-{
+void GridLine::PlaceRoute() {
     Engine::SceneObject* line = _shownLine.get();
-    if (!line || _shownRoute.empty())
-        return;
+    if (!line || _shownRoute.empty()) return;
     _points.clear();
-    for (const Coord& point : _shownRoute)
-        _points.push_back(GetClampPosition(point));
-    if (auto* renderer = line->GetComponent<Engine::LineRenderer>())
-    {
+    for (const Coord& point : _shownRoute) _points.push_back(GetClampPosition(point));
+    if (auto* renderer = line->GetComponent<Engine::LineRenderer>()) {
         renderer->SetWidth(_lineWidth);
         renderer->SetCornerRadius(_lineWidth * CornerShare);
         renderer->SetPositionCount(static_cast<int>(_points.size()));
@@ -122,21 +106,17 @@ void GridLine::PlaceRoute()
             renderer->SetPosition(i, _points[static_cast<std::size_t>(i)]);
     }
     for (int end = 0; end < 2; ++end)
-        if (Engine::SceneObject* node = _shownNodes[end].get())
-        {
+        if (Engine::SceneObject* node = _shownNodes[end].get()) {
             node->rectTransform().SetSizeDelta(Engine::Vector2(_nodeSize, _nodeSize));
             Engine::Layout::SetWorldPosition(node, end == 0 ? _points.front() : _points.back());
         }
 }
 
-void GridLine::LateUpdate()
-{
-    if (_shownLine && _shownLine->activeSelf())
-        PlaceRoute();
+void GridLine::LateUpdate() {
+    if (_shownLine && _shownLine->activeSelf()) PlaceRoute();
 }
 
-Engine::Vector2 GridLine::GetClampPosition(Coord point) const
-{
+Engine::Vector2 GridLine::GetClampPosition(Coord point) const {
     const auto& cells = _grid->Cells;
     auto tileAt = [&cells](int x, int y) {
         const CellObject* cell = cells.Contains(x, y) ? cells(x, y).get() : nullptr;
@@ -144,8 +124,7 @@ Engine::Vector2 GridLine::GetClampPosition(Coord point) const
     };
     const int columns = cells.Width();
     const int rows = cells.Height();
-    if (point.X >= 0 && point.X < columns && point.Y >= 0 && point.Y < rows)
-        return tileAt(point.X, point.Y);
+    if (point.X >= 0 && point.X < columns && point.Y >= 0 && point.Y < rows) return tileAt(point.X, point.Y);
 
     const Engine::SceneObject* minimum = _grid->minimumClamp.get();
     const Engine::SceneObject* maximum = _grid->maximumClamp.get();

@@ -12,13 +12,10 @@ struct Level;
 
 // Asks the path finder for a route between the selected pair and draws it, with a node at each
 // end, along the route's corner points (points on the ring go to the markers outside the board).
-class GridLine : public Engine::Behaviour
-{
+class GridLine : public Engine::Behaviour {
 public:
     GridLine(Engine::Prefab lineTemplate, Engine::Prefab nodeTemplate)
-        : _lineTemplate(std::move(lineTemplate)), _nodeTemplate(std::move(nodeTemplate))
-    {
-    }
+        : _lineTemplate(std::move(lineTemplate)), _nodeTemplate(std::move(nodeTemplate)) {}
 
     // Share of a tile's side that the route line is wide.
     static constexpr float LineWidthShare = 0.12f;

@@ -4,8 +4,7 @@
 #include "Game/Grid/Common/GridData.h"
 #include "ZFramework/Implement/ZF.h"
 
-void GridLocker::Awake()
-{
+void GridLocker::Awake() {
     _grid = &GridData::Instance();
     auto& events = *ZF::GE();
     events.AttachEvent(EventDefines::DidSelected2Cell, this, &GridLocker::OnWillLockGrid);

@@ -5,8 +5,7 @@
 class GridData;
 
 // Locks the board while a pair is tested or a shuffle runs, and unlocks it when play may go on.
-class GridLocker : public Engine::Behaviour
-{
+class GridLocker : public Engine::Behaviour {
 public:
     void OnWillLockGrid();
     void OnWillUnlockGrid();

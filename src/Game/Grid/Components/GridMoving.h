@@ -20,8 +20,7 @@ struct Level;
 // the pictures are shown again from the matrix afterwards. A move is one stored step, from the
 // removed pair's points to the board stored after the slide; a move stopped by a quit, a loss or
 // the board's end slides to rest at once and is stored so.
-class GridMoving : public Engine::Behaviour
-{
+class GridMoving : public Engine::Behaviour {
 public:
     // Exchanges two matrix values at board positions; one step outside the board is the ring.
     void SwapCellInMatrix(int x1, int y1, int x2, int y2);

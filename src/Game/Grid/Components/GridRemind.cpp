@@ -10,26 +10,27 @@
 
 GridRemind::GridRemind() : _grid(GridData::Instance()) {}
 
-void GridRemind::Awake()
-{
+void GridRemind::Awake() {
     const auto& events = ZF::GE();
-    for (const char* arm : {EventDefines::StartGame, EventDefines::OnRewardedOutOfSwap, EventDefines::OnRewardedTimeOut})
+    for (const char* arm :
+         {EventDefines::StartGame, EventDefines::OnRewardedOutOfSwap, EventDefines::OnRewardedTimeOut})
         events->AttachEvent(arm, this, &GridRemind::OnStartGame);
     events->AttachEvent(EventDefines::SearchPath, this, &GridRemind::OnSearchPath);
-    for (const char* reset : {EventDefines::DidShuffleGrid, EventDefines::DidShowSprite, EventDefines::ShuffleGridSprite})
+    for (const char* reset :
+         {EventDefines::DidShuffleGrid, EventDefines::DidShowSprite, EventDefines::ShuffleGridSprite})
         events->AttachEvent(reset, this, &GridRemind::OnResetRemind);
     // Every end of play, pending or final: no hint goes on marking pairs on a lost board or on
     // the demonstration board.
-    for (const char* stop : {EventDefines::PreGameOverOutOfSwap, EventDefines::PreGameOverTimeOut, EventDefines::QuitGame,
-                             EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap, EventDefines::GameOverVictory})
+    for (const char* stop :
+         {EventDefines::PreGameOverOutOfSwap, EventDefines::PreGameOverTimeOut, EventDefines::QuitGame,
+          EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap, EventDefines::GameOverVictory})
         events->AttachEvent(stop, this, &GridRemind::OnStopRemind);
     events->AttachEvent(EventDefines::PauseGame, this, &GridRemind::OnPauseRemind);
     events->AttachEvent(EventDefines::DidCleanGrid, this, &GridRemind::OnPauseRemind);
     events->AttachEvent(EventDefines::ResumeGame, this, &GridRemind::OnResumeRemind);
 }
 
-void GridRemind::OnStartGame()
-{
+void GridRemind::OnStartGame() {
     // The highlight of an earlier hint goes before a new one can be armed.
     UnRemind();
     GameSetting* setting = GameData::GameSetting();
@@ -40,8 +41,7 @@ void GridRemind::OnStartGame()
     SetEnabled(true);
 }
 
-void GridRemind::OnSearchPath()
-{
+void GridRemind::OnSearchPath() {
     // Only on a board in play that nothing else is changing: a hint asked for during a match or
     // a shuffle would mark tiles that are about to go.
     if (!_inGame || _grid.IsLocked() || _grid.IsPaused()) return;
@@ -54,8 +54,7 @@ void GridRemind::OnSearchPath()
 
 void GridRemind::OnResetRemind() { UnRemind(); }
 
-void GridRemind::OnStopRemind()
-{
+void GridRemind::OnStopRemind() {
     UnRemind();
     _inGame = false;
     SetEnabled(false);
@@ -63,13 +62,11 @@ void GridRemind::OnStopRemind()
 
 void GridRemind::OnPauseRemind() { SetEnabled(false); }
 
-void GridRemind::OnResumeRemind()
-{
+void GridRemind::OnResumeRemind() {
     if (_inGame) SetEnabled(true);
 }
 
-void GridRemind::Update()
-{
+void GridRemind::Update() {
     if (!_hasAutoRemind || _isSticking) return;
     if (_currentWaitTime < _waitTimeToRemind)
         _currentWaitTime += Engine::Time::deltaTime();
@@ -77,11 +74,9 @@ void GridRemind::Update()
         Remind();
 }
 
-void GridRemind::Remind()
-{
+void GridRemind::Remind() {
     const auto pair = _grid.FindPathInMatrix();
-    if (!pair)
-    {
+    if (!pair) {
         _currentWaitTime = 0.0f;
         return;
     }
@@ -90,16 +85,14 @@ void GridRemind::Remind()
     _isSticking = true;
 }
 
-void GridRemind::UnRemind()
-{
+void GridRemind::UnRemind() {
     MarkCells(false);
     _remindCoords.reset();
     _currentWaitTime = 0.0f;
     _isSticking = false;
 }
 
-void GridRemind::MarkCells(bool on)
-{
+void GridRemind::MarkCells(bool on) {
     if (!_remindCoords) return;
     const auto& cells = _grid.Cells;
     for (const Coord& c : *_remindCoords)

@@ -11,8 +11,7 @@ class GridData;
 // Hints: a connectable pair marked on request (spending one of the stored game's hints) and, in
 // Easy, for free after a while without a hint. Runs only in a real game: a loss, a victory or a
 // quit stops it until the next game or rewarded continue arms it again.
-class GridRemind : public Engine::Behaviour
-{
+class GridRemind : public Engine::Behaviour {
 public:
     GridRemind();
 

@@ -2,14 +2,13 @@
 
 #include "Engine/Screen/Canvas.h"
 #include "Game/Common/EventDefines.h"
-#include "Game/Grid/Common/GridPlayEnd.h"
 #include "Game/Grid/Common/GridData.h"
+#include "Game/Grid/Common/GridPlayEnd.h"
 #include "Game/Grid/Entities/CellObject.h"
 #include "Game/Grid/Entities/RemoveEffect.h"
 #include "ZFramework/Implement/ZF.h"
 
-void GridRemover::Awake()
-{
+void GridRemover::Awake() {
     _grid = &GridData::Instance();
     ZF::GE()->AttachEvent(EventDefines::DidFoundLine, this, &GridRemover::OnFoundLine);
     ZF::GE()->AttachEvent(EventDefines::QuitGame, this, &GridRemover::OnQuitGame);
@@ -25,11 +24,9 @@ void GridRemover::OnPlayEnded() { StopRoutine(_removeEnum); }
 
 void GridRemover::OnQuitGame() { ZF::GO()->RecyclePool(_removeEffect); }
 
-Engine::Routine GridRemover::RemoveSelectedCells()
-{
+Engine::Routine GridRemover::RemoveSelectedCells() {
     co_await Engine::NextFrame{};
-    if (_grid->SelectedCoords.size() < 2)
-        co_return;
+    if (_grid->SelectedCoords.size() < 2) co_return;
     const Coord a = _grid->SelectedCoords[0];
     const Coord b = _grid->SelectedCoords[1];
     _grid->SelectedCoords.clear();
@@ -41,16 +38,13 @@ Engine::Routine GridRemover::RemoveSelectedCells()
 
     co_await Engine::NextFrame{};
 
-    for (const Engine::Ref<CellObject>& cell : {first, second})
-    {
-        if (!cell)
-            continue;
+    for (const Engine::Ref<CellObject>& cell : {first, second}) {
+        if (!cell) continue;
         cell->Hide(true, _delayRemoveCell);
         const Engine::Rect tile = Engine::Layout::WorldRect(cell->gameObject());
         Engine::SceneObject* effect =
             ZF::GO()->ReuseObjectWithResizePool(_removeEffect, Engine::Layout::WorldPosition(cell->gameObject()), 0);
-        if (auto* burst = effect->GetComponent<::RemoveEffect>())
-            burst->Play(cell->Theme(), tile.w);
+        if (auto* burst = effect->GetComponent<::RemoveEffect>()) burst->Play(cell->Theme(), tile.w);
     }
 
     co_await Engine::WaitSeconds(_delayRemoveCell);

@@ -7,8 +7,7 @@ class GridData;
 
 // Clears a connected pair from the matrix, shrinks its tiles away with an effect at each, then
 // raises "DidRemovedCells", or "DidCleanGrid" when the board is empty.
-class GridRemover : public Engine::Behaviour
-{
+class GridRemover : public Engine::Behaviour {
 public:
     explicit GridRemover(Engine::Prefab removeEffect) : _removeEffect(std::move(removeEffect)) {}
 

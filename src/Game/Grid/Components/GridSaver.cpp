@@ -4,8 +4,7 @@
 #include "Game/Grid/Common/GridData.h"
 #include "ZFramework/Implement/ZF.h"
 
-void GridSaver::Awake()
-{
+void GridSaver::Awake() {
     ZF::GE()->AttachEvent(EventDefines::DidMovedCells, this, &GridSaver::OnWillSaveMatrix);
     ZF::GE()->AttachEvent(EventDefines::DidShuffleGrid, this, &GridSaver::OnWillSaveMatrix);
 }

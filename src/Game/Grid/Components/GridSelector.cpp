@@ -6,8 +6,7 @@
 #include "Game/Grid/Entities/CellObject.h"
 #include "ZFramework/Implement/ZF.h"
 
-void GridSelector::Awake()
-{
+void GridSelector::Awake() {
     _grid = &GridData::Instance();
     _cellSelected.reserve(2);
     auto& events = *ZF::GE();
@@ -19,52 +18,40 @@ void GridSelector::Awake()
     events.AttachEvent(EventDefines::DidInitedCellObject, this, &GridSelector::OnFoundLineCompleted);
 }
 
-void GridSelector::OnCellClicked(const EventArgPtr& arg)
-{
-    if (_grid->IsLocked() || _grid->IsPaused())
-        return;
+void GridSelector::OnCellClicked(const EventArgPtr& arg) {
+    if (_grid->IsLocked() || _grid->IsPaused()) return;
     CellObject* touched = EventSender<CellObject>(arg);
-    if (!touched)
-        return;
+    if (!touched) return;
     // Tiles of an earlier board may have gone back to the pool.
-    for (auto it = _cellSelected.begin(); it != _cellSelected.end();)
-        it = *it ? it + 1 : _cellSelected.erase(it);
+    for (auto it = _cellSelected.begin(); it != _cellSelected.end();) it = *it ? it + 1 : _cellSelected.erase(it);
     const int picture = _grid->GetIndex(touched->Coordinate);
     if (_cellSelected.empty())
         _cellSelected.emplace_back(touched);
-    else if (picture != _grid->GetIndex(_cellSelected.front()->Coordinate))
-    {
+    else if (picture != _grid->GetIndex(_cellSelected.front()->Coordinate)) {
         _cellSelected.front()->MarkSelected(false);
         _cellSelected.clear();
         _cellSelected.emplace_back(touched);
-    }
-    else
+    } else
         _cellSelected.emplace_back(touched);
 
-    for (const auto& cell : _cellSelected)
-        cell->MarkSelected(true);
+    for (const auto& cell : _cellSelected) cell->MarkSelected(true);
 
-    if (_cellSelected.size() == 2)
-    {
+    if (_cellSelected.size() == 2) {
         _grid->SelectedCoords = {_cellSelected[0]->Coordinate, _cellSelected[1]->Coordinate};
         ZF::GE()->RaiseEvent(EventDefines::DidSelected2Cell);
     }
 }
 
-void GridSelector::OnPairFailed()
-{
+void GridSelector::OnPairFailed() {
     // The pair deselects at once as before; the shake only shows why.
     for (const auto& cell : _cellSelected)
         if (cell)
-            if (CellMotion* motion = cell->Motion())
-                motion->Shake();
+            if (CellMotion* motion = cell->Motion()) motion->Shake();
     OnFoundLineCompleted();
 }
 
-void GridSelector::OnFoundLineCompleted()
-{
+void GridSelector::OnFoundLineCompleted() {
     for (const auto& cell : _cellSelected)
-        if (cell)
-            cell->MarkSelected(false);
+        if (cell) cell->MarkSelected(false);
     _cellSelected.clear();
 }

@@ -9,8 +9,7 @@ class CellObject;
 class GridData;
 
 // Collects touched tiles; a second tile with the first one's picture makes the pair under test.
-class GridSelector : public Engine::Behaviour
-{
+class GridSelector : public Engine::Behaviour {
 public:
     void OnCellClicked(const EventArgPtr& arg);
     void OnFoundLineCompleted();

@@ -3,8 +3,7 @@
 #include "Game/Common/EventDefines.h"
 #include "ZFramework/Implement/ZF.h"
 
-void GridSound::Awake()
-{
+void GridSound::Awake() {
     const auto& events = ZF::GE();
     events->AttachEvent(EventDefines::DidFoundLine, this, &GridSound::OnFoundLine);
     events->AttachEvent(EventDefines::DidNotFoundLine, this, &GridSound::OnNotFoundLine);

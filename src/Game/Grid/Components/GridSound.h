@@ -4,8 +4,7 @@
 
 // Sound cues of play: a touched tile, a pair that connects, one that does not, a shuffle. The
 // player's sound setting reaches the sounds through the media manager's mute, not here.
-class GridSound : public Engine::Behaviour
-{
+class GridSound : public Engine::Behaviour {
 public:
     static constexpr const char* SuccessCoupleSound = "SuccessCouple";
     static constexpr const char* FailCoupleSound = "FailCouple";

@@ -11,8 +11,7 @@ class GridData;
 // Puts the pictures of the matrix on the tiles. A demonstration board instead flies its pictures
 // in one by one, waits, hides them all and starts again, until a real game starts. In a game the
 // pictures are drawn travelling to their new tiles after a slide or a shuffle.
-class GridSprite : public Engine::Behaviour
-{
+class GridSprite : public Engine::Behaviour {
 public:
     // Seconds one picture of the demonstration board takes to fly in.
     static constexpr float FlyInSeconds = 0.25f;

@@ -8,8 +8,7 @@ class GridData;
 // Keeps the board playable: after every move it checks for a connectable pair and spends a
 // shuffle when there is none; with none left it reports the coming game over. A spent shuffle is
 // one stored step with the shuffled board ("DidShuffleGrid" stores it).
-class GridSwaper : public Engine::Behaviour
-{
+class GridSwaper : public Engine::Behaviour {
 public:
     static constexpr const char* NoPairShuffledText = "No pair left: shuffled";
 

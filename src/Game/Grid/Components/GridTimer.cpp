@@ -24,8 +24,7 @@ float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 GridTimer::GridTimer() : _grid(GridData::Instance()) {}
 
-void GridTimer::Awake()
-{
+void GridTimer::Awake() {
     const auto& events = ZF::GE();
     events->AttachEvent(EventDefines::StartGame, this, &GridTimer::OnStartGame);
     events->AttachEvent(EventDefines::PauseGame, this, &GridTimer::OnPausedGame);
@@ -50,14 +49,12 @@ void GridTimer::Awake()
     events->AttachEvent(EventDefines::GameOverOutOfSwap, this, &GridTimer::OnOutOfSwapEnded);
 }
 
-void GridTimer::Start()
-{
+void GridTimer::Start() {
     FindScreenElements();
     if (!_gameStarted) SetEnabled(false);
 }
 
-void GridTimer::FindScreenElements()
-{
+void GridTimer::FindScreenElements() {
     PlaySceneUIObject* ui = ZF::GC()->Find<PlaySceneUIObject>();
     if (!ui) return;
     _timeImage = ui->timeImage;
@@ -65,27 +62,22 @@ void GridTimer::FindScreenElements()
     _timingObj = nullptr;
     _comboText = nullptr;
     _comboAnimation = nullptr;
-    if (Engine::Image* bar = _timming.get())
-        _timingObj = bar->gameObject()->parent();
+    if (Engine::Image* bar = _timming.get()) _timingObj = bar->gameObject()->parent();
     if (Engine::SceneObject* panel = _timingObj.get())
-        if (Engine::SceneObject* combo = panel->FindChild("Combo"))
-        {
+        if (Engine::SceneObject* combo = panel->FindChild("Combo")) {
             _comboText = combo->GetComponent<Engine::Text>();
             _comboAnimation = combo->GetComponent<Engine::TweenAnimation>();
         }
 }
 
-void GridTimer::Update()
-{
+void GridTimer::Update() {
     const float delta = Engine::Time::deltaTime();
     // Once time is up and a move is still under way, the clock stands still until it ends.
     if (!_timeUpWaiting) _timePlayed += delta;
     if (Engine::Image* bar = _timeImage.get())
         bar->SetFillAmount(_timeToPlay > 0.0f ? Clamp01((_timeToPlay - _timePlayed) / _timeToPlay) : 0.0f);
-    if (_timeToPlay <= _timePlayed)
-    {
-        if (MoveInFlight())
-        {
+    if (_timeToPlay <= _timePlayed) {
+        if (MoveInFlight()) {
             _timeUpWaiting = true;
             return;
         }
@@ -96,8 +88,7 @@ void GridTimer::Update()
     }
     // The move that ended the wait may have given time back.
     _timeUpWaiting = false;
-    if (_currentWaitCombo > 0.0f)
-    {
+    if (_currentWaitCombo > 0.0f) {
         _currentWaitCombo -= delta;
         if (_currentWaitCombo <= 0.0f) ResetCombo();
     }
@@ -105,8 +96,7 @@ void GridTimer::Update()
         bar->SetFillAmount(_maxWaitCombo > 0.0f ? Clamp01(_currentWaitCombo / _maxWaitCombo) : 0.0f);
 }
 
-void GridTimer::OnStartGame()
-{
+void GridTimer::OnStartGame() {
     if (!_timeImage) FindScreenElements();
     GameSetting* setting = GameData::GameSetting();
     _isTimingMode = setting->IsTimingMode();
@@ -126,38 +116,33 @@ void GridTimer::OnStartGame()
     _isPlaying = true;
 }
 
-void GridTimer::OnPausedGame()
-{
+void GridTimer::OnPausedGame() {
     ShowComboPanel(false);
     SwitchOff();
     StoreTimePlayed(_timePlayed);
 }
 
-void GridTimer::OnResumeGame()
-{
+void GridTimer::OnResumeGame() {
     if (!_inGame) return;
     SwitchOn();
     if (_currentComboIndex > 1) ShowComboPanel(true);
 }
 
-void GridTimer::OnGameOver()
-{
+void GridTimer::OnGameOver() {
     ResetCombo();
     SwitchOff();
     _isPlaying = false;
     _inGame = false;
 }
 
-void GridTimer::OnTimeout()
-{
+void GridTimer::OnTimeout() {
     ResetCombo();
     StoreTimePlayed(_timeToPlay);
     SwitchOff();
     _inGame = false;
 }
 
-void GridTimer::OnRewardedTimeOut()
-{
+void GridTimer::OnRewardedTimeOut() {
     ZF::LG()->I("OnRewardedTimeOut");
     auto& stored = GameData::GameSetting()->LevelData()->TimePlayed();
     stored.SetValue(stored.Value() - 60.0f);
@@ -169,15 +154,13 @@ void GridTimer::OnRewardedTimeOut()
     _isPlaying = true;
 }
 
-void GridTimer::OnInscreaseCombo()
-{
+void GridTimer::OnInscreaseCombo() {
     if (_isTimingMode && _inGame) IncreaseCombo();
 }
 
 void GridTimer::OnResetCombo() { ResetCombo(); }
 
-void GridTimer::IncreaseCombo()
-{
+void GridTimer::IncreaseCombo() {
     const int k = _currentComboIndex;
     _currentComboIndex = k + 1;
     if (k == 0) return;
@@ -185,12 +168,15 @@ void GridTimer::IncreaseCombo()
     const int step = k == 1 ? 0 : k / 2 - 1;
     const auto& bonuses = setting->bonusTime;
     const auto& windows = setting->waitTimeToNextBonus;
-    const int bonus = bonuses.empty() ? 0 : bonuses[static_cast<std::size_t>(std::min<int>(step, static_cast<int>(bonuses.size()) - 1))];
-    const float window = windows.empty() ? 0.0f : windows[static_cast<std::size_t>(std::min<int>(step, static_cast<int>(windows.size()) - 1))];
+    const int bonus =
+        bonuses.empty() ? 0
+                        : bonuses[static_cast<std::size_t>(std::min<int>(step, static_cast<int>(bonuses.size()) - 1))];
+    const float window =
+        windows.empty() ? 0.0f
+                        : windows[static_cast<std::size_t>(std::min<int>(step, static_cast<int>(windows.size()) - 1))];
     _currentWaitCombo = _maxWaitCombo = window;
     _timePlayed -= static_cast<float>(bonus);
-    if (_timePlayed < 0.0f)
-    {
+    if (_timePlayed < 0.0f) {
         // The bonus beyond a full clock becomes points.
         auto& score = setting->LevelData()->Score();
         score.SetValue(score.Value() - static_cast<int>(std::floor(_timePlayed * setting->scorePerSecond)));
@@ -201,18 +187,15 @@ void GridTimer::IncreaseCombo()
     if (panel && !panel->activeSelf()) ShowComboPanel(true);
 }
 
-void GridTimer::ResetCombo()
-{
+void GridTimer::ResetCombo() {
     ShowComboPanel(false);
     _currentComboIndex = 0;
     _currentWaitCombo = 0.0f;
     _maxWaitCombo = 1.0f;
 }
 
-void GridTimer::ShowComboPanel(bool show)
-{
-    if (Engine::TweenAnimation* animation = _comboAnimation.get())
-    {
+void GridTimer::ShowComboPanel(bool show) {
+    if (Engine::TweenAnimation* animation = _comboAnimation.get()) {
         if (show)
             animation->Play();
         else
@@ -223,21 +206,18 @@ void GridTimer::ShowComboPanel(bool show)
 
 void GridTimer::SwitchOn() { SetEnabled(true); }
 
-void GridTimer::SwitchOff()
-{
+void GridTimer::SwitchOff() {
     SetEnabled(false);
     OnDisable();
 }
 
-void GridTimer::OnDisable()
-{
+void GridTimer::OnDisable() {
     if (!_isPlaying) return;
     StoreTimePlayed(_timePlayed);
     _isPlaying = false;
 }
 
-void GridTimer::StoreTimePlayed(float value)
-{
+void GridTimer::StoreTimePlayed(float value) {
     if (GameSetting* setting = GameData::GameSetting()) setting->LevelData()->TimePlayed().SetValue(value);
 }
 
@@ -245,8 +225,7 @@ void GridTimer::OnPairStarted() { _pairInFlight = true; }
 void GridTimer::OnPairEnded() { _pairInFlight = false; }
 void GridTimer::OnShuffleStarted() { _shuffleInFlight = true; }
 void GridTimer::OnShuffleEnded() { _shuffleInFlight = false; }
-void GridTimer::OnOutOfSwapOffered()
-{
+void GridTimer::OnOutOfSwapOffered() {
     _pairInFlight = false;
     _outOfSwapPending = true;
 }

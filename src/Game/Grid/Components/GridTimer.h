@@ -10,8 +10,7 @@ class GridData;
 // The countdown of a level and, in the timed style, the combos that give time back. Writes the
 // time used into the stored game when the clock stops while playing, at a pause, at a time-out
 // and on a rewarded extension. Switched on (enabled) only while the clock runs.
-class GridTimer : public Engine::Behaviour
-{
+class GridTimer : public Engine::Behaviour {
 public:
     GridTimer();
 
@@ -69,8 +68,8 @@ private:
     Engine::Ref<Engine::TweenAnimation> _comboAnimation;
     bool _isPlaying = false;
 
-    bool _inGame = false;        // between a game's start and its end (won, lost or quit)
-    bool _gameStarted = false;   // a game started before the first frame: Start leaves the clock on
+    bool _inGame = false;      // between a game's start and its end (won, lost or quit)
+    bool _gameStarted = false; // a game started before the first frame: Start leaves the clock on
     bool _pairInFlight = false;
     bool _shuffleInFlight = false;
     bool _outOfSwapPending = false;

@@ -11,8 +11,7 @@
 #include "ZFramework/Core/CompositeFormat.h"
 #include "ZFramework/Implement/ZF.h"
 
-void GridUIUpdater::Awake()
-{
+void GridUIUpdater::Awake() {
     const auto& events = ZF::GE();
     events->AttachEvent(EventDefines::StartGame, this, &GridUIUpdater::OnStartGame);
     events->AttachEvent(EventDefines::DidShuffleGrid, 99, this, &GridUIUpdater::OnDidShuffleGrid);
@@ -26,28 +25,25 @@ void GridUIUpdater::Awake()
     events->AttachEvent(EventDefines::SearchPath, 99, this, &GridUIUpdater::OnSearchPath);
 }
 
-void GridUIUpdater::Start()
-{
+void GridUIUpdater::Start() {
     UI();
     if (!_gameStarted) SetEnabled(false);
 }
 
-PlaySceneUIObject* GridUIUpdater::UI()
-{
+PlaySceneUIObject* GridUIUpdater::UI() {
     if (!_playUIObject) _playUIObject = ZF::GC()->Find<PlaySceneUIObject>();
     return _playUIObject.get();
 }
 
-void GridUIUpdater::OnStartGame()
-{
+void GridUIUpdater::OnStartGame() {
     _gameStarted = true;
     _timeToPlay = GameData::LevelConfig()->TimeToPlay();
     GameSetting* setting = GameData::GameSetting();
     const auto data = setting->LevelData();
-    if (PlaySceneUIObject* ui = UI())
-    {
+    if (PlaySceneUIObject* ui = UI()) {
         if (Engine::Text* live = ui->liveText.get()) live->SetText(std::to_string(data->Swap().Value()));
-        if (Engine::Text* score = ui->scoreText.get()) score->SetText(ZFramework::Format("{0:n0}", data->Score().Value()));
+        if (Engine::Text* score = ui->scoreText.get())
+            score->SetText(ZFramework::Format("{0:n0}", data->Score().Value()));
         if (Engine::Button* find = ui->findButton.get()) find->gameObject()->SetActive(data->Mode() != GameMode::Easy);
     }
     OnDidShuffleGrid();
@@ -55,8 +51,7 @@ void GridUIUpdater::OnStartGame()
     SetEnabled(true);
 }
 
-void GridUIUpdater::OnDidShuffleGrid()
-{
+void GridUIUpdater::OnDidShuffleGrid() {
     GameSetting* setting = GameData::GameSetting();
     PlaySceneUIObject* ui = UI();
     if (!setting || !ui) return;
@@ -65,21 +60,18 @@ void GridUIUpdater::OnDidShuffleGrid()
     if (Engine::Text* live = ui->liveText.get()) live->SetText(std::to_string(n));
 }
 
-void GridUIUpdater::OnSearchPath()
-{
+void GridUIUpdater::OnSearchPath() {
     GameSetting* setting = GameData::GameSetting();
     PlaySceneUIObject* ui = UI();
     if (!setting || !ui) return;
     const int n = std::max(0, setting->LevelData()->Remind().Value());
-    if (Engine::Button* find = ui->findButton.get())
-    {
+    if (Engine::Button* find = ui->findButton.get()) {
         find->SetInteractable(n > 0);
         if (Engine::Text* label = find->GetComponentInChildren<Engine::Text>(true)) label->SetText(std::to_string(n));
     }
 }
 
-void GridUIUpdater::OnRemovedCells()
-{
+void GridUIUpdater::OnRemovedCells() {
     GameSetting* setting = GameData::GameSetting();
     PlaySceneUIObject* ui = UI();
     if (!setting || !ui) return;
@@ -91,8 +83,7 @@ void GridUIUpdater::OnPauseGame() { SetEnabled(false); }
 
 void GridUIUpdater::OnResumeGame() { SetEnabled(true); }
 
-void GridUIUpdater::OnQuitGame()
-{
+void GridUIUpdater::OnQuitGame() {
     SetEnabled(false);
     if (PlaySceneUIObject* ui = UI())
         if (Engine::Image* bar = ui->timeImage.get()) bar->SetFillAmount(1.0f);

@@ -7,8 +7,7 @@ class PlaySceneUIObject;
 
 // Keeps the play screen's counters current: score, shuffles left and hints left, with the
 // shuffle and hint buttons touchable only while there is one to spend.
-class GridUIUpdater : public Engine::Behaviour
-{
+class GridUIUpdater : public Engine::Behaviour {
 public:
     void OnStartGame();
     void OnDidShuffleGrid();

@@ -4,8 +4,7 @@
 
 // Keeps a demonstration board behind the main dialog whenever no game is played: one frame after
 // the board starts and after every quit it asks for a random board.
-class GridWelcome : public Engine::Behaviour
-{
+class GridWelcome : public Engine::Behaviour {
 public:
     void ShowRandomGame();
     void OnStartGame();

@@ -8,8 +8,7 @@ class CellObject;
 // What a tile shows of a change the board has already made: its picture arriving from another
 // cell (a slide, a shuffle) or a shake for a pair that does not connect. Only the drawing moves:
 // the tile's place, its touches and the game's timing stay as they are.
-class CellMotion : public Engine::Behaviour
-{
+class CellMotion : public Engine::Behaviour {
 public:
     static constexpr float SlideSeconds = 0.12f;
     static constexpr float ShuffleSeconds = 0.3f;

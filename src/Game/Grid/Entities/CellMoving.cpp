@@ -1,7 +1,6 @@
 #include "Game/Grid/Entities/CellMoving.h"
 
-void CellMoving::ChangeDirection(MovingDirection direction)
-{
+void CellMoving::ChangeDirection(MovingDirection direction) {
     _movingDirection = direction;
     IsNoneDirection = direction == MovingDirection::None;
     IsTopDirection = (direction & MovingDirection::Top) == MovingDirection::Top;
@@ -11,8 +10,7 @@ void CellMoving::ChangeDirection(MovingDirection direction)
     UpdateCanMove();
 }
 
-void CellMoving::UpdateCoordinate(Coord coord, int maxX, int maxY)
-{
+void CellMoving::UpdateCoordinate(Coord coord, int maxX, int maxY) {
     HasLeft = coord.X > 0;
     HasBottom = coord.Y > 0;
     HasRight = coord.X < maxX - 1;
@@ -20,8 +18,7 @@ void CellMoving::UpdateCoordinate(Coord coord, int maxX, int maxY)
     UpdateCanMove();
 }
 
-void CellMoving::UpdateCanMove()
-{
+void CellMoving::UpdateCanMove() {
     CanMoveTop = HasTop && IsTopDirection;
     CanMoveRight = HasRight && IsRightDirection;
     CanMoveBottom = HasBottom && IsBottomDirection;

@@ -6,8 +6,7 @@
 
 // The slide flags of one tile's cell: the level's direction for the cell, which neighbours the
 // cell has on the board, and from both the sides it can slide to.
-class CellMoving : public Engine::Component
-{
+class CellMoving : public Engine::Component {
 public:
     MovingDirection Direction() const { return _movingDirection; }
 

@@ -13,8 +13,7 @@ class CellMoving;
 // One tile: a button with the theme's background and a picture. Built locked and hidden; the
 // board shows the pictures and unlocks it. A touch on a shown, touchable tile raises
 // "OnCellClicked" with the tile as sender.
-class CellObject : public Engine::Behaviour
-{
+class CellObject : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::Image> icon;
     Engine::Ref<Engine::Image> bg;

@@ -10,19 +10,17 @@
 // The look of every tile of one board: the background and the pictures its button shows when
 // highlighted, pressed, selected and disabled (a selected tile is locked, so it shows the
 // disabled picture).
-struct CellTheme
-{
+struct CellTheme {
     std::string name;
     Engine::SpritePtr bg;
     Engine::SpriteState buttonSpriteState;
-    Engine::Color face{1, 1, 1, 1};   // the face colour, for effects drawn in the theme's colour
+    Engine::Color face{1, 1, 1, 1}; // the face colour, for effects drawn in the theme's colour
     Engine::Color accent{1, 1, 1, 1};
 };
 
 // The colours a theme is drawn from (themes.json: {"themes": [{"name", "face", "faceShade",
 // "edge", "border", "accent"}, ...]}, colours as "#RRGGBB" or "#RRGGBBAA").
-struct CellThemeStyle
-{
+struct CellThemeStyle {
     std::string name;
     Engine::Color face;      // top of the tile face
     Engine::Color faceShade; // bottom of the tile face
@@ -34,8 +32,7 @@ struct CellThemeStyle
     static constexpr int PictureSize = 128;
     static constexpr const char* DefaultName = "themes.json";
 
-    struct Result
-    {
+    struct Result {
         std::vector<CellThemeStyle> styles; // the themes that passed, in file order
         std::vector<std::string> errors;
     };

@@ -6,19 +6,14 @@
 
 namespace {
 
-Engine::SpritePtr RingSprite()
-{
+Engine::SpritePtr RingSprite() {
     static Engine::SpritePtr ring = Engine::Sprite::Draw(
-        96, 96,
-        [](Engine::Pixmap& p) {
-            p.StrokeRoundedRect(2, 2, 92, 92, 46, 7, Engine::Color(1, 1, 1, 1));
-        },
+        96, 96, [](Engine::Pixmap& p) { p.StrokeRoundedRect(2, 2, 92, 92, 46, 7, Engine::Color(1, 1, 1, 1)); },
         "RemoveRing");
     return ring;
 }
 
-Engine::SpritePtr SparkSprite()
-{
+Engine::SpritePtr SparkSprite() {
     static Engine::SpritePtr spark = Engine::Sprite::Draw(
         24, 24, [](Engine::Pixmap& p) { p.FillCircle(12, 12, 11, Engine::Color(1, 1, 1, 1)); }, "RemoveSpark");
     return spark;
@@ -28,13 +23,11 @@ float EaseOut(float t) { return 1 - (1 - t) * (1 - t); }
 
 } // namespace
 
-void RemoveEffect::BuildTemplate(Engine::SceneObject& root)
-{
+void RemoveEffect::BuildTemplate(Engine::SceneObject& root) {
     root.rectTransform().SetSizeDelta(Engine::Vector2(64, 64));
     auto* ring = root.AddComponent<Engine::Image>();
     ring->SetSprite(RingSprite());
-    for (int i = 0; i < SparkCount; ++i)
-    {
+    for (int i = 0; i < SparkCount; ++i) {
         Engine::SceneObject* spark = Engine::SceneObject::Create("Spark", &root);
         spark->rectTransform().SetSizeDelta(Engine::Vector2(8, 8));
         spark->AddComponent<Engine::Image>()->SetSprite(SparkSprite());
@@ -42,15 +35,13 @@ void RemoveEffect::BuildTemplate(Engine::SceneObject& root)
     root.AddComponent<RemoveEffect>();
 }
 
-void RemoveEffect::Awake()
-{
+void RemoveEffect::Awake() {
     _ring = GetComponent<Engine::Image>();
     for (int i = 0; i < SparkCount && i < gameObject()->childCount(); ++i)
         _sparks[static_cast<std::size_t>(i)] = gameObject()->GetChild(i)->GetComponent<Engine::Image>();
 }
 
-void RemoveEffect::Play(const CellTheme& theme, float size)
-{
+void RemoveEffect::Play(const CellTheme& theme, float size) {
     _ringColor = theme.face;
     _sparkColor = theme.accent;
     _size = size > 1 ? size : 1;
@@ -60,14 +51,11 @@ void RemoveEffect::Play(const CellTheme& theme, float size)
     Apply(0);
 }
 
-void RemoveEffect::Update()
-{
-    if (!_playing)
-        return;
+void RemoveEffect::Update() {
+    if (!_playing) return;
     _elapsed += Engine::Time::deltaTime();
     const float t = _elapsed / Duration;
-    if (t >= 1)
-    {
+    if (t >= 1) {
         _playing = false;
         gameObject()->SetActive(false);
         return;
@@ -75,12 +63,10 @@ void RemoveEffect::Update()
     Apply(t);
 }
 
-void RemoveEffect::Apply(float t)
-{
+void RemoveEffect::Apply(float t) {
     const float e = EaseOut(t);
     const float scale = 0.55f + 0.75f * e;
-    if (Engine::Image* ring = _ring.get())
-    {
+    if (Engine::Image* ring = _ring.get()) {
         Engine::Color c = _ringColor;
         c.a = 0.9f * (1 - t);
         ring->SetColor(c);
@@ -89,11 +75,9 @@ void RemoveEffect::Apply(float t)
     // Sparks are children, so the ring's scale applies to them as well: place them in its units.
     const float radius = (0.2f + 0.55f * e) * _size / scale;
     const float spark = _size * 0.16f * (1 - 0.6f * t) / scale;
-    for (int i = 0; i < SparkCount; ++i)
-    {
+    for (int i = 0; i < SparkCount; ++i) {
         Engine::Image* image = _sparks[static_cast<std::size_t>(i)].get();
-        if (!image)
-            continue;
+        if (!image) continue;
         const float angle = 6.2831853f * (static_cast<float>(i) + 0.5f) / SparkCount;
         Engine::RectTransform& rect = image->gameObject()->rectTransform();
         rect.SetAnchoredPosition(Engine::Vector2(std::cos(angle) * radius, std::sin(angle) * radius));

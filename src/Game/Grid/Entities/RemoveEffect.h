@@ -9,8 +9,7 @@
 // Where a removed tile disappears: a ring and a few sparks in the theme's colours that burst out
 // and fade. When it is over the effect deactivates itself, so that the pool hands it out again
 // instead of growing by two objects every match.
-class RemoveEffect : public Engine::Behaviour
-{
+class RemoveEffect : public Engine::Behaviour {
 public:
     static constexpr int SparkCount = 8;
     static constexpr float Duration = 0.32f;

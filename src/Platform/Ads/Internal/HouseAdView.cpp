@@ -58,33 +58,40 @@ Engine::SpritePtr Rounded(int w, int h, float radius, Color fill, const char* na
     h = std::max(h, 2);
     char r[32];
     std::snprintf(r, sizeof r, "%a|", radius);
-    return Drawn(r + KeyOf(fill), w, h, [&](Engine::Pixmap& p) { p.FillRoundedRect(0, 0, w, h, radius, fill); }, name);
+    return Drawn(
+        r + KeyOf(fill), w, h, [&](Engine::Pixmap& p) { p.FillRoundedRect(0, 0, w, h, radius, fill); }, name);
 }
 
 // A tile as the board draws one: a light face with a soft shade, an edge and a thin border.
 Engine::SpritePtr TileFace(int size, const HouseAd& ad) {
     size = std::max(size, 8);
     const float r = size * 0.16f;
-    return Drawn(KeyOf(ad.tileEdge) + "|" + KeyOf(ad.tileFace), size, size, [&](Engine::Pixmap& p) {
-        p.FillRoundedRect(0, 0, size, size, r, ad.tileEdge);
-        p.FillRoundedRectGradient(size * 0.04f, size * 0.04f, size * 0.92f, size * 0.86f, r * 0.85f, ad.tileFace,
-                                  Shade(ad.tileFace, 0.9f));
-    }, "house-ad-tile");
+    return Drawn(
+        KeyOf(ad.tileEdge) + "|" + KeyOf(ad.tileFace), size, size,
+        [&](Engine::Pixmap& p) {
+            p.FillRoundedRect(0, 0, size, size, r, ad.tileEdge);
+            p.FillRoundedRectGradient(size * 0.04f, size * 0.04f, size * 0.92f, size * 0.86f, r * 0.85f, ad.tileFace,
+                                      Shade(ad.tileFace, 0.9f));
+        },
+        "house-ad-tile");
 }
 
 // A round button face with a cross, drawn by code (no glyph needed).
 Engine::SpritePtr CloseFace(int size) {
     size = std::max(size, 8);
-    return Drawn("", size, size, [&](Engine::Pixmap& p) {
-        const float c = size / 2.0f;
-        p.FillCircle(c, c, c, Palette::Surface);
-        const float arm = size * 0.2f, dot = std::max(1.0f, size * 0.045f);
-        for (int i = 0; i <= 40; ++i) {
-            const float t = -arm + 2 * arm * i / 40.0f;
-            p.FillCircle(c + t, c + t, dot, Palette::Text);
-            p.FillCircle(c + t, c - t, dot, Palette::Text);
-        }
-    }, "house-ad-close");
+    return Drawn(
+        "", size, size,
+        [&](Engine::Pixmap& p) {
+            const float c = size / 2.0f;
+            p.FillCircle(c, c, c, Palette::Surface);
+            const float arm = size * 0.2f, dot = std::max(1.0f, size * 0.045f);
+            for (int i = 0; i <= 40; ++i) {
+                const float t = -arm + 2 * arm * i / 40.0f;
+                p.FillCircle(c + t, c + t, dot, Palette::Text);
+                p.FillCircle(c + t, c - t, dot, Palette::Text);
+            }
+        },
+        "house-ad-close");
 }
 
 // A label on a new node under parent, its size set at layout.
@@ -184,7 +191,9 @@ void HouseAdOverlay::Build() {
     p.body->SetHorizontalOverflow(Engine::Text::HorizontalOverflow::Wrap);
 
     p.cta = UIKit::Node("CallToAction", p.root);
-    MakeButton(p.cta, [this] { if (_hands.cta) _hands.cta(); });
+    MakeButton(p.cta, [this] {
+        if (_hands.cta) _hands.cta();
+    });
     p.ctaFace = p.cta->GetComponent<Engine::Image>();
     p.ctaText = Label(p.cta, "Label", Palette::BackgroundTop, Engine::TextAnchor::MiddleCenter);
     UIKit::Fill(p.ctaText->gameObject());
@@ -203,12 +212,16 @@ void HouseAdOverlay::Build() {
 
     p.close = UIKit::Node("Close", p.root);
     // Keys and pads land on the way out, never on the ad's own offer.
-    Engine::FocusNavigator::MarkMain(MakeButton(p.close, [this] { if (_hands.close) _hands.close(); }));
+    Engine::FocusNavigator::MarkMain(MakeButton(p.close, [this] {
+        if (_hands.close) _hands.close();
+    }));
     p.closeFace = p.close->GetComponent<Engine::Image>();
 
     if (_format == AdFormat::Rewarded) {
         p.skip = UIKit::Node("Skip", p.root);
-        MakeButton(p.skip, [this] { if (_hands.skip) _hands.skip(); });
+        MakeButton(p.skip, [this] {
+            if (_hands.skip) _hands.skip();
+        });
         p.skipFace = p.skip->GetComponent<Engine::Image>();
         p.skipText = Label(p.skip, "Label", Palette::TextSecondary, Engine::TextAnchor::MiddleCenter);
         UIKit::Fill(p.skipText->gameObject());
@@ -234,14 +247,18 @@ void HouseAdOverlay::Relayout() {
     UIKit::PlaceCentre(p.timer, {W - margin - button / 2, topY}, {button, button});
     char buttonKey[32];
     std::snprintf(buttonKey, sizeof buttonKey, "%a|", button);
-    p.timerFace->SetSprite(Drawn(buttonKey, Px(button), Px(button), [&](Engine::Pixmap& px) {
-        px.FillCircle(button / 2, button / 2, button / 2, Palette::Surface);
-    }, "house-ad-timer"));
-    p.timerRing->SetSprite(Drawn(buttonKey + KeyOf(_ad.accent), Px(button), Px(button), [&](Engine::Pixmap& px) {
-        // A ring: the radial fill of the image shows the time left.
-        const float t = std::max(2.0f, button * 0.08f);
-        px.StrokeRoundedRect(0, 0, button, button, button / 2, t, _ad.accent);
-    }, "house-ad-ring"));
+    p.timerFace->SetSprite(Drawn(
+        buttonKey, Px(button), Px(button),
+        [&](Engine::Pixmap& px) { px.FillCircle(button / 2, button / 2, button / 2, Palette::Surface); },
+        "house-ad-timer"));
+    p.timerRing->SetSprite(Drawn(
+        buttonKey + KeyOf(_ad.accent), Px(button), Px(button),
+        [&](Engine::Pixmap& px) {
+            // A ring: the radial fill of the image shows the time left.
+            const float t = std::max(2.0f, button * 0.08f);
+            px.StrokeRoundedRect(0, 0, button, button, button / 2, t, _ad.accent);
+        },
+        "house-ad-ring"));
     p.timerText->SetFontSize(std::max(12, Px(0.036f * s)));
     UIKit::PlaceCentre(p.close, {W - margin - button / 2, topY}, {button, button});
     p.closeFace->SetSprite(CloseFace(Px(button)));
@@ -266,8 +283,8 @@ void HouseAdOverlay::Relayout() {
     const float ctaW = std::max(160.0f, 0.5f * s), ctaH = std::max(36.0f, rowH);
     const float statusSize = std::max(12.0f, 0.03f * s);
     // The stack below the top row, centred in the space left.
-    const float stack = cardH + gap * 2 + headlineSize * 1.5f + bodySize * 2.6f + gap * 2 + ctaH +
-                        (p.status ? statusSize * 2.2f : 0);
+    const float stack =
+        cardH + gap * 2 + headlineSize * 1.5f + bodySize * 2.6f + gap * 2 + ctaH + (p.status ? statusSize * 2.2f : 0);
     const float top = H - margin * 2 - button;
     float y = top - std::max(0.0f, (top - stack) / 2);
     const float cx = W / 2;
@@ -277,12 +294,15 @@ void HouseAdOverlay::Relayout() {
     auto face = TileFace(Px(tile), _ad);
     for (size_t i = 0; i < p.tiles.size(); ++i) {
         const int col = static_cast<int>(i % 3), row = static_cast<int>(i / 3);
-        UIKit::PlaceCentre(p.tiles[i], {gap + tile / 2 + col * (tile + gap), cardH - gap - tile / 2 - row * (tile + gap)}, {tile, tile});
+        UIKit::PlaceCentre(p.tiles[i],
+                           {gap + tile / 2 + col * (tile + gap), cardH - gap - tile / 2 - row * (tile + gap)},
+                           {tile, tile});
         p.tileFaces[i]->SetSprite(face);
         p.tilePictures[i]->SetFontSize(std::max(12, Px(tile * 0.62f)));
     }
     y -= cardH + gap * 2;
-    p.headline->SetFontSize(Engine::UIKit::FitFontSize(_ad.headline, Px(headlineSize), W - 2 * margin, 12, Engine::FontKind::Bold));
+    p.headline->SetFontSize(
+        Engine::UIKit::FitFontSize(_ad.headline, Px(headlineSize), W - 2 * margin, 12, Engine::FontKind::Bold));
     UIKit::PlaceCentre(p.headline->gameObject(), {cx, y - headlineSize * 0.75f}, {W - 2 * margin, headlineSize * 1.5f});
     y -= headlineSize * 1.5f;
     p.body->SetFontSize(Px(bodySize));
@@ -376,7 +396,9 @@ void HouseAdBanner::Build() {
     canvas->SetConstantScaleFactor(1);
     canvas->SetSortingOrder(kBannerSortingOrder);
     p.strip = UIKit::Node("Strip", gameObject());
-    MakeButton(p.strip, [this] { if (_onClick) _onClick(); });
+    MakeButton(p.strip, [this] {
+        if (_onClick) _onClick();
+    });
     p.face = p.strip->GetComponent<Engine::Image>();
     p.icon = UIKit::Node("Icon", p.strip);
     p.iconFace = p.icon->AddComponent<Engine::Image>();
@@ -404,10 +426,13 @@ void HouseAdBanner::Relayout() {
     const AdSize px = pixelSize();
     const float w = static_cast<float>(px.Width), h = static_cast<float>(px.Height);
     UIKit::PlaceCentre(p.strip, {_w / 2.0f, _h - h / 2}, {w, h});
-    p.face->SetSprite(Engine::Sprite::Draw(Px(w), Px(h), [&](Engine::Pixmap& pm) {
-        pm.FillRoundedRect(0, 0, w, h, h * 0.18f, Palette::Surface);
-        pm.FillRoundedRect(0, 0, h * 0.1f, h, h * 0.05f, _ad.accent);
-    }, "house-ad-banner"));
+    p.face->SetSprite(Engine::Sprite::Draw(
+        Px(w), Px(h),
+        [&](Engine::Pixmap& pm) {
+            pm.FillRoundedRect(0, 0, w, h, h * 0.18f, Palette::Surface);
+            pm.FillRoundedRect(0, 0, h * 0.1f, h, h * 0.05f, _ad.accent);
+        },
+        "house-ad-banner"));
     const float icon = h * 0.78f, pad = (h - icon) / 2;
     UIKit::PlaceCentre(p.icon, {h * 0.1f + pad + icon / 2, h / 2}, {icon, icon});
     p.iconFace->SetSprite(TileFace(Px(icon), _ad));
@@ -417,9 +442,12 @@ void HouseAdBanner::Relayout() {
     p.ctaFace->SetSprite(UIKit::RoundedPicture(Px(ctaW), Px(ctaH), ctaH * 0.3f, _ad.accent, "house-ad-banner-cta"));
     p.ctaText->SetFontSize(Engine::UIKit::FitFontSize(_ad.cta, std::max(10, Px(h * 0.26f)), ctaW * 0.84f, 10));
     const float textL = h * 0.1f + pad * 2 + icon, textR = w - pad * 2 - ctaW;
-    UIKit::PlaceCentre(p.line->gameObject(), {(textL + textR) / 2, h * 0.4f}, {std::max(1.0f, textR - textL), h * 0.6f});
-    p.line->SetFontSize(Engine::UIKit::FitFontSize(_ad.bannerLine, std::max(10, Px(h * 0.28f)), std::max(1.0f, textR - textL), 10));
-    UIKit::PlaceCentre(p.badge->gameObject(), {textL + (textR - textL) / 2, h * 0.8f}, {std::max(1.0f, textR - textL), h * 0.24f});
+    UIKit::PlaceCentre(p.line->gameObject(), {(textL + textR) / 2, h * 0.4f},
+                       {std::max(1.0f, textR - textL), h * 0.6f});
+    p.line->SetFontSize(
+        Engine::UIKit::FitFontSize(_ad.bannerLine, std::max(10, Px(h * 0.28f)), std::max(1.0f, textR - textL), 10));
+    UIKit::PlaceCentre(p.badge->gameObject(), {textL + (textR - textL) / 2, h * 0.8f},
+                       {std::max(1.0f, textR - textL), h * 0.24f});
     p.badge->SetFontSize(std::max(8, Px(h * 0.18f)));
 }
 

@@ -21,10 +21,14 @@ std::optional<Engine::Color> ParseColor(const std::string& text) {
         for (size_t k = 1; k <= 2; ++k) {
             char c = text[i + k];
             byte <<= 4;
-            if (c >= '0' && c <= '9') byte |= static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f') byte |= static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') byte |= static_cast<unsigned>(c - 'A' + 10);
-            else return std::nullopt;
+            if (c >= '0' && c <= '9')
+                byte |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                byte |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                byte |= static_cast<unsigned>(c - 'A' + 10);
+            else
+                return std::nullopt;
         }
         v[i / 2] = byte;
     }
@@ -39,7 +43,8 @@ HouseAd BuiltIn() {
     ad.cta = "Play on";
     ad.action = "play";
     ad.bannerLine = "More levels are waiting";
-    ad.pictures = {"\xF0\x9F\x8D\x8E", "\xF0\x9F\x8D\x87", "\xF0\x9F\x8D\x93", "\xF0\x9F\x8D\x8D", "\xF0\x9F\xA5\x9D", "\xF0\x9F\x8D\x92"};
+    ad.pictures = {"\xF0\x9F\x8D\x8E", "\xF0\x9F\x8D\x87", "\xF0\x9F\x8D\x93",
+                   "\xF0\x9F\x8D\x8D", "\xF0\x9F\xA5\x9D", "\xF0\x9F\x8D\x92"};
     return ad;
 }
 
@@ -66,7 +71,8 @@ std::vector<HouseAd> Read() {
             ad.pictures = a.at("pictures").get<std::vector<std::string>>();
             if (ad.pictures.empty()) throw std::runtime_error("ad " + ad.id + " has no pictures");
             for (auto [key, field] : {std::pair<const char*, Engine::Color*>{"accent", &ad.accent},
-                                      {"tileFace", &ad.tileFace}, {"tileEdge", &ad.tileEdge}}) {
+                                      {"tileFace", &ad.tileFace},
+                                      {"tileEdge", &ad.tileEdge}}) {
                 if (!a.contains(key)) continue;
                 auto c = ParseColor(a.at(key).get<std::string>());
                 if (!c) throw std::runtime_error(std::string("ad ") + ad.id + ": " + key + " is not #RRGGBB");
@@ -75,7 +81,8 @@ std::vector<HouseAd> Read() {
             out.push_back(std::move(ad));
         }
     } catch (const std::exception& e) {
-        Engine::Log::Warning(std::string("House ads: houseads.json is damaged (") + e.what() + "); serving the built-in ad");
+        Engine::Log::Warning(std::string("House ads: houseads.json is damaged (") + e.what() +
+                             "); serving the built-in ad");
         return {BuiltIn()};
     }
     if (out.empty()) {

@@ -1,7 +1,7 @@
 #include "ZFramework/Implement/Media/AudioClipPlayer.h"
 
-#include "ZFramework/Implement/Media/MediaSourceObject.h"
 #include "Engine/Screen/Canvas.h"
+#include "ZFramework/Implement/Media/MediaSourceObject.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "ZFramework/Implement/Media/MediaConfig.h"
 
-#include "Engine/Services/JsonText.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Services/JsonText.h"
 #include "Engine/Services/Resources.h"
 
 #include <nlohmann/json.hpp>
@@ -44,8 +44,8 @@ std::optional<MediaConfig> MediaConfig::FromJson(const std::string& text, const 
     std::string why;
     nlohmann::json doc = Engine::ParseJson(text, why);
     if (doc.is_discarded() || !doc.is_object()) {
-        Engine::Log::Error("Media configuration " + origin + " is not a JSON object" + (why.empty() ? "" : " (" + why + ")") +
-                           "; no sounds or playlists");
+        Engine::Log::Error("Media configuration " + origin + " is not a JSON object" +
+                           (why.empty() ? "" : " (" + why + ")") + "; no sounds or playlists");
         return std::nullopt;
     }
     MediaConfig config;
@@ -69,7 +69,8 @@ std::optional<MediaConfig> MediaConfig::FromJson(const std::string& text, const 
             } else {
                 std::string path = Engine::Resources::FullPath(clip);
                 if (!path.empty()) item.Clip = Engine::AudioClip::Load(path);
-                if (!item.Clip) Engine::Log::Error("Media configuration " + origin + ": clip " + clip + " could not be loaded");
+                if (!item.Clip)
+                    Engine::Log::Error("Media configuration " + origin + ": clip " + clip + " could not be loaded");
             }
             config.mediaItems.push_back(std::move(item));
         }

@@ -40,7 +40,9 @@ void MediaManager::SetPlaylistSourceTemplate(Engine::AudioSource* source) {
     MediaSourceObject::SetPlaylistSourceTemplate(source);
 }
 
-void MediaManager::SetSoundSourceTemplate(Engine::AudioSource* source) { MediaSourceObject::SetSoundSourceTemplate(source); }
+void MediaManager::SetSoundSourceTemplate(Engine::AudioSource* source) {
+    MediaSourceObject::SetSoundSourceTemplate(source);
+}
 
 void MediaManager::LoadSoundAudioSource(const std::string& path) { MediaSourceObject::LoadSoundSource(path); }
 

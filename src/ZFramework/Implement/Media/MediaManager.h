@@ -26,7 +26,8 @@ public:
     void LoadSoundAudioSource(const std::string& path);
     void LoadPlaylistSource(const std::string& path);
     void CreatePlaylist(const std::string& playlist, bool overwriteIfExists);
-    void AddSongToPlaylist(const std::string& playlist, Engine::AudioClipPtr clip, Engine::AudioMixerGroupPtr mixerGroup);
+    void AddSongToPlaylist(const std::string& playlist, Engine::AudioClipPtr clip,
+                           Engine::AudioMixerGroupPtr mixerGroup);
     void RemovePlaylist(const std::string& playlist);
     void MutePlaylist(const std::string& playlistName, bool muted);
     // Every playlist, in the order entered, each announced with "Play playlist:<name>".

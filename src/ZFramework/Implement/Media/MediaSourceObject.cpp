@@ -4,8 +4,8 @@
 #include "ZFramework/Implement/Media/Playlist.h"
 #include "ZFramework/Implement/ZFramework6.h"
 
-#include "Engine/Services/JsonText.h"
 #include "Engine/Base/Log.h"
+#include "Engine/Services/JsonText.h"
 #include "Engine/Services/Resources.h"
 
 #include <nlohmann/json.hpp>
@@ -53,8 +53,8 @@ Engine::AudioSource* LoadTemplate(const std::string& path, const char* name) {
     std::string why;
     nlohmann::json doc = Engine::ParseJson(*text, why);
     if (doc.is_discarded() || !doc.is_object()) {
-        Engine::Log::Error("Audio source template " + path + " is not a JSON object" + (why.empty() ? "" : " (" + why + ")") +
-                           "; the default template is used");
+        Engine::Log::Error("Audio source template " + path + " is not a JSON object" +
+                           (why.empty() ? "" : " (" + why + ")") + "; the default template is used");
         return nullptr;
     }
     Engine::AudioSource* source = MakeDefaultTemplate(name);
@@ -92,7 +92,7 @@ Engine::AudioSource* TakeSource(Pool& pool, Engine::AudioSource* sourceTemplate,
 
 void GiveBack(Pool& pool, Engine::AudioSource* source) {
     for (const auto& r : pool.free)
-        if (r.get() == source) return;  // on the free list at most once
+        if (r.get() == source) return; // on the free list at most once
     pool.free.push_back(Engine::Ref<Engine::AudioSource>(source));
 }
 

@@ -94,7 +94,8 @@ void Playlist::Play() {
 Engine::Routine Playlist::PlayPlayList(std::shared_ptr<Playlist> self) {
     co_await Engine::NextFrame{};
     for (;;) {
-        if (self->_currentPlayIndex < 0 || self->_currentPlayIndex >= static_cast<int>(self->_currentList.size())) co_return;
+        if (self->_currentPlayIndex < 0 || self->_currentPlayIndex >= static_cast<int>(self->_currentList.size()))
+            co_return;
         std::shared_ptr<AudioClipPlayer> track = self->_currentList[static_cast<std::size_t>(self->_currentPlayIndex)];
         // Should the pool have taken the source back meanwhile, music takes another playlist source.
         self->TakeSource();

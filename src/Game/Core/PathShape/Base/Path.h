@@ -20,7 +20,7 @@ public:
 
 private:
     std::shared_ptr<IBoardMatrixData> _boardMatrixData;
-    const Array2D<int>* _cells;  // the matrix's live array, looked up once
+    const Array2D<int>* _cells; // the matrix's live array, looked up once
 };
 
 } // namespace ZGame::Velk::Core::PathShape

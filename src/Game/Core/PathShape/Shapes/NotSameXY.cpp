@@ -9,9 +9,7 @@
 namespace ZGame::Velk::Core::PathShape {
 
 NotSameXY::NotSameXY(std::shared_ptr<IPath> path)
-    : BasePathShape(std::move(path)),
-      _uPath(std::make_shared<UPath>(_path)),
-      _zPath(std::make_shared<ZPath>(_path)),
+    : BasePathShape(std::move(path)), _uPath(std::make_shared<UPath>(_path)), _zPath(std::make_shared<ZPath>(_path)),
       _lPath(std::make_shared<LPath>(_path)) {}
 
 void NotSameXY::FindXYRect(MatrixCoord p1, MatrixCoord p2, int& x1, int& x2, int& y1, int& y2) const {

@@ -9,8 +9,7 @@
 namespace ZGame::Velk::Core::PathShape {
 
 SameXY::SameXY(std::shared_ptr<IPath> path)
-    : BasePathShape(std::move(path)),
-      _uShape(std::make_shared<UPath>(_path)),
+    : BasePathShape(std::move(path)), _uShape(std::make_shared<UPath>(_path)),
       _linePath(std::make_shared<LinePath>(_path)) {}
 
 bool SameXY::FindPath(MatrixCoord p1, MatrixCoord p2, std::vector<MatrixCoord>& paths) {
@@ -28,8 +27,7 @@ bool SameXY::FindPath(MatrixCoord p1, MatrixCoord p2, std::vector<MatrixCoord>& 
             paths.insert(paths.end(), {p1, p2});
             return true;
         }
-        return _uShape->UPathLeftSide(p1.X() - 1, p1, p2, paths) ||
-               _uShape->UPathRightSide(p1.X() + 1, p1, p2, paths);
+        return _uShape->UPathLeftSide(p1.X() - 1, p1, p2, paths) || _uShape->UPathRightSide(p1.X() + 1, p1, p2, paths);
     }
     if (_linePath->LineXPath(p1, p2)) {
         paths.insert(paths.end(), {p1, p2});
