@@ -94,9 +94,7 @@ void DialogUI::BuildMain(SceneObject* content) {
                           {"Level", 0.64f, 1.0f, &o->gameUITexts.level, Size::Small, Look::TextSecondary}};
     for (const Part& part : parts) {
         SceneObject* box = UIKit::Node(part.name, finished);
-        box->rectTransform().SetAnchors({part.from, 0}, {part.to, 1});
-        box->rectTransform().SetOffsetMin({0, 0});
-        box->rectTransform().SetOffsetMax({0, 0});
+        UIKit::Stretch(box, {part.from, 0}, {part.to, 1});
         Engine::Text* t = Label(box, "Value", "", part.size, part.color, TextAnchor::MiddleCenter, part.to - part.from);
         if (part.slot == &o->gameUITexts.noticeState) _boldTexts.push_back(t);
         *part.slot = box;
@@ -171,24 +169,16 @@ void DialogUI::BuildMain(SceneObject* content) {
         if (i == 0) {
             // A best score just set is marked "New".
             SceneObject* mark = UIKit::Node("New", cell);
-            mark->rectTransform().SetAnchors({0.78f, 0.55f}, {1, 1});
-            mark->rectTransform().SetOffsetMin({0, 0});
-            mark->rectTransform().SetOffsetMax({0, 0});
+            UIKit::Stretch(mark, {0.78f, 0.55f}, {1, 1});
             _texts.push_back({UIKit::AddLabel(mark, "", 12, Look::Good, TextAnchor::MiddleLeft), Size::Small, 0.12f});
             o->gameUITexts.score = cell;
         } else if (i == 1)
             o->gameUITexts.bestScore = cell;
         SceneObject* cap = UIKit::Node("Caption", cell);
-        Engine::RectTransform& ct = cap->rectTransform();
-        ct.SetAnchors({0, 0.55f}, {1, 1});
-        ct.SetOffsetMin({0, 0});
-        ct.SetOffsetMax({0, 0});
+        UIKit::Stretch(cap, {0, 0.55f}, {1, 1});
         Engine::Text* c = UIKit::AddLabel(cap, captions[i], 12, Look::TextSecondary, TextAnchor::MiddleCenter);
         _texts.push_back({c, Size::Small, 0.3f});
-        Engine::RectTransform& vt = val->rectTransform();
-        vt.SetAnchors({0, 0}, {1, 0.6f});
-        vt.SetOffsetMin({0, 0});
-        vt.SetOffsetMax({0, 0});
+        UIKit::Stretch(val, {0, 0}, {1, 0.6f});
         Engine::Text* v = UIKit::AddLabel(val, "0", 16, Look::Text, TextAnchor::MiddleCenter);
         _texts.push_back({v, Size::Counter, 0.3f});
         *values[i] = v;
@@ -212,15 +202,11 @@ void DialogUI::BuildMain(SceneObject* content) {
     extendButton->SetInteractable(false);
     buttons.extendButton = extendButton;
     SceneObject* extCap = UIKit::Node("Caption", extend);
-    extCap->rectTransform().SetAnchors({0, 0}, {0.42f, 1});
-    extCap->rectTransform().SetOffsetMin({0, 0});
-    extCap->rectTransform().SetOffsetMax({0, 0});
+    UIKit::Stretch(extCap, {0, 0}, {0.42f, 1});
     _texts.push_back(
         {UIKit::AddLabel(extCap, "New pictures", 12, Look::TextSecondary, TextAnchor::MiddleLeft), Size::Small, 0.4f});
     SceneObject* extBar = UIKit::Node("Bar", extend);
-    extBar->rectTransform().SetAnchors({0.44f, 0.38f}, {0.8f, 0.62f});
-    extBar->rectTransform().SetOffsetMin({0, 0});
-    extBar->rectTransform().SetOffsetMax({0, 0});
+    UIKit::Stretch(extBar, {0.44f, 0.38f}, {0.8f, 0.62f});
     extBar->AddComponent<Engine::Image>()->SetColor(Look::Track);
     SceneObject* extFill = UIKit::Node("Fill", extBar);
     extFill->AddComponent<Engine::Image>()->SetColor(Look::Good);
@@ -230,9 +216,7 @@ void DialogUI::BuildMain(SceneObject* content) {
     eb->SetFillRect(extFill);
     views.extendBar = eb;
     SceneObject* extText = UIKit::Node("Count", extend);
-    extText->rectTransform().SetAnchors({0.82f, 0}, {1, 1});
-    extText->rectTransform().SetOffsetMin({0, 0});
-    extText->rectTransform().SetOffsetMax({0, 0});
+    UIKit::Stretch(extText, {0.82f, 0}, {1, 1});
     Engine::Text* et = UIKit::AddLabel(extText, "00/00", 12, Look::TextSecondary, TextAnchor::MiddleRight);
     _texts.push_back({et, Size::Small, 0.18f});
     views.extendText = et;
@@ -257,19 +241,13 @@ void DialogUI::BuildMain(SceneObject* content) {
         UIKit::Fill(row);
         UIKit::AddRounded(row, Look::Hex(0x1B2033), 8);
         SceneObject* rank = UIKit::Node("Rank", row);
-        rank->rectTransform().SetAnchors({0, 0}, {0.12f, 1});
-        rank->rectTransform().SetOffsetMin({0, 0});
-        rank->rectTransform().SetOffsetMax({0, 0});
+        UIKit::Stretch(rank, {0, 0}, {0.12f, 1});
         _texts.push_back({UIKit::AddLabel(rank, std::to_string(i + 1), 12, Look::Accent), Size::Small, 0.12f});
         SceneObject* name = UIKit::Node("Name", row);
-        name->rectTransform().SetAnchors({0.12f, 0}, {0.66f, 1});
-        name->rectTransform().SetOffsetMin({0, 0});
-        name->rectTransform().SetOffsetMax({0, 0});
+        UIKit::Stretch(name, {0.12f, 0}, {0.66f, 1});
         _texts.push_back({UIKit::AddLabel(name, "", 12, Look::Text, TextAnchor::MiddleLeft), Size::Small, 0.54f});
         SceneObject* score = UIKit::Node("Score", row);
-        score->rectTransform().SetAnchors({0.66f, 0}, {1, 1});
-        score->rectTransform().SetOffsetMin({0, 0});
-        score->rectTransform().SetOffsetMax({-10, 0});
+        UIKit::Stretch(score, {0.66f, 0}, {1, 1}, {0, 0, 10, 0});
         _texts.push_back({UIKit::AddLabel(score, "", 12, Look::Text, TextAnchor::MiddleRight), Size::Small, 0.32f});
         views.listHighScore.push_back(row);
         row->SetActive(false);
@@ -321,10 +299,7 @@ void DialogUI::BuildButtons(SceneObject* column) {
         // Shown once the games service says the player is signed out (ShowLeaderboard).
         if (entry.slot == &buttons.loginLeaderboard) pb->gameObject()->SetActive(false);
         if (Engine::Image* icon = pb->icon()) {
-            Engine::RectTransform& it = icon->rectTransform();
-            it.SetAnchors({0.22f, 0.22f}, {0.78f, 0.78f});
-            it.SetOffsetMin({0, 0});
-            it.SetOffsetMax({0, 0});
+            UIKit::Stretch(icon->gameObject(), {0.22f, 0.22f}, {0.78f, 0.78f});
         }
         if (entry.state) {
             // On: the picture as it is; off: the same picture, dimmed, under a red slash (the mask).
