@@ -64,7 +64,10 @@ void Frame(void* user) {
     if (!game->firstFrame) {
         game->firstFrame = true;
         // Milliseconds since the page began to load.
+        // JavaScript inside: the formatter would split its === and !==.
+        // clang-format off
         EM_ASM({ console.log('velk: first frame after ' + Math.round(performance.now()) + ' ms'); });
+        // clang-format on
     }
     if (game->app->host().world().quitRequested()) {
         End(*game);
@@ -117,7 +120,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velk_web_flush() { Engine::Web::BrowserStor
 
 int main(int argc, char** argv) {
     velk_web_keep_sdl_audio();
+    // JavaScript inside: the formatter would split its === and !==.
+    // clang-format off
     EM_ASM({ console.log('velk: main after ' + Math.round(performance.now()) + ' ms'); });
+    // clang-format on
     // The fonts and data travel in the data package, at fixed paths.
     setenv("VELK_TEXT_FONT", "/velk/fonts/DejaVuSans.ttf", 0);
     setenv("VELK_BOLD_FONT", "/velk/fonts/DejaVuSans-Bold.ttf", 0);

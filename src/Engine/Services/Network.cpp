@@ -38,8 +38,10 @@ NetworkReachability Network::reachability() {
     }
 #ifdef __EMSCRIPTEN__
     // A page sees no interfaces, only whether the browser believes it is online.
-    const int online =
-        EM_ASM_INT({ return (typeof navigator == = 'undefined' || navigator.onLine != = false) ? 1 : 0; });
+    // JavaScript inside: the formatter would split its === and !==.
+    // clang-format off
+    const int online = EM_ASM_INT({ return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0; });
+    // clang-format on
     return online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 #endif
     ifaddrs* list = nullptr;

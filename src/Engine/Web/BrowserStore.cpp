@@ -12,9 +12,12 @@ namespace {
 bool g_dirty = false;
 
 // The page's side: one FS.syncfs at a time; a request while one runs is remembered and run after.
+// JavaScript inside: the formatter would split its === and !==.
+// clang-format off
 EM_JS(void, velk_start_sync, (), {
-    if (typeof Module.velkSync == = 'function') Module.velkSync();
+    if (typeof Module.velkSync === 'function') Module.velkSync();
 });
+// clang-format on
 
 // A thin SQLite file layer over the default one: every write, truncation or deletion marks the
 // folder dirty; everything else is passed through unchanged.
