@@ -34,8 +34,6 @@ void Animator::SetTrigger(const std::string& trigger) {
     if (_triggers.count(trigger)) _pending.insert(trigger);
 }
 
-void Animator::ResetTrigger(const std::string& trigger) { _pending.erase(trigger); }
-
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int /*layer*/) const {
     AnimatorStateInfo info;
     info.name = _current;
@@ -203,12 +201,6 @@ void TweenAnimation::Restart() {
     _elapsed = 0;
     ApplyValue(from);
     _playing = true;
-}
-
-void TweenAnimation::Rewind() {
-    _elapsed = 0;
-    _playing = false;
-    ApplyValue(from);
 }
 
 void TweenAnimation::Update() {

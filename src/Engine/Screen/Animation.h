@@ -42,13 +42,11 @@ public:
     // "Idle" (entry), "Open" (grow and fade in, stays open), "Close" (shrink and fade out, stays
     // closed) and "Pressed" (a quick squeeze, back to "Idle"), with triggers of the same names.
     void AddStandardStates();
-    bool HasState(const std::string& name) const { return _states.count(name) != 0; }
 
     // Enters the state now (restarting it if current). Unknown names are ignored.
     void Play(const std::string& state);
     // Taken at the animator's next update; unknown triggers are ignored.
     void SetTrigger(const std::string& trigger);
-    void ResetTrigger(const std::string& trigger);
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
     const std::string& currentState() const { return _current; }
     void SetDefaultState(const std::string& state) { _default = state; }
@@ -104,9 +102,7 @@ public:
     // From the start value, playing.
     void Restart();
     // Back to the start value, paused.
-    void Rewind();
     bool isPlaying() const { return _playing; }
-    float currentValue() const { return _value; }
 
 protected:
     void Start() override;

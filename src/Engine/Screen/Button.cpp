@@ -72,12 +72,6 @@ void Button::OnDisable() {
     if (EventSystem::currentSelected() == this) EventSystem::SetSelected(nullptr);
 }
 
-void Slider::SetRange(float min, float max) {
-    _min = min;
-    _max = max < min ? min : max;
-    SetValue(_value);
-}
-
 void Slider::SetValue(float v) {
     float c = std::clamp(v, _min, _max);
     bool changed = c != _value;

@@ -34,8 +34,6 @@ public:
         return id;
     }
     void RemoveListener(int id) { _listeners.erase(id); }
-    void RemoveAllListeners() { _listeners.clear(); }
-    int listenerCount() const { return static_cast<int>(_listeners.size()); }
     void Invoke(Args... args) {
         // Held here: a listener may free this event together with its button or object.
         std::shared_ptr<const bool> alive = _alive;
@@ -87,7 +85,6 @@ public:
 
     Transition transition() const { return _transition; }
     void SetTransition(Transition t) { _transition = t; }
-    const SpriteState& spriteState() const { return _sprites; }
     void SetSpriteState(SpriteState s) { _sprites = std::move(s); }
     const ColorBlock& colors() const { return _colors; }
     void SetColors(ColorBlock c) { _colors = c; }
@@ -123,10 +120,6 @@ public:
     float value() const { return _value; }
     void SetValue(float v);
     float normalizedValue() const;
-    float minValue() const { return _min; }
-    float maxValue() const { return _max; }
-    void SetRange(float min, float max);
-    SceneObject* fillRect() const { return _fill.get(); }
     void SetFillRect(SceneObject* fill);
     UIEvent<float>& onValueChanged() { return _changed; }
 

@@ -13,12 +13,8 @@ class Canvas : public UIBehaviour {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
-    ScaleMode scaleMode() const { return _mode; }
     void SetScaleMode(ScaleMode mode) { _mode = mode; }
-    Vector2 referenceResolution() const { return _reference; }
-    void SetReferenceResolution(Vector2 r) { _reference = r; }
     // 0 matches the width, 1 the height, between blends them (in log space, like Unity).
-    float matchWidthOrHeight() const { return _match; }
     void SetMatchWidthOrHeight(float m) { _match = m; }
     // Used with ConstantPixelSize.
     void SetConstantScaleFactor(float f) { _constant = f; }

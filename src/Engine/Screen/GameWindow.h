@@ -54,7 +54,6 @@ public:
 
     bool isHeadless() const { return _renderer->isOffscreen(); }
     Renderer& renderer() { return *_renderer; }
-    void SetClearColor(Color c) { _clear = c; }
     Color clearColor() const { return _clear; }
     // Headless runs that only need the game's logic may skip drawing; frames are still drawn
     // when a screenshot is asked for. A window always draws.

@@ -113,20 +113,6 @@ SpritePtr RoundedSprite(int radius, Color fill) {
     return s;
 }
 
-SpritePtr CircleSprite(int diameter) {
-    diameter = std::clamp(diameter, 2, 512);
-    auto& cache = Cache<std::pair<int, char>>();
-    auto key = std::make_pair(diameter, 'c');
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    float r = diameter / 2.0f;
-    SpritePtr s = Sprite::Draw(
-        diameter, diameter, [&](Pixmap& p) { p.FillCircle(r, r, r, Color::white()); },
-        "circle-" + std::to_string(diameter));
-    cache[key] = s;
-    return s;
-}
-
 SpritePtr ShadowSprite(int radius, int blur) {
     radius = std::clamp(radius, 1, 128);
     blur = std::clamp(blur, 1, 64);
@@ -314,10 +300,6 @@ FilledBar* FilledBar::Create(const std::string& name, SceneObject* parent, Color
 void FilledBar::SetValue(float v) {
     _value = std::clamp(v, 0.0f, 1.0f);
     if (Image* f = fill()) f->SetFillAmount(_value);
-}
-
-void FilledBar::SetFillColor(Color c) {
-    if (Image* f = fill()) f->SetColor(c);
 }
 
 // ---- VerticalList ----

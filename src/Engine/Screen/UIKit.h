@@ -67,7 +67,6 @@ void BottomStrip(SceneObject* o, float height, Insets insets = {});
 SpritePtr RoundedSprite(int radius);
 // The same filled with a colour (for pictures that swap as a whole, such as a tab's two looks).
 SpritePtr RoundedSprite(int radius, Color fill);
-SpritePtr CircleSprite(int diameter);
 SpritePtr ShadowSprite(int radius, int blur);
 SpritePtr GradientSprite(Color top, Color bottom);
 // Not sliced and not cached: for a picture that takes a fractional radius at one size.
@@ -148,7 +147,6 @@ public:
     void SetValue(float v);
     Image* track() const { return _track.get(); }
     Image* fill() const { return _fill.get(); }
-    void SetFillColor(Color c);
 
 private:
     Ref<Image> _track;

@@ -395,7 +395,6 @@ void BannerView::Destroy() {
 }
 
 ResponseInfo BannerView::GetResponseInfo() const { return _state->info; }
-bool BannerView::isVisible() const { return _state->visible && !_state->destroyed; }
 bool BannerView::isLoaded() const { return _state->loaded && !_state->destroyed; }
 
 AdSize BannerView::pixelSize() const {

@@ -68,7 +68,6 @@ public:
     static void Load(const std::string& adUnitId, const AdRequest& request, LoadCallback<RewardedAd> callback);
     // onReward(amount, type) once the player has watched to the end (see RewardTiming).
     void Show(std::function<void(Reward)> onReward);
-    Reward GetRewardItem() const { return {1, "continue"}; }
     RewardedAd(std::string adUnitId, int houseAd) : FullScreenAd(AdFormat::Rewarded, std::move(adUnitId), houseAd) {}
 };
 
@@ -86,7 +85,6 @@ public:
     void Hide();
     void Destroy();
     ResponseInfo GetResponseInfo() const;
-    bool isVisible() const;
     bool isLoaded() const;
     // The strip's size in screen pixels (density applied), 0x0 once destroyed.
     AdSize pixelSize() const;

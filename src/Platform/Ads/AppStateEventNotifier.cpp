@@ -69,6 +69,4 @@ void AppStateEventNotifier::Unsubscribe(int id) {
     if (n.handlers.empty()) StopListening();
 }
 
-int AppStateEventNotifier::subscriberCount() { return static_cast<int>(TheNotifier().handlers.size()); }
-
 } // namespace Platform::Ads

@@ -12,7 +12,6 @@ public:
     // Returns an id for Unsubscribe.
     static int Subscribe(std::function<void(AppState)> handler);
     static void Unsubscribe(int id);
-    static int subscriberCount();
 };
 
 } // namespace Platform::Ads

@@ -483,10 +483,6 @@ void RefreshScreen(SceneObject* screen) {
     if (ServicesScreen* s = ScreenOf(screen)) s->Fill();
 }
 
-void SelectTab(SceneObject* screen, int index) {
-    if (ServicesScreen* s = ScreenOf(screen)) s->Select(index);
-}
-
 ScreenContents ReadScreen(SceneObject* screen) {
     ScreenContents c;
     ServicesScreen* s = ScreenOf(screen);

@@ -50,7 +50,6 @@ struct ScreenContents {
 };
 ScreenContents ReadScreen(Engine::SceneObject* screen);
 // Shows another leaderboard tab (index in the catalog).
-void SelectTab(Engine::SceneObject* screen, int index);
 
 } // namespace detail
 } // namespace Platform::GamesServices
