@@ -64,6 +64,9 @@ start_run() {
     if [ "$program" = floor ]; then
         "$FLOOR" --size "$SIZE" "$@" 2>"$RUN_LOG" >/dev/null &
     else
+        # The how-to-play card opens by itself on a folder's very first start, over the main
+        # dialog: a short headless start uses that up, so clicks and idle figures meet the dialog.
+        [ -d "$WORK/$name/data" ] || "$VELK" --headless --frames 400 --data-dir "$WORK/$name/data" >/dev/null 2>&1 || true
         "$VELK" --data-dir "$WORK/$name/data" --size "$SIZE" "$@" 2>"$RUN_LOG" >"$WORK/$name/stdout.log" &
     fi
     RUN_PID=$!
