@@ -77,12 +77,32 @@ protected:
         board = withScreen ? PlayScreen::Build(canvasObject)->boardArea.get() : GridBoard::Build(canvasObject);
         layout = GridBoard::Layout(board);
 
-        for (const char* name : Watched()) {
+        WatchEvents(Watched());
+    }
+
+    // Records these events too, with the frame they were raised in.
+    void WatchEvents(const std::vector<const char*>& names) {
+        for (const char* name : names) {
             const std::string kept = name;
             ZF::GE()->AttachEvent(name, 1000, EventHandler([this, kept](const EventArgPtr&) {
                                       raised.push_back({kept, Engine::Time::frameCount()});
                                   }));
         }
+    }
+
+    LevelInfoStorage& Data() { return *setting->LevelData(); }
+
+    // A new game as the play screen starts one.
+    void NewGame(GameStyle style, GameMode mode) {
+        setting->ChangeCurrentData(style, mode);
+        levelConfig->CreateNew();
+        Play();
+    }
+    // Plays the stored game (a continue, or the next level after a victory).
+    void Play() {
+        raised.clear();
+        levelConfig->CalExtend();
+        StartGame(40);
     }
 
     static std::shared_ptr<const Level> PlainLevel(int columns, int rows,

@@ -12,32 +12,8 @@ class GridLevelPlayTest : public BoardFixture {
 protected:
     void SetUp() override {
         BoardFixture::SetUp();
-        Watch({EventDefines::GameOverVictory, EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap,
-               EventDefines::PreGameOverTimeOut});
-    }
-
-    void Watch(std::initializer_list<const char*> names) {
-        for (const char* name : names) {
-            const std::string kept = name;
-            ZF::GE()->AttachEvent(name, 1000, EventHandler([this, kept](const EventArgPtr&) {
-                                      raised.push_back({kept, Engine::Time::frameCount()});
-                                  }));
-        }
-    }
-
-    LevelInfoStorage& Data() { return *setting->LevelData(); }
-
-    // A new game as the play screen starts one.
-    void NewGame(GameStyle style, GameMode mode) {
-        setting->ChangeCurrentData(style, mode);
-        levelConfig->CreateNew();
-        Play();
-    }
-    // Plays the stored game (a continue, or the next level after a victory).
-    void Play() {
-        raised.clear();
-        levelConfig->CalExtend();
-        StartGame(40);
+        WatchEvents({EventDefines::GameOverVictory, EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap,
+                     EventDefines::PreGameOverTimeOut});
     }
 
     // Touches a pair that the path finder says connects and runs until the move has ended.
@@ -82,8 +58,8 @@ protected:
         Build(1280, 720);
         levelConfig->levels = std::move(levels);
         setting->ChangeCurrentDataToLastChange();
-        Watch({EventDefines::GameOverVictory, EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap,
-               EventDefines::PreGameOverTimeOut});
+        WatchEvents({EventDefines::GameOverVictory, EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap,
+                     EventDefines::PreGameOverTimeOut});
         host->Run(3); // the board's first frames: the demonstration board
     }
 

@@ -62,26 +62,7 @@ class StoredStepTest : public BoardFixture {
 protected:
     void SetUp() override {
         BoardFixture::SetUp();
-        for (const char* name :
-             {EventDefines::GameOverVictory, EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap}) {
-            const std::string kept = name;
-            ZF::GE()->AttachEvent(name, 1000, EventHandler([this, kept](const EventArgPtr&) {
-                                      raised.push_back({kept, Engine::Time::frameCount()});
-                                  }));
-        }
-    }
-
-    LevelInfoStorage& Data() { return *setting->LevelData(); }
-
-    void NewGame(GameStyle style, GameMode mode) {
-        setting->ChangeCurrentData(style, mode);
-        levelConfig->CreateNew();
-        Play();
-    }
-    void Play() {
-        raised.clear();
-        levelConfig->CalExtend();
-        StartGame(40);
+        WatchEvents({EventDefines::GameOverVictory, EventDefines::GameOverTimeOut, EventDefines::GameOverOutOfSwap});
     }
     std::unique_ptr<CommitWatch> Watch(GameStyle style, GameMode mode) {
         return std::make_unique<CommitWatch>(*levelConfig, setting->scoreSize, style, mode);
