@@ -19,12 +19,7 @@ std::string path;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzSupport::Quiet();
-    static std::string folder = "/dev/shm/velk-fuzz-XXXXXX";
-    if (!::mkdtemp(folder.data())) {
-        folder = "/tmp/velk-fuzz-XXXXXX";
-        if (!::mkdtemp(folder.data())) __builtin_trap();
-    }
-    std::atexit([] { std::system(("rm -rf '" + folder + "'").c_str()); });
+    const std::string& folder = FuzzSupport::ScratchFolder();
     path = folder + "/config-key.xml";
     return 0;
 }

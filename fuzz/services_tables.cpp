@@ -170,12 +170,7 @@ void CheckBoard(Platform::GamesServices::ServicesTables& tables, const char* boa
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzSupport::Quiet();
-    folder = "/dev/shm/velk-fuzz-XXXXXX";
-    if (!::mkdtemp(folder.data())) {
-        folder = "/tmp/velk-fuzz-XXXXXX";
-        if (!::mkdtemp(folder.data())) __builtin_trap();
-    }
-    std::atexit([] { std::system(("rm -rf '" + folder + "'").c_str()); });
+    folder = FuzzSupport::ScratchFolder();
     Engine::KeyValueStore::SetDefault(
         std::make_unique<Engine::SqliteStore>(folder, Engine::SqliteStoreOptions{Engine::StoreDurability::Normal}));
     return 0;

@@ -40,12 +40,7 @@ LevelConfig* config = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzSupport::Quiet();
     // The store lives in memory-backed files: syncs cost nothing there.
-    static std::string folder = "/dev/shm/velk-fuzz-XXXXXX";
-    if (!::mkdtemp(folder.data())) {
-        folder = "/tmp/velk-fuzz-XXXXXX";
-        if (!::mkdtemp(folder.data())) __builtin_trap();
-    }
-    std::atexit([] { std::system(("rm -rf '" + folder + "'").c_str()); });
+    const std::string& folder = FuzzSupport::ScratchFolder();
     Engine::KeyValueStore::SetDefault(
         std::make_unique<Engine::SqliteStore>(folder, Engine::SqliteStoreOptions{Engine::StoreDurability::Normal}));
     ZF::Reset();
