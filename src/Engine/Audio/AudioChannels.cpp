@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine::AudioChannels {
@@ -23,6 +24,10 @@ std::array<std::atomic<bool>, AudioDevice::MaxMixChannels> g_finished{};
 std::vector<Holder*> g_holders;
 bool g_fullLogged = false;
 bool g_hooked = false;
+Holder* g_streamHolder = nullptr;
+Mix_Music* g_stream = nullptr;
+std::atomic<bool> g_streamFinished{false};
+bool g_streamPaused = false;
 
 // Rides along in the hook: when the Host goes and takes its hooks with it, this notices.
 struct HookToken {
@@ -33,6 +38,18 @@ void SDLCALL ChannelDone(int channel) {
     if (channel >= 0 && channel < AudioDevice::MaxMixChannels) {
         g_finished[static_cast<std::size_t>(channel)].store(true, std::memory_order_release);
     }
+}
+
+void SDLCALL StreamDone() { g_streamFinished.store(true, std::memory_order_release); }
+
+// Halting calls StreamDone at once; the flag is cleared after, so it only means "ended by itself".
+void HaltStream() {
+    if (g_stream == nullptr) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(g_stream);
+    g_stream = nullptr;
+    g_streamFinished.store(false, std::memory_order_release);
+    g_streamPaused = false;
 }
 
 void ClearFinished(int channel) {
@@ -81,6 +98,56 @@ void Release(Holder* holder, int channel) {
     g_fullLogged = false;
 }
 
+bool PlayStream(Holder* holder, const std::string& path, bool loop) {
+    if (!AudioDevice::isOpen() || holder == nullptr) return false;
+    Holder* previous = g_streamHolder;
+    HaltStream();
+    g_streamHolder = nullptr;
+    if (previous != nullptr && previous != holder) previous->OnChannelLost(kStream);
+    g_stream = Mix_LoadMUS(path.c_str());
+    if (g_stream == nullptr) {
+        Log::Error("Audio: cannot read " + path + ": " + Mix_GetError());
+        return false;
+    }
+    g_streamHolder = holder;
+    // The volume goes on before the sound so that the first samples are not too loud.
+    holder->RefreshVolume();
+    Mix_HookMusicFinished(StreamDone);
+    // 1 plays once in every SDL_mixer 2 (0 meant "never" in early ones).
+    if (Mix_PlayMusic(g_stream, loop ? -1 : 1) != 0) {
+        Log::Warning("Audio: cannot play " + path + ": " + Mix_GetError());
+        HaltStream();
+        g_streamHolder = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void StopStream(Holder* holder) {
+    if (holder == nullptr || holder != g_streamHolder) return;
+    HaltStream();
+    g_streamHolder = nullptr;
+}
+
+void PauseStream(Holder* holder, bool pause) {
+    if (holder == nullptr || holder != g_streamHolder || g_stream == nullptr) return;
+    if (pause) {
+        Mix_PauseMusic();
+    } else {
+        Mix_ResumeMusic();
+    }
+    g_streamPaused = pause;
+}
+
+void SetStreamVolume(Holder* holder, int volume) {
+    if (holder != nullptr && holder == g_streamHolder) Mix_VolumeMusic(volume);
+}
+
+bool StreamSounding(const Holder* holder) {
+    return holder != nullptr && holder == g_streamHolder && g_stream != nullptr && !g_streamPaused &&
+           Mix_PlayingMusic() != 0;
+}
+
 void EnsureFrameHook() {
     if (g_hooked) return;
     auto token = std::make_shared<HookToken>();
@@ -100,6 +167,9 @@ void OnOpened() {
 
 void OnClosing() {
     Mix_ChannelFinished(nullptr);
+    Mix_HookMusicFinished(nullptr);
+    HaltStream();
+    if (Holder* holder = std::exchange(g_streamHolder, nullptr)) holder->OnChannelLost(kStream);
     for (std::size_t i = 0; i < g_holders.size(); ++i) {
         Holder* holder = g_holders[i];
         if (holder == nullptr) continue;
@@ -111,6 +181,10 @@ void OnClosing() {
 }
 
 void PollFinished() {
+    if (g_streamFinished.exchange(false, std::memory_order_acq_rel) && g_streamHolder != nullptr &&
+        Mix_PlayingMusic() == 0) {
+        g_streamHolder->OnChannelFinished(kStream);
+    }
     for (std::size_t i = 0; i < g_holders.size(); ++i) {
         if (!g_finished[i].exchange(false, std::memory_order_acq_rel)) continue;
         Holder* holder = g_holders[i];
@@ -120,6 +194,7 @@ void PollFinished() {
 }
 
 void RefreshAllVolumes() {
+    if (g_streamHolder != nullptr) g_streamHolder->RefreshVolume();
     for (Holder* holder : g_holders) {
         if (holder != nullptr) holder->RefreshVolume();
     }

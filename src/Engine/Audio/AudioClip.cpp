@@ -100,8 +100,57 @@ bool ReadWavHeader(SDL_RWops* f, std::uint64_t& frames, std::uint32_t& rate) {
     return ok && frames > 0;
 }
 
+std::uint64_t Le(const std::uint8_t* b, int n) {
+    std::uint64_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = (v << 8) | b[i];
+    return v;
+}
+
+// Frames and rate of an Ogg Vorbis file without decoding it: the rate from the identification
+// header on its first page, the frames from the granule position of the stream's last page.
+// False when it is not one (or its end is damaged).
+bool ReadOggVorbisHeader(SDL_RWops* f, std::uint64_t& frames, std::uint32_t& rate) {
+    if (f == nullptr) return false;
+    frames = 0;
+    rate = 0;
+    // Page header (27 bytes), its segment table, then the packet: 1 "vorbis" version channels rate.
+    std::uint8_t head[27 + 255 + 16];
+    const std::size_t got = SDL_RWread(f, head, 1, sizeof head);
+    bool ok = got >= 27 && std::equal(head, head + 4, "OggS") && head[4] == 0;
+    const std::size_t packet = ok ? 27u + head[26] : 0;
+    ok = ok && got >= packet + 16 && head[packet] == 1 && std::equal(head + packet + 1, head + packet + 7, "vorbis");
+    const std::uint64_t serial = ok ? Le(head + 14, 4) : 0;
+    if (ok) rate = static_cast<std::uint32_t>(Le(head + packet + 12, 4));
+    ok = ok && rate > 0;
+    // The last page starts within its largest size of the end.
+    const Sint64 size = SDL_RWsize(f);
+    const Sint64 tailStart = std::max<Sint64>(0, size - (27 + 255 + 255 * 255));
+    std::vector<std::uint8_t> tail;
+    if (ok && size > 0 && SDL_RWseek(f, tailStart, RW_SEEK_SET) >= 0) {
+        tail.resize(static_cast<std::size_t>(size - tailStart));
+        if (SDL_RWread(f, tail.data(), 1, tail.size()) != tail.size()) tail.clear();
+    }
+    SDL_RWclose(f);
+    if (!ok || tail.size() < 27) return false;
+    for (std::size_t at = tail.size() - 27 + 1; at-- > 0;) {
+        const std::uint8_t* page = tail.data() + at;
+        if (!std::equal(page, page + 4, "OggS") || page[4] != 0 || Le(page + 14, 4) != serial) continue;
+        const std::uint64_t granule = Le(page + 6, 8);
+        // All ones: no packet ends on this page; an earlier one has the count.
+        if (granule == ~std::uint64_t{0}) continue;
+        frames = granule;
+        break;
+    }
+    return frames > 0;
+}
+
 bool ReadWavHeader(const std::string& path, std::uint64_t& frames, std::uint32_t& rate) {
     return ReadWavHeader(SDL_RWFromFile(path.c_str(), "rb"), frames, rate);
+}
+
+// A WAV or Ogg Vorbis file's length from its headers alone.
+bool ReadLength(const std::string& path, std::uint64_t& frames, std::uint32_t& rate) {
+    return ReadWavHeader(path, frames, rate) || ReadOggVorbisHeader(SDL_RWFromFile(path.c_str(), "rb"), frames, rate);
 }
 
 // The output is not open yet (a window opens it after its first frame is shown): a WAV's
@@ -156,35 +205,17 @@ AudioClip::~AudioClip() {
     if (_chunk != nullptr) Mix_FreeChunk(_chunk);
 }
 
-Mix_Chunk* AudioClip::chunk() const {
+bool AudioClip::OpenOutput() const {
     // Asking for the sound wants the output: a clip loaded before it opened opens it now.
     if (_loadedClosed && AudioDevice::state() == AudioDeviceState::Closed) AudioDevice::Init();
-    if (!AudioDevice::isOpen()) return nullptr;
-    DecodeDeferred();
-    if (isDecodedOnDemand()) {
-        std::shared_ptr<Mix_Chunk> held = _held.lock();
-        return held && _heldGeneration == AudioDevice::generation() ? held.get() : nullptr;
-    }
-    if (_generation != AudioDevice::generation()) return nullptr;
-    return _chunk;
+    return AudioDevice::isOpen();
 }
 
-std::shared_ptr<Mix_Chunk> AudioClip::Hold() const {
-    if (!isDecodedOnDemand()) {
-        Mix_Chunk* chunk = this->chunk();
-        // The clip owns its samples; the holder only points at them.
-        return chunk ? std::shared_ptr<Mix_Chunk>(std::shared_ptr<void>(), chunk) : nullptr;
-    }
-    if (_loadedClosed && AudioDevice::state() == AudioDeviceState::Closed) AudioDevice::Init();
-    if (!AudioDevice::isOpen()) return nullptr;
-    const unsigned generation = AudioDevice::generation();
-    if (std::shared_ptr<Mix_Chunk> held = _held.lock(); held && _heldGeneration == generation) return held;
-    Mix_Chunk* chunk = DecodeFile(_path);
-    if (chunk == nullptr) return nullptr;
-    std::shared_ptr<Mix_Chunk> held(chunk, [](Mix_Chunk* c) { Mix_FreeChunk(c); });
-    _held = held;
-    _heldGeneration = generation;
-    return held;
+Mix_Chunk* AudioClip::chunk() const {
+    if (isStreamed() || !OpenOutput()) return nullptr;
+    DecodeDeferred();
+    if (_generation != AudioDevice::generation()) return nullptr;
+    return _chunk;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
@@ -194,19 +225,22 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         Log::Error("Audio: no sound file at " + path);
         return nullptr;
     }
-    // A long sound does not stay in memory until it plays; a WAV's header tells its length
-    // without decoding it.
-    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
-    const bool onDemand = !ec && bytes > kOnDemandBytes;
+    // A long sound is never decoded whole; a WAV's or an Ogg's headers tell its length, and so
+    // how much it would take decoded (an Ogg is a tenth of that on disk).
     std::uint64_t fileFrames = 0;
     std::uint32_t fileRate = 0;
-    const bool wav = ReadWavHeader(path, fileFrames, fileRate);
-    if (wav && (onDemand || Deferrable())) {
+    const bool known = ReadLength(path, fileFrames, fileRate);
+    const std::uintmax_t fileBytes = std::filesystem::file_size(path, ec);
+    const double decodedBytes =
+        known ? static_cast<double>(fileFrames) / fileRate * RateOrRequested() * AudioDevice::OutputChannels * 2
+              : static_cast<double>(ec ? 0 : fileBytes);
+    const bool streamed = decodedBytes > static_cast<double>(kStreamBytes);
+    if (known && (streamed || Deferrable())) {
         std::shared_ptr<AudioClip> clip(new AudioClip(name, nullptr));
         clip->_length = static_cast<double>(fileFrames) / fileRate;
         clip->_frames = static_cast<std::size_t>(std::llround(clip->_length * RateOrRequested()));
         clip->_loadedClosed = Deferrable();
-        if (onDemand) {
+        if (streamed) {
             clip->_path = path;
         } else {
             clip->_deferred = true;
@@ -219,7 +253,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     if (chunk == nullptr) return nullptr;
     std::shared_ptr<AudioClip> clip(new AudioClip(name, chunk));
     // Other formats are decoded once to learn their length.
-    if (onDemand) {
+    if (streamed || clip->_frames * AudioDevice::OutputChannels * 2 > kStreamBytes) {
         Mix_FreeChunk(clip->_chunk);
         clip->_chunk = nullptr;
         clip->_path = path;

@@ -4,7 +4,7 @@
 // audio device when it is not open yet. A file that is missing or cannot be decoded gives a null
 // clip and an error line, never an exception. When the game runs silent, clips come back named
 // but soundless (length 0) and nothing is decoded. A long sound from a file (music) keeps only
-// its length: its samples are decoded when a source plays it and freed when no source holds it.
+// its length, read from the file's header (WAV or Ogg Vorbis): a source streams it from the file.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -39,12 +39,13 @@ public:
     // The decoded sound, or null when it was made for an earlier device (closed since) or the
     // game runs silent.
     Mix_Chunk* chunk() const;
-    // The decoded sound for a source that plays it, decoded now if it is a long one; it stays in
-    // memory while someone holds it. Null as for chunk().
-    std::shared_ptr<Mix_Chunk> Hold() const;
-    bool isDecodedOnDemand() const { return !_path.empty(); }
-    // Files larger than this are decoded on demand.
-    static constexpr std::uintmax_t kOnDemandBytes = 1u << 20;
+    // A long sound: never decoded whole, a source streams it from streamPath(). chunk() is null.
+    bool isStreamed() const { return !_path.empty(); }
+    const std::string& streamPath() const { return _path; }
+    // Sounds larger than this once decoded (16-bit at the device's rate) are streamed.
+    static constexpr std::uintmax_t kStreamBytes = 1u << 20;
+    // Opens the output if this clip was loaded before it opened (playing wants it); true when open.
+    bool OpenOutput() const;
 
 private:
     AudioClip(std::string name, Mix_Chunk* chunk);
@@ -61,9 +62,7 @@ private:
     bool _loadedClosed = false; // asking it for its sound opens the output
     mutable std::string _deferredPath;
     mutable std::vector<std::uint8_t> _deferredBytes;
-    std::string _path; // set when decoded on demand
-    mutable std::weak_ptr<Mix_Chunk> _held;
-    mutable unsigned _heldGeneration = 0;
+    std::string _path; // set when streamed
 };
 
 using AudioClipPtr = std::shared_ptr<AudioClip>;

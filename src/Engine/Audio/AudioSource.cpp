@@ -26,7 +26,6 @@ AudioSource::~AudioSource() { ReleaseChannel(); }
 void AudioSource::SetClip(AudioClipPtr clip) {
     if (clip == _clip) return;
     ReleaseChannel();
-    _held.reset();
     _clip = std::move(clip);
 }
 
@@ -52,12 +51,16 @@ void AudioSource::Play() {
         Log::Warning("Audio: cannot play the disabled audio source on " + name());
         return;
     }
-    std::shared_ptr<Mix_Chunk> held = _clip ? _clip->Hold() : nullptr;
-    Mix_Chunk* chunk = held.get();
+    if (_clip && _clip->isStreamed()) {
+        PlayStreamed();
+        return;
+    }
+    Mix_Chunk* chunk = _clip ? _clip->chunk() : nullptr;
     if (chunk == nullptr) {
         ReleaseChannel();
         return;
     }
+    if (_streaming) ReleaseChannel();
     AudioChannels::EnsureFrameHook();
     if (_channel < 0) _channel = AudioChannels::Acquire(this);
     if (_channel < 0) return;
@@ -68,7 +71,18 @@ void AudioSource::Play() {
         ReleaseChannel();
         return;
     }
-    _held = std::move(held);
+    Started();
+}
+
+void AudioSource::PlayStreamed() {
+    ReleaseChannel();
+    if (!_clip->OpenOutput()) return;
+    AudioChannels::EnsureFrameHook();
+    _streaming = AudioChannels::PlayStream(this, _clip->streamPath(), _loop);
+    if (_streaming) Started();
+}
+
+void AudioSource::Started() {
     _paused = false;
     _clipLength = _clip->length();
     _startedAt = SDL_GetPerformanceCounter();
@@ -76,25 +90,36 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Pause() {
-    if (_channel < 0 || _paused) return;
-    Mix_Pause(_channel);
+    if (!holdsSound() || _paused) return;
+    if (_streaming) {
+        AudioChannels::PauseStream(this, true);
+    } else {
+        Mix_Pause(_channel);
+    }
     _paused = true;
     _pausedAt = SDL_GetPerformanceCounter();
 }
 
 void AudioSource::UnPause() {
-    if (_channel < 0 || !_paused) return;
-    Mix_Resume(_channel);
+    if (!holdsSound() || !_paused) return;
+    if (_streaming) {
+        AudioChannels::PauseStream(this, false);
+    } else {
+        Mix_Resume(_channel);
+    }
     _paused = false;
     _pausedFor += SDL_GetPerformanceCounter() - _pausedAt;
 }
 
 void AudioSource::Stop() { ReleaseChannel(); }
 
-bool AudioSource::isPlaying() const { return _channel >= 0 && !_paused && Mix_Playing(_channel) != 0; }
+bool AudioSource::isPlaying() const {
+    if (_streaming) return !_paused && AudioChannels::StreamSounding(this);
+    return _channel >= 0 && !_paused && Mix_Playing(_channel) != 0;
+}
 
 float AudioSource::time() const {
-    if (_channel < 0 || _clipLength <= 0.0) return 0.0f;
+    if (!holdsSound() || _clipLength <= 0.0) return 0.0f;
     std::uint64_t now = _paused ? _pausedAt : SDL_GetPerformanceCounter();
     double played = Seconds(now - _startedAt - _pausedFor);
     if (_loop) return static_cast<float>(std::fmod(played, _clipLength));
@@ -121,21 +146,29 @@ void AudioSource::OnDisable() { ReleaseChannel(); }
 void AudioSource::OnDestroy() { ReleaseChannel(); }
 
 void AudioSource::OnChannelFinished(int channel) {
-    if (channel == _channel) ReleaseChannel();
+    if (channel == AudioChannels::kStream ? _streaming : channel == _channel) ReleaseChannel();
 }
 
 void AudioSource::OnChannelLost(int channel) {
-    if (channel != _channel) return;
-    _channel = -1;
+    if (channel == AudioChannels::kStream) {
+        if (!_streaming) return;
+        _streaming = false;
+    } else {
+        if (channel != _channel) return;
+        _channel = -1;
+    }
     _paused = false;
 }
 
 void AudioSource::RefreshVolume() {
+    AudioChannels::SetStreamVolume(this, MixVolume(effectiveVolume())); // only if it holds the stream
     if (_channel >= 0) Mix_Volume(_channel, MixVolume(effectiveVolume()));
 }
 
 void AudioSource::ReleaseChannel() {
+    if (_streaming) AudioChannels::StopStream(this);
     if (_channel >= 0) AudioChannels::Release(this, _channel);
+    _streaming = false;
     _channel = -1;
     _paused = false;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Plays one clip at a time on a scene object, through a mixing channel it holds only while it
 // sounds: the channel goes back when the clip ends (noticed once per frame), on Stop, and when
-// the source is disabled, its object deactivated or destroyed. The sound is heard at
+// the source is disabled, its object deactivated or destroyed. A long clip (music) plays on the
+// mixer's one stream instead, read from its file as it plays: a source starting another long
+// clip takes the stream over, and the first one stops. The sound is heard at
 // volume x (mute ? 0 : 1) x the mixer group's effective volume. Main thread only.
 #include "Engine/Audio/AudioChannels.h"
 #include "Engine/Audio/AudioClip.h"
@@ -47,7 +49,7 @@ public:
     bool isPaused() const { return _paused; }
     // Seconds into the clip (wall clock since playback started, less pauses; wraps when looping).
     float time() const;
-    // The mixing channel held, or -1.
+    // The mixing channel held, or -1 (also while a long clip plays on the stream).
     int channel() const { return _channel; }
 
     // The settings a template passes on to its copies: clip, volume, mute, loop, play on awake
@@ -64,10 +66,12 @@ private:
     void OnChannelLost(int channel) override;
     void RefreshVolume() override;
     void ReleaseChannel();
+    void PlayStreamed();
+    void Started();
+    bool holdsSound() const { return _channel >= 0 || _streaming; }
     float effectiveVolume() const;
 
     AudioClipPtr _clip;
-    std::shared_ptr<Mix_Chunk> _held; // keeps a clip decoded on demand in memory while it is set
     AudioMixerGroupPtr _group;
     float _volume = 1.0f;
     bool _mute = false;
@@ -75,6 +79,7 @@ private:
     bool _playOnAwake = true;
 
     int _channel = -1;
+    bool _streaming = false;
     bool _paused = false;
     double _clipLength = 0.0;
     std::uint64_t _startedAt = 0;

@@ -125,6 +125,7 @@ TEST_F(GeneratedSoundsTest, TheShippedMusicDecodesFromOggWithItsLength) {
         ASSERT_TRUE(ogg) << "SDL2_mixer without Ogg Vorbis?";
         EXPECT_EQ(ogg->name(), name);
         EXPECT_NEAR(ogg->length(), wav->length(), 0.01);
+        EXPECT_TRUE(ogg->isStreamed()) << "music is never decoded whole";
         EXPECT_LT(std::filesystem::file_size(SoundsFolder() / (std::string(name) + ".ogg")),
                   std::filesystem::file_size(SoundsFolder() / (std::string(name) + ".wav")) / 5);
     }
