@@ -1,6 +1,8 @@
 // Scene loads: at once or staged in the background and activated a frame later.
 #include "Engine/Runtime/World.h"
 
+#include "Engine/Base/FreedMemory.h"
+
 #include <exception>
 #include <string>
 
@@ -127,6 +129,7 @@ void World::ProcessSceneLoads() {
             _loads.pop_front();
             DoLoad(index);
             ProcessDestroys();
+            ReturnFreedMemory(); // the old scene's pictures and the new one's building scraps
             continue;
         }
         if (req.stagedFrame < 0) {
@@ -142,6 +145,7 @@ void World::ProcessSceneLoads() {
             _loads.pop_front();
             ActivateStaged(done);
             ProcessDestroys();
+            ReturnFreedMemory();
             continue;
         }
         return;

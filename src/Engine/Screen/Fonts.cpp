@@ -11,6 +11,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "Engine/Base/FreedMemory.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Base/Strings.h"
 
@@ -28,6 +29,7 @@ constexpr size_t kCacheSoftLimit = 512;
 constexpr uint64_t kKeepFrames = 120;
 constexpr size_t kTextBytesSoftLimit = 4u << 20;
 constexpr size_t kEmojiKept = 48;
+constexpr uint64_t kFontIdleFrames = 120;
 
 struct KindInfo {
     const char* family;
@@ -61,6 +63,7 @@ struct State {
     bool searched[kKinds] = {false, false, false};
     bool emboldened = false; // the bold kind uses the text font's file, drawn emboldened
     std::map<int, TTF_Font*> fonts[kKinds];
+    std::map<int, uint64_t> fontUsed[kKinds]; // frame of last use, by size
     std::unordered_map<std::string, CachedText> texts;
     std::unordered_map<std::string, SpritePtr> emoji;
     uint64_t frame = 0;
@@ -72,6 +75,7 @@ struct State {
                 for (auto& [size, f] : m) TTF_CloseFont(f);
             m.clear();
         }
+        for (auto& m : fontUsed) m.clear();
         texts.clear();
     }
 };
@@ -226,6 +230,7 @@ TTF_Font* Fonts::Get(FontKind kind, int pixelSize) {
     State& s = S();
     int i = Idx(kind);
     int size = kind == FontKind::Emoji ? kEmojiStrikeSize : std::clamp(pixelSize, 1, 1000);
+    s.fontUsed[i][size] = s.frame;
     auto it = s.fonts[i].find(size);
     if (it != s.fonts[i].end()) return it->second;
     std::string file = Find(kind);
@@ -324,6 +329,24 @@ void Fonts::EndFrame() {
             else
                 ++it;
         }
+    }
+    // An open font holds its face and its cache of drawn glyphs (the colour emoji's are 64 KB
+    // each); one not used for a while is closed and opened again when asked for.
+    if (s.frame % 60 == 0 && TTF_WasInit()) {
+        bool closed = false;
+        for (int i = 0; i < kKinds; ++i) {
+            for (auto it = s.fonts[i].begin(); it != s.fonts[i].end();) {
+                if (it->second != nullptr && s.frame - s.fontUsed[i][it->first] > kFontIdleFrames) {
+                    TTF_CloseFont(it->second);
+                    s.fontUsed[i].erase(it->first);
+                    it = s.fonts[i].erase(it);
+                    closed = true;
+                } else {
+                    ++it;
+                }
+            }
+        }
+        if (closed) ReturnFreedMemory();
     }
     bool over = s.texts.size() > kCacheSoftLimit;
     if (!over && s.frame % 60 == 0) {

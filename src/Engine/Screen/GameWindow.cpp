@@ -148,6 +148,8 @@ void GameWindow::Draw() {
     } else {
         _lastSignature = 0;
     }
+    // Counted in frames that look at every sprite shown, so a still screen keeps its copies.
+    Sprite::EndFrame();
     // Something changed: where the picture stays between frames, only the changed part is
     // drawn and shown again.
     const int w = _renderer->width(), h = _renderer->height();

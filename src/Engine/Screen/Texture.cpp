@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Engine/Base/FreedMemory.h"
 #include "Engine/Base/Log.h"
 #include "Engine/Screen/Renderer.h"
 #include "Engine/Services/Resources.h"
@@ -286,6 +287,45 @@ SurfacePtr Pixmap::ToSurface() const {
 
 // ---- Sprite ----
 
+namespace {
+// Sprites holding kept copies, for the sweep of idle ones. Never destroyed, like the set above.
+std::unordered_set<const Sprite*>& WithCopies() {
+    static auto* set = new std::unordered_set<const Sprite*>;
+    return *set;
+}
+std::uint64_t g_spriteFrame = 0;
+} // namespace
+
+Sprite::~Sprite() {
+    if (!_scaled.empty()) WithCopies().erase(this);
+}
+
+void Sprite::EndFrame() {
+    ++g_spriteFrame;
+    if (g_spriteFrame % 60 != 0) return;
+    std::size_t freed = 0;
+    for (auto it = WithCopies().begin(); it != WithCopies().end();) {
+        auto& copies = (*it)->_scaled;
+        for (auto c = copies.begin(); c != copies.end();) {
+            if (g_spriteFrame - c->lastFrame > kIdleCopyFrames) {
+                freed += c->texture ? c->texture->byteSize() : 0;
+                c = copies.erase(c);
+            } else {
+                ++c;
+            }
+        }
+        it = copies.empty() ? WithCopies().erase(it) : std::next(it);
+    }
+    if (freed >= (1u << 20)) ReturnFreedMemory();
+}
+
+std::size_t Sprite::keptCopyBytes() {
+    std::size_t bytes = 0;
+    for (const Sprite* sprite : WithCopies())
+        for (const ScaledCopy& c : sprite->_scaled) bytes += c.texture ? c.texture->byteSize() : 0;
+    return bytes;
+}
+
 Sprite::Sprite(std::shared_ptr<Texture> texture, RectInt region, std::string name)
     : _texture(texture ? std::move(texture) : std::make_shared<Texture>(nullptr)), _region(region),
       _name(std::move(name)) {
@@ -356,6 +396,7 @@ std::shared_ptr<Texture> Sprite::Find(const ScaledCopy& shape) const {
         if (c.w == shape.w && c.h == shape.h && c.left == shape.left && c.right == shape.right && c.top == shape.top &&
             c.bottom == shape.bottom) {
             c.lastUse = _uses;
+            c.lastFrame = g_spriteFrame;
             return c.texture;
         }
     return nullptr;
@@ -365,6 +406,8 @@ std::shared_ptr<Texture> Sprite::Keep(ScaledCopy copy, bool keep) const {
     if (!keep) return copy.texture;
     constexpr size_t kSizes = 6;
     copy.lastUse = _uses;
+    copy.lastFrame = g_spriteFrame;
+    WithCopies().insert(this);
     if (_scaled.size() < kSizes) {
         _scaled.push_back(std::move(copy));
         return _scaled.back().texture;

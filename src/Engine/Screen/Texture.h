@@ -110,6 +110,9 @@ private:
 class Sprite {
 public:
     Sprite(std::shared_ptr<Texture> texture, RectInt region, std::string name);
+    ~Sprite();
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
 
     // nullptr (with a log line) when the file cannot be read.
     static std::shared_ptr<Sprite> Load(const std::string& path);
@@ -160,11 +163,19 @@ public:
     std::shared_ptr<Texture> SlicedForDrawing(int width, int height, int left, int right, int top, int bottom,
                                               bool keep) const;
 
+    // Once a frame: kept copies not drawn for a while go (a closed dialog's card, the last
+    // level's tile size); they are made again when next drawn.
+    static void EndFrame();
+    static constexpr std::uint64_t kIdleCopyFrames = 120;
+    // Kept copies of all sprites, in bytes.
+    static std::size_t keptCopyBytes();
+
 private:
     struct ScaledCopy {
         int w = 0, h = 0;
         int left = -1, right = -1, top = -1, bottom = -1; // -1: scaled whole, not sliced
         uint64_t lastUse = 0;
+        uint64_t lastFrame = 0;
         std::shared_ptr<Texture> texture;
     };
     // The kept copy of that shape, if any, marked as used.

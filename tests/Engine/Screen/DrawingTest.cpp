@@ -300,6 +300,21 @@ TEST(Fonts, TextRendersWhiteForTintingAndMeasures) {
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
+// Open fonts hold their faces and glyph caches: one unused for a while is closed, and text in
+// it renders again later (from a font opened anew, never from a closed one).
+TEST(Fonts, AnIdleFontIsClosedAndOpensAgainWhenNeeded) {
+    Fonts::Reset();
+    auto first = Fonts::RenderText(FontKind::Text, "Idle", 31);
+    auto emoji = Fonts::EmojiSprite("\xF0\x9F\x8D\x8C");
+    ASSERT_TRUE(first && emoji);
+    for (int f = 0; f < 400; ++f) Fonts::EndFrame();
+    auto again = Fonts::RenderText(FontKind::Text, "Idle again", 31);
+    ASSERT_TRUE(again);
+    EXPECT_GT(again->width(), first->width());
+    EXPECT_TRUE(Fonts::EmojiSprite("\xF0\x9F\x8D\x87"));
+    EXPECT_EQ(Fonts::MeasureText(FontKind::Text, "Idle", 31).x, first->width());
+}
+
 TEST(Fonts, MissingFontNamesTheDebianPackage) {
     struct Case {
         FontKind kind;
@@ -369,6 +384,26 @@ TEST(Sprites, SizesAnAnimationPassesThroughAreNotKept) {
     EXPECT_NE(sprite->Scaled(50, 50, false), passing);
     // A kept size serves a passing request too.
     EXPECT_EQ(sprite->Scaled(40, 40, false), resting);
+}
+
+// A kept copy nobody has drawn for a while (a closed dialog's card, the last level's tile size)
+// goes; one drawn every frame stays.
+TEST(Sprites, KeptCopiesNotDrawnForAWhileGo) {
+    auto idle = Sprite::Draw(
+        32, 32, [](Pixmap& p) { p.Fill(Color::red()); }, "idle");
+    auto shown = Sprite::Draw(
+        32, 32, [](Pixmap& p) { p.Fill(Color::blue()); }, "shown");
+    const std::size_t before = Sprite::keptCopyBytes();
+    std::weak_ptr<Texture> idleCopy = idle->Scaled(40, 40);
+    auto shownCopy = shown->Scaled(50, 50);
+    EXPECT_EQ(Sprite::keptCopyBytes(), before + (40 * 40 + 50 * 50) * 4);
+    for (std::uint64_t f = 0; f < Sprite::kIdleCopyFrames + 61; ++f) {
+        Sprite::EndFrame();
+        ASSERT_EQ(shown->ScaledForDrawing(50, 50, true), shownCopy);
+    }
+    EXPECT_TRUE(idleCopy.expired()) << "freed, not only forgotten";
+    EXPECT_EQ(Sprite::keptCopyBytes(), before + 50 * 50 * 4);
+    EXPECT_TRUE(idle->Scaled(40, 40)) << "made again when asked for";
 }
 
 TEST(Sprites, ASlicedCopyKeepsItsEdgesStretchesTheRestAndIsKept) {

@@ -1,0 +1,16 @@
+#include "Engine/Base/FreedMemory.h"
+
+#include <cstdlib> // defines __GLIBC__ where it is glibc
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace Engine {
+
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+} // namespace Engine
