@@ -11,10 +11,12 @@
 # CPU figures are CPU time of the process (utime + stime), not wall time, so other load on the
 # machine changes them less than it changes the start-up times.
 # Usage: bench/game-figures.sh [path/to/velk [path/to/velk_floor]]   (make bench-game builds both)
-# Settings: SIZES, RUNS, IDLE_SECONDS, PLAY_LEVELS, PLAY_SECONDS, HEADLESS_LEVELS.
+# Settings: SIZES, RUNS, IDLE_SECONDS, PLAY_LEVELS, PLAY_SECONDS, HEADLESS_LEVELS, and BEFORE: an
+# earlier build of the game, measured beside this one in the same run (a "before" column).
 set -euo pipefail
 
 VELK=${1:-${VELK:-build/release/velk}}
+BEFORE=${BEFORE:-}
 FLOOR=${2:-${FLOOR:-$(dirname "$VELK")/velk_floor}}
 SIZES=${SIZES:-1280x720 1920x1080}
 RUNS=${RUNS:-15}
@@ -28,12 +30,16 @@ HEADLESS_LEVELS=${HEADLESS_LEVELS:-20}
 [ -x "$FLOOR" ] || { echo "game-figures: no floor program at $FLOOR (make bench-game builds it)" >&2; exit 2; }
 VELK=$(readlink -f "$VELK")
 FLOOR=$(readlink -f "$FLOOR")
+if [ -n "$BEFORE" ]; then
+    [ -x "$BEFORE" ] || { echo "game-figures: no earlier game at $BEFORE" >&2; exit 2; }
+    BEFORE=$(readlink -f "$BEFORE")
+fi
 
 # Everything runs in one virtual display, started once, large enough for every size.
 if [ -z "${VELK_FIGURES_IN_X:-}" ]; then
     command -v xvfb-run >/dev/null || { echo "game-figures: needs xvfb-run (VELK_WITH_X=1 scripts/install-deps)" >&2; exit 2; }
     command -v xdotool >/dev/null || { echo "game-figures: needs xdotool (VELK_WITH_X=1 scripts/install-deps)" >&2; exit 2; }
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" env VELK_FIGURES_IN_X=1 "$0" "$VELK" "$FLOOR"
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" env VELK_FIGURES_IN_X=1 BEFORE="$BEFORE" "$0" "$VELK" "$FLOOR"
 fi
 
 WORK=$(mktemp -d /tmp/velk-figures.XXXXXX)
@@ -93,7 +99,7 @@ shown_ms() { sed -n 's/.*Screen: first frame shown \([0-9]*\) ms after start.*/\
 # Presses "New game" (centre of the main dialog's wide button) until the game logs a taken press.
 click_until_taken() {
     local w=${SIZE%x*} h=${SIZE#*x} win=""
-    local x=$(( w / 2 )) y=$(( h * 567 / 720 ))
+    local x=$(( w / 2 )) y=$(( h * 607 / 720 ))
     local deadline=$(( $(now_ms) + 20000 ))
     while [ -z "$win" ]; do
         win=$(xdotool search --pid "$RUN_PID" 2>/dev/null | head -1 || true)
@@ -107,11 +113,21 @@ click_until_taken() {
     sed -n 's/.*first press taken \([0-9]*\) ms after start.*/\1/p' "$RUN_LOG" | head -1
 }
 
-echo "velk figures: $VELK, floor $FLOOR, under Xvfb 1920x1080, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "velk figures: $VELK${BEFORE:+ (before: $BEFORE)}, floor $FLOOR, under Xvfb 1920x1080, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# The games measured: "after" (this build) and, when BEFORE names an earlier build, "before".
+GAMES=(after)
+declare -A BIN=([after]=$VELK)
+if [ -n "$BEFORE" ]; then GAMES=(before after); BIN[before]=$BEFORE; fi
+# An earlier build may not log the first press it takes: its click figure is left out.
+declare -A CLICKS
+for g in "${GAMES[@]}"; do grep -aq "first press taken" "${BIN[$g]}" && CLICKS[$g]=1 || CLICKS[$g]=0; done
 
 TABLE=$WORK/table
 : >"$TABLE"
-row() { printf '| %s | %s | %s | %s | %s | %s |\n' "$@" >>"$TABLE"; }
+# figure | before | after | floor | after / floor | goal | verdict
+row() { printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$@" >>"$TABLE"; }
+val() { local v; v=$(cat "$WORK/$1" 2>/dev/null || true); echo "${v:--}"; }
 
 for SIZE in $SIZES; do
     case $SIZE in
@@ -119,97 +135,140 @@ for SIZE in $SIZES; do
     *) CPU_GOAL=5; RSS_GOAL=80 ;;
     esac
     echo "== $SIZE"
-    # 1, 2. Starts, game and floor taking turns so that load hits both alike.
-    : >"$WORK/first"; : >"$WORK/click"; : >"$WORK/floor"
+    # 1, 2. Starts, the games and the floor taking turns so that load hits all alike.
+    : >"$WORK/floor"
+    for g in "${GAMES[@]}"; do : >"$WORK/first.$g"; : >"$WORK/click.$g"; done
     for i in $(seq "$RUNS"); do
         start_run "floor$SIZE-$i" floor
         wait_line "Screen: first frame shown" 20 && shown_ms >>"$WORK/floor"
         stop_run
-        start_run "first$SIZE-$i" velk
-        if wait_line "Screen: first frame shown" 20; then
-            shown_ms >>"$WORK/first"
-            click_until_taken >>"$WORK/click" || echo "game-figures: run $i took no click" >&2
-        else
-            echo "game-figures: run $i drew no first frame; its log:" >&2; cat "$RUN_LOG" >&2
-        fi
-        stop_run
+        for g in "${GAMES[@]}"; do
+            VELK=${BIN[$g]}
+            start_run "first$g$SIZE-$i" velk
+            if wait_line "Screen: first frame shown" 20; then
+                shown_ms >>"$WORK/first.$g"
+                if [ "${CLICKS[$g]}" = 1 ]; then
+                    click_until_taken >>"$WORK/click.$g" || echo "game-figures: $g run $i took no click" >&2
+                fi
+            else
+                echo "game-figures: $g run $i drew no first frame; its log:" >&2; cat "$RUN_LOG" >&2
+            fi
+            stop_run
+        done
     done
-    FIRST=$(median <"$WORK/first"); FIRST_WORST=$(worst <"$WORK/first")
     FLOOR_FIRST=$(median <"$WORK/floor"); FLOOR_WORST=$(worst <"$WORK/floor")
-    CLICK=$(median <"$WORK/click"); CLICK_WORST=$(worst <"$WORK/click")
-    echo "first frame (ms), game: $(tr '\n' ' ' <"$WORK/first")"
     echo "first frame (ms), floor: $(tr '\n' ' ' <"$WORK/floor")"
-    echo "first click taken (ms): $(tr '\n' ' ' <"$WORK/click")"
+    for g in "${GAMES[@]}"; do
+        median <"$WORK/first.$g" >"$WORK/$g.first"; worst <"$WORK/first.$g" >"$WORK/$g.firstworst"
+        if [ -s "$WORK/click.$g" ]; then echo "$(median <"$WORK/click.$g") / $(worst <"$WORK/click.$g")" >"$WORK/$g.click"; fi
+        echo "first frame (ms), $g: $(tr '\n' ' ' <"$WORK/first.$g")"
+        echo "first click taken (ms), $g: $(tr '\n' ' ' <"$WORK/click.$g")"
+    done
 
-    # 3. Idle: the game on its main dialog and the floor waiting, side by side over the same time.
-    start_run "idle$SIZE" velk
-    GAME_PID=$RUN_PID; GAME_LOG=$RUN_LOG
-    wait_line "Screen: first frame shown" 20 || { cat "$RUN_LOG" >&2; exit 1; }
+    # 3. Idle: the games on their main dialog and the floor waiting, side by side over the same time.
+    declare -A IPID ILOG
+    for g in "${GAMES[@]}"; do
+        VELK=${BIN[$g]}
+        start_run "idle$g$SIZE" velk
+        IPID[$g]=$RUN_PID; ILOG[$g]=$RUN_LOG
+        wait_line "Screen: first frame shown" 20 || { cat "$RUN_LOG" >&2; exit 1; }
+    done
     start_run "idlefloor$SIZE" floor
-    FLOOR_PID=$RUN_PID
-    sleep 6 # past the start-up wait and the dialog's opening
-    c0=$(cpu_ticks "$GAME_PID"); f0=$(cpu_ticks "$FLOOR_PID"); t0=$(now_ms)
+    FLOOR_PID=$RUN_PID; FLOOR_LOG=$RUN_LOG
+    sleep 6 # past the start-up screen's wait and the dialog's opening
+    declare -A C0
+    for g in "${GAMES[@]}"; do C0[$g]=$(cpu_ticks "${IPID[$g]}"); done
+    f0=$(cpu_ticks "$FLOOR_PID"); t0=$(now_ms)
     sleep "$IDLE_SECONDS"
-    c1=$(cpu_ticks "$GAME_PID"); f1=$(cpu_ticks "$FLOOR_PID"); t1=$(now_ms)
-    IDLE=$(percent $(( c1 - c0 )) $(( t1 - t0 )))
-    FLOOR_IDLE=$(percent $(( f1 - f0 )) $(( t1 - t0 )))
-    IDLE_RSS=$(mb "$(status_kb "$GAME_PID" VmRSS)")
+    t1=$(now_ms)
+    FLOOR_IDLE=$(percent $(( $(cpu_ticks "$FLOOR_PID") - f0 )) $(( t1 - t0 )))
     FLOOR_RSS=$(mb "$(status_kb "$FLOOR_PID" VmRSS)")
-    stop_run
-    RUN_PID=$GAME_PID; RUN_LOG=$GAME_LOG
-    stop_run
-    echo "idle: $(sed -n 's/.*Window: \(.*\)/\1/p' "$GAME_LOG" | tail -1)"
+    for g in "${GAMES[@]}"; do
+        percent $(( $(cpu_ticks "${IPID[$g]}") - C0[$g] )) $(( t1 - t0 )) >"$WORK/$g.idle"
+        mb "$(status_kb "${IPID[$g]}" VmRSS)" >"$WORK/$g.idlerss"
+    done
+    RUN_PID=$FLOOR_PID; RUN_LOG=$FLOOR_LOG; stop_run
+    for g in "${GAMES[@]}"; do
+        RUN_PID=${IPID[$g]}; RUN_LOG=${ILOG[$g]}; stop_run
+        echo "idle, $g: $(sed -n 's/.*Window: \(.*\)/\1/p' "${ILOG[$g]}" | tail -1)"
+    done
 
-    # 4. In play: autoplay presses "New game" and the tiles through the real input path.
-    start_run "play$SIZE" velk --autoplay --levels "$PLAY_LEVELS"
-    PLAY_OUT=$WORK/play$SIZE/stdout.log
-    wait_line "Screen: first frame shown" 20 || { cat "$RUN_LOG" >&2; exit 1; }
-    : >"$WORK/rss"
-    c0=$(cpu_ticks "$RUN_PID"); t0=$(now_ms); c1=$c0; t1=$t0
-    while kill -0 "$RUN_PID" 2>/dev/null && [ $(( $(now_ms) - t0 )) -lt $(( PLAY_SECONDS * 1000 )) ]; do
-        kb=$(status_kb "$RUN_PID" VmRSS 2>/dev/null || true)
-        c=$(cpu_ticks "$RUN_PID" 2>/dev/null || true)
-        [ -n "$kb" ] && [ -n "$c" ] || break
-        echo "$kb" >>"$WORK/rss"; c1=$c; t1=$(now_ms)
+    # 4. In play, both games at once: autoplay presses "New game" and the tiles through the
+    #    real input path. CPU is each process's own time, so running side by side changes it little.
+    declare -A PLAYPID PLOG
+    for g in "${GAMES[@]}"; do
+        VELK=${BIN[$g]}
+        start_run "play$g$SIZE" velk --autoplay --levels "$PLAY_LEVELS"
+        PLAYPID[$g]=$RUN_PID; PLOG[$g]=$RUN_LOG
+        : >"$WORK/rss.$g"
+    done
+    for g in "${GAMES[@]}"; do RUN_PID=${PLAYPID[$g]}; RUN_LOG=${PLOG[$g]}; wait_line "Screen: first frame shown" 20 || { cat "$RUN_LOG" >&2; exit 1; }; done
+    declare -A P0 P1 T1
+    t0=$(now_ms)
+    for g in "${GAMES[@]}"; do P0[$g]=$(cpu_ticks "${PLAYPID[$g]}"); P1[$g]=${P0[$g]}; T1[$g]=$t0; done
+    while [ $(( $(now_ms) - t0 )) -lt $(( PLAY_SECONDS * 1000 )) ]; do
+        alive=0
+        for g in "${GAMES[@]}"; do
+            kb=$(status_kb "${PLAYPID[$g]}" VmRSS 2>/dev/null || true)
+            c=$(cpu_ticks "${PLAYPID[$g]}" 2>/dev/null || true)
+            [ -n "$kb" ] && [ -n "$c" ] || continue
+            alive=1
+            echo "$kb" >>"$WORK/rss.$g"; P1[$g]=$c; T1[$g]=$(now_ms)
+        done
+        [ "$alive" = 1 ] || break
         sleep 1
     done
-    PLAY_CPU=$(percent $(( c1 - c0 )) $(( t1 - t0 )))
-    PLAY_S=$(( (t1 - t0) / 1000 ))
-    RSS_MED=$(mb "$(median <"$WORK/rss")"); RSS_PEAK=$(mb "$(worst <"$WORK/rss")"); RSS_END=$(mb "$(tail -1 "$WORK/rss")")
-    PLAYED=$(grep -c 'level .* cleared' "$PLAY_OUT" || true)
-    PLAY_LOST=$(grep -c 'level lost' "$PLAY_OUT" || true)
-    stop_run
-    echo "in play: $PLAYED levels cleared, $PLAY_LOST lost, in $PLAY_S s; RSS each 10 s (MB): $(awk 'NR % 10 == 1 { printf "%.0f ", $1 / 1024 }' "$WORK/rss")"
+    for g in "${GAMES[@]}"; do
+        percent $(( P1[$g] - P0[$g] )) $(( T1[$g] - t0 )) >"$WORK/$g.play"
+        out=$WORK/play$g$SIZE/stdout.log
+        cleared=$(grep -c 'level .* cleared' "$out" || true); lost=$(grep -c 'level lost' "$out" || true)
+        echo "$cleared cleared, $lost lost, $(( (T1[$g] - t0) / 1000 )) s" >"$WORK/$g.playwhat"
+        echo "$(mb "$(median <"$WORK/rss.$g")") / $(mb "$(worst <"$WORK/rss.$g")") / $(mb "$(tail -1 "$WORK/rss.$g")")" >"$WORK/$g.playrss"
+        mb "$(worst <"$WORK/rss.$g")" >"$WORK/$g.playpeak"
+        RUN_PID=${PLAYPID[$g]}; RUN_LOG=${PLOG[$g]}; stop_run
+        echo "in play, $g: $(cat "$WORK/$g.playwhat"); RSS each 10 s (MB): $(awk 'NR % 10 == 1 { printf "%.0f ", $1 / 1024 }' "$WORK/rss.$g")"
+    done
 
-    row "$SIZE first frame, median (ms)" "$FIRST" "$FLOOR_FIRST" "$(ratio "$FIRST" "$FLOOR_FIRST")" "" ""
-    row "$SIZE first frame, worst of $RUNS (ms)" "$FIRST_WORST" "$FLOOR_WORST" "$(ratio "$FIRST_WORST" "$FLOOR_FIRST")" "<= 2x floor" \
-        "$(verdict "$FIRST_WORST" "$(awk -v f="$FLOOR_FIRST" 'BEGIN { print 2 * f }')" '<=')"
-    row "$SIZE main dialog takes a click, median / worst (ms)" "$CLICK / $CLICK_WORST" "" "$(ratio "$CLICK" "$FLOOR_FIRST")" "" ""
-    row "$SIZE idle main dialog, CPU (% of a core, ${IDLE_SECONDS} s)" "$IDLE" "$FLOOR_IDLE" "" "<= 1" "$(verdict "$IDLE" 1 '<=')"
-    row "$SIZE idle RSS (MB)" "$IDLE_RSS" "$FLOOR_RSS" "$(ratio "$IDLE_RSS" "$FLOOR_RSS")" "" ""
-    row "$SIZE in play, CPU (% of a core; $PLAYED cleared, $PLAY_LOST lost, $PLAY_S s)" "$PLAY_CPU" "" "" "<= $CPU_GOAL" "$(verdict "$PLAY_CPU" "$CPU_GOAL" '<=')"
-    row "$SIZE in play RSS, median / peak / end (MB)" "$RSS_MED / $RSS_PEAK / $RSS_END" "$FLOOR_RSS" "$(ratio "$RSS_PEAK" "$FLOOR_RSS")" "<= $RSS_GOAL" \
-        "$(verdict "$RSS_PEAK" "$RSS_GOAL" '<=')"
+    A=after
+    B=${BEFORE:+before}
+    b() { if [ -n "$B" ]; then val "$B.$1"; else echo ""; fi; }
+    row "$SIZE first frame, median (ms)" "$(b first)" "$(val $A.first)" "$FLOOR_FIRST" "$(ratio "$(val $A.first)" "$FLOOR_FIRST")" "" ""
+    row "$SIZE first frame, worst of $RUNS (ms)" "$(b firstworst)" "$(val $A.firstworst)" "$FLOOR_WORST" \
+        "$(ratio "$(val $A.firstworst)" "$FLOOR_FIRST")" "<= 2x floor" \
+        "$(verdict "$(val $A.firstworst)" "$(awk -v f="$FLOOR_FIRST" 'BEGIN { print 2 * f }')" '<=')"
+    row "$SIZE main dialog takes a click, median / worst (ms; after the start-up screen's 3 s)" "$(b click)" "$(val $A.click)" "" "" "" ""
+    row "$SIZE idle main dialog, CPU (% of a core, ${IDLE_SECONDS} s)" "$(b idle)" "$(val $A.idle)" "$FLOOR_IDLE" "" "<= 1" \
+        "$(verdict "$(val $A.idle)" 1 '<=')"
+    row "$SIZE idle RSS (MB)" "$(b idlerss)" "$(val $A.idlerss)" "$FLOOR_RSS" "$(ratio "$(val $A.idlerss)" "$FLOOR_RSS")" "" ""
+    row "$SIZE in play, CPU (% of a core; after: $(val $A.playwhat))" "$(b play)" "$(val $A.play)" "" "" "<= $CPU_GOAL" \
+        "$(verdict "$(val $A.play)" "$CPU_GOAL" '<=')"
+    row "$SIZE in play RSS, median / peak / end (MB)" "$(b playrss)" "$(val $A.playrss)" "$FLOOR_RSS" \
+        "$(ratio "$(val $A.playpeak)" "$FLOOR_RSS")" "<= $RSS_GOAL" "$(verdict "$(val $A.playpeak)" "$RSS_GOAL" '<=')"
 done
 
 # 5. Headless autoplay, as fast as the frames allow; offers accepted where the game has the option.
-mkdir -p "$WORK/auto"
-OFFERS=()
-"$VELK" --help 2>&1 | grep -q -- '--offers' && OFFERS=(--offers accept)
 TIMEFORMAT='%U %S %R'
-if ! { time timeout 600 "$VELK" --headless --autoplay --levels "$HEADLESS_LEVELS" "${OFFERS[@]}" --seed 1 --data-dir "$WORK/auto/data" \
-        >"$WORK/auto/out" 2>"$WORK/auto/err"; } 2>"$WORK/auto/time"; then
-    echo "game-figures: headless autoplay failed; its output:" >&2; tail -20 "$WORK/auto/out" "$WORK/auto/err" >&2; exit 1
-fi
-read -r AU AS AR <"$WORK/auto/time"
-CLEARED=$(grep -c 'level .* cleared' "$WORK/auto/out" || true)
-LOST=$(grep -c 'level lost' "$WORK/auto/out" || true)
-SPEED=$(awk -v n="$CLEARED" -v u="$AU" -v s="$AS" 'BEGIN { printf "%.0f", n * 60 / (u + s) }')
-row "headless autoplay, levels per CPU-minute" "$SPEED" "" "" ">= 2000" "$(verdict "$SPEED" 2000 '>=')"
-echo "headless autoplay: $CLEARED levels cleared, $LOST lost, in $AU s user + $AS s system CPU ($AR s wall)" \
-    "${OFFERS[*]:-(this game has no --offers: offers declined)}"
+for g in "${GAMES[@]}"; do
+    mkdir -p "$WORK/auto$g"
+    OFFERS=()
+    "${BIN[$g]}" --help 2>&1 | grep -q -- '--offers' && OFFERS=(--offers accept)
+    if ! { time timeout 600 "${BIN[$g]}" --headless --autoplay --levels "$HEADLESS_LEVELS" "${OFFERS[@]}" --seed 1 \
+            --data-dir "$WORK/auto$g/data" >"$WORK/auto$g/out" 2>"$WORK/auto$g/err"; } 2>"$WORK/auto$g/time"; then
+        echo "game-figures: headless autoplay ($g) failed; its output:" >&2; tail -20 "$WORK/auto$g/out" "$WORK/auto$g/err" >&2
+        [ "$g" = after ] && exit 1
+        continue
+    fi
+    read -r AU AS AR <"$WORK/auto$g/time"
+    CLEARED=$(grep -c 'level .* cleared' "$WORK/auto$g/out" || true)
+    LOST=$(grep -c 'level lost' "$WORK/auto$g/out" || true)
+    awk -v n="$CLEARED" -v u="$AU" -v s="$AS" 'BEGIN { printf "%.0f", n * 60 / (u + s) }' >"$WORK/$g.speed"
+    echo "headless autoplay, $g: $CLEARED levels cleared, $LOST lost, in $AU s user + $AS s system CPU ($AR s wall)" \
+        "${OFFERS[*]:-(no --offers: offers declined)}"
+done
+row "headless autoplay, levels per CPU-minute ($HEADLESS_LEVELS levels)" "$(if [ -n "$BEFORE" ]; then val before.speed; fi)" \
+    "$(val after.speed)" "" "" ">= 2000" "$(verdict "$(val after.speed)" 2000 '>=')"
 
 echo
-printf '| %s | %s | %s | %s | %s | %s |\n' figure game floor ratio goal verdict
-printf '|---|---|---|---|---|---|\n'
+printf '| %s | %s | %s | %s | %s | %s | %s |\n' figure before after floor "after / floor" goal verdict
+printf '|---|---|---|---|---|---|---|\n'
 cat "$TABLE"

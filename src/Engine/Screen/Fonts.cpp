@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "Engine/Base/FreedMemory.h"
 #include "Engine/Base/Log.h"
@@ -29,7 +31,11 @@ constexpr size_t kCacheSoftLimit = 512;
 constexpr uint64_t kKeepFrames = 120;
 constexpr size_t kTextBytesSoftLimit = 4u << 20;
 constexpr size_t kEmojiKept = 48;
-constexpr uint64_t kFontIdleFrames = 120;
+// An open font holds its face, its shaping tables and its cache of drawn glyphs (a third of a
+// megabyte for the text face; the colour emoji's glyphs are 64 KB each): a layout that tries
+// many sizes would keep twenty open. A few stay open; one unused for a while is closed.
+constexpr size_t kOpenFontsKept = 8;
+constexpr uint64_t kFontIdleMs = 2000;
 
 struct KindInfo {
     const char* family;
@@ -63,7 +69,7 @@ struct State {
     bool searched[kKinds] = {false, false, false};
     bool emboldened = false; // the bold kind uses the text font's file, drawn emboldened
     std::map<int, TTF_Font*> fonts[kKinds];
-    std::map<int, uint64_t> fontUsed[kKinds]; // frame of last use, by size
+    std::map<int, uint64_t> fontUsed[kKinds]; // SDL ticks of last use, by size
     std::unordered_map<std::string, CachedText> texts;
     std::unordered_map<std::string, SpritePtr> emoji;
     uint64_t frame = 0;
@@ -225,14 +231,44 @@ std::string Fonts::Find(FontKind kind) {
     return s.found[i] = file;
 }
 
+namespace {
+// Closes fonts unused for idleMs, and the least recently used beyond `kept` open ones. True when
+// any closed. Failures to open stay remembered (they hold nothing).
+bool CloseSomeFonts(size_t kept, uint64_t idleMs) {
+    if (!TTF_WasInit()) return false;
+    State& s = S();
+    struct OpenFont {
+        uint64_t used;
+        int kind, size;
+    };
+    std::vector<OpenFont> open;
+    for (int i = 0; i < kKinds; ++i)
+        for (const auto& [size, font] : s.fonts[i])
+            if (font != nullptr) open.push_back({s.fontUsed[i][size], i, size});
+    std::sort(open.begin(), open.end(), [](const OpenFont& a, const OpenFont& b) { return a.used > b.used; });
+    const uint64_t now = SDL_GetTicks64();
+    bool closed = false;
+    for (size_t n = 0; n < open.size(); ++n) {
+        const OpenFont& f = open[n];
+        if (n < kept && now - f.used <= idleMs) continue;
+        TTF_CloseFont(s.fonts[f.kind][f.size]);
+        s.fonts[f.kind].erase(f.size);
+        s.fontUsed[f.kind].erase(f.size);
+        closed = true;
+    }
+    return closed;
+}
+} // namespace
+
 TTF_Font* Fonts::Get(FontKind kind, int pixelSize) {
     if (!EnsureTtf()) return nullptr;
     State& s = S();
     int i = Idx(kind);
     int size = kind == FontKind::Emoji ? kEmojiStrikeSize : std::clamp(pixelSize, 1, 1000);
-    s.fontUsed[i][size] = s.frame;
+    s.fontUsed[i][size] = SDL_GetTicks64();
     auto it = s.fonts[i].find(size);
     if (it != s.fonts[i].end()) return it->second;
+    CloseSomeFonts(kOpenFontsKept - 1, UINT64_MAX);
     std::string file = Find(kind);
     TTF_Font* font = nullptr;
     if (!file.empty()) {
@@ -330,24 +366,7 @@ void Fonts::EndFrame() {
                 ++it;
         }
     }
-    // An open font holds its face and its cache of drawn glyphs (the colour emoji's are 64 KB
-    // each); one not used for a while is closed and opened again when asked for.
-    if (s.frame % 60 == 0 && TTF_WasInit()) {
-        bool closed = false;
-        for (int i = 0; i < kKinds; ++i) {
-            for (auto it = s.fonts[i].begin(); it != s.fonts[i].end();) {
-                if (it->second != nullptr && s.frame - s.fontUsed[i][it->first] > kFontIdleFrames) {
-                    TTF_CloseFont(it->second);
-                    s.fontUsed[i].erase(it->first);
-                    it = s.fonts[i].erase(it);
-                    closed = true;
-                } else {
-                    ++it;
-                }
-            }
-        }
-        if (closed) ReturnFreedMemory();
-    }
+    if (s.frame % 60 == 0 && CloseSomeFonts(SIZE_MAX, kFontIdleMs)) ReturnFreedMemory();
     bool over = s.texts.size() > kCacheSoftLimit;
     if (!over && s.frame % 60 == 0) {
         size_t bytes = 0;

@@ -300,19 +300,24 @@ TEST(Fonts, TextRendersWhiteForTintingAndMeasures) {
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
-// Open fonts hold their faces and glyph caches: one unused for a while is closed, and text in
-// it renders again later (from a font opened anew, never from a closed one).
-TEST(Fonts, AnIdleFontIsClosedAndOpensAgainWhenNeeded) {
+// Open fonts hold their faces and glyph caches: only a few stay open, and text in a closed one
+// renders again later from a font opened anew (never from a closed one: ASan would tell).
+TEST(Fonts, OnlyAFewFontsStayOpenAndAClosedOneOpensAgain) {
     Fonts::Reset();
-    auto first = Fonts::RenderText(FontKind::Text, "Idle", 31);
-    auto emoji = Fonts::EmojiSprite("\xF0\x9F\x8D\x8C");
-    ASSERT_TRUE(first && emoji);
-    for (int f = 0; f < 400; ++f) Fonts::EndFrame();
-    auto again = Fonts::RenderText(FontKind::Text, "Idle again", 31);
-    ASSERT_TRUE(again);
-    EXPECT_GT(again->width(), first->width());
-    EXPECT_TRUE(Fonts::EmojiSprite("\xF0\x9F\x8D\x87"));
-    EXPECT_EQ(Fonts::MeasureText(FontKind::Text, "Idle", 31).x, first->width());
+    std::vector<int> widths;
+    for (int size = 12; size < 40; size += 2) {
+        auto tex = Fonts::RenderText(FontKind::Text, "Sizes", size);
+        ASSERT_TRUE(tex) << size;
+        widths.push_back(tex->width());
+        ASSERT_TRUE(Fonts::EmojiSprite(size % 4 ? "\xF0\x9F\x8D\x8C" : "\xF0\x9F\x8D\x87"));
+        for (int f = 0; f < 60; ++f) Fonts::EndFrame();
+    }
+    // The first sizes' fonts were closed meanwhile; new text in them is drawn alike.
+    for (int size = 12, i = 0; size < 40; size += 2, ++i) {
+        auto tex = Fonts::RenderText(FontKind::Text, "SizesSizes", size);
+        ASSERT_TRUE(tex) << size;
+        EXPECT_NEAR(tex->width(), 2 * widths[static_cast<size_t>(i)], 3) << size;
+    }
 }
 
 TEST(Fonts, MissingFontNamesTheDebianPackage) {
