@@ -42,11 +42,12 @@ bench: deps
 
 # The game's figures beside the floor program's, at 1280x720 and 1920x1080, from one run under Xvfb
 # (first frame, first click taken, idle CPU and memory, CPU and memory through ten levels, headless speed).
+# BEFORE=path/to/an/earlier/velk measures that build beside this one in the same run.
 .PHONY: bench-game
 bench-game: build-release
 	@cmake --build --preset release -j $(JOBS) --target velk_floor
 	@VELK_WITH_X=1 scripts/install-deps
-	bench/game-figures.sh build/release/velk build/release/velk_floor
+	BEFORE="$(BEFORE)" bench/game-figures.sh build/release/velk build/release/velk_floor
 
 # Installs the game (and velk-config) under PREFIX: bin/, share/velk/, the menu entry, icons, man page.
 install: deps
