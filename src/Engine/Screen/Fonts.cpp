@@ -73,8 +73,22 @@ struct State {
     std::unordered_map<std::string, CachedText> texts;
     std::unordered_map<std::string, SpritePtr> emoji;
     uint64_t frame = 0;
+#ifdef VELK_HAVE_FONTCONFIG
+    // Loading fontconfig's configuration reads every file under /etc/fonts (milliseconds, on the
+    // first frame's path): one serves every look-up, and goes once each kind was looked up.
+    FcConfig* fontconfig = nullptr;
+#endif
 
-    ~State() { CloseFonts(); }
+    ~State() {
+        CloseFonts();
+        DropFontconfig();
+    }
+    void DropFontconfig() {
+#ifdef VELK_HAVE_FONTCONFIG
+        if (fontconfig) FcConfigDestroy(fontconfig);
+        fontconfig = nullptr;
+#endif
+    }
     void CloseFonts() {
         for (auto& m : fonts) {
             if (TTF_WasInit())
@@ -108,15 +122,15 @@ std::string Lower(std::string s) {
 
 std::string AskFontconfig(const std::string& family, const std::string& style) {
 #ifdef VELK_HAVE_FONTCONFIG
-    // A configuration of our own, released after the look-up (the library's global one never is).
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    // A configuration of our own, released once every kind was looked up (the library's global
+    // one never is).
+    State& s = S();
+    if (!s.fontconfig) s.fontconfig = FcInitLoadConfigAndFonts();
+    FcConfig* config = s.fontconfig;
     if (!config) return {};
     const std::string name = style.empty() ? family : family + ":style=" + style;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
-    if (!pattern) {
-        FcConfigDestroy(config);
-        return {};
-    }
+    if (!pattern) return {};
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -136,7 +150,6 @@ std::string AskFontconfig(const std::string& family, const std::string& style) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
     return file;
 #else
     (void)family;
@@ -189,6 +202,7 @@ void Fonts::SetFamily(FontKind kind, const std::string& family) {
 void Fonts::Reset() {
     State& s = S();
     s.CloseFonts();
+    s.DropFontconfig();
     s.emoji.clear();
     s.emboldened = false;
     for (int i = 0; i < kKinds; ++i) {
@@ -199,10 +213,22 @@ void Fonts::Reset() {
     }
 }
 
+namespace {
+std::string Search(FontKind kind);
+} // namespace
+
 std::string Fonts::Find(FontKind kind) {
     State& s = S();
+    if (s.searched[Idx(kind)]) return s.found[Idx(kind)];
+    std::string file = Search(kind);
+    if (std::all_of(std::begin(s.searched), std::end(s.searched), [](bool b) { return b; })) s.DropFontconfig();
+    return file;
+}
+
+namespace {
+std::string Search(FontKind kind) {
+    State& s = S();
     int i = Idx(kind);
-    if (s.searched[i]) return s.found[i];
     s.searched[i] = true;
     const KindInfo& info = Info(kind);
     std::string family = s.family[i].empty() ? info.family : s.family[i];
@@ -218,7 +244,7 @@ std::string Fonts::Find(FontKind kind) {
     if (kind == FontKind::Bold) s.emboldened = false;
     if (file.empty() && kind == FontKind::Bold) {
         // Titles still stand out, drawn from the text font.
-        file = Find(FontKind::Text);
+        file = Fonts::Find(FontKind::Text);
         if (!file.empty()) {
             Log::Warning("Screen: no bold face of '" + family + "'; titles and counters are emboldened " + file);
             s.emboldened = true;
@@ -230,6 +256,7 @@ std::string Fonts::Find(FontKind kind) {
                    info.envVar + " to a font file");
     return s.found[i] = file;
 }
+} // namespace
 
 namespace {
 // Closes fonts unused for idleMs, and the least recently used beyond `kept` open ones. True when
