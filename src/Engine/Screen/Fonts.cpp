@@ -239,8 +239,10 @@ std::string Search(FontKind kind) {
         if (FileExists(setting)) return s.found[i] = setting;
         Log::Warning("Screen: font file " + setting + " not found; looking for " + family);
     }
-    std::string file = AskFontconfig(family, family == info.family ? info.style : "");
-    if (file.empty() && family == info.family && FileExists(info.knownPath)) file = info.knownPath;
+    // The shipped family where its Debian package puts it needs no fontconfig, whose loading
+    // would sit on the first frame's path; anywhere else fontconfig finds it.
+    std::string file = family == info.family && FileExists(info.knownPath) ? info.knownPath : "";
+    if (file.empty()) file = AskFontconfig(family, family == info.family ? info.style : "");
     if (kind == FontKind::Bold) s.emboldened = false;
     if (file.empty() && kind == FontKind::Bold) {
         // Titles still stand out, drawn from the text font.
