@@ -118,6 +118,15 @@ async function main() {
         `${median(done.map((r) => r.ready))} ms); goal within 2x the desktop's first frame`);
       console.log(`  each load, from the page's start / from main: ${done.map((r) => `${r.page}/${r.page - r.main}`).join(', ')} ms`);
     }
+    // A returning player: the same profile loaded again, twice (the browser has kept the compiled
+    // code; on a first visit most of the time after main is the functions' first compilation).
+    let again = null;
+    for (let i = 0; i < 2; ++i) {
+      await page.waitForTimeout(3000);
+      again = await firstFrame(page);
+    }
+    if (again && again.page !== null && again.main !== null)
+      console.log(`  a later visit: ${again.page} ms after the page began to load, ${again.page - again.main} ms after main`);
 
     // 4. Idle CPU on the main dialog: all of Chromium's processes.
     await page.waitForTimeout(5000);
