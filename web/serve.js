@@ -59,7 +59,11 @@ const server = http.createServer((req, res) => {
 });
 
 // The served folder's own files (the build's page, code and data package), once.
-for (const name of fs.readdirSync(root)) {
+let names = [];
+try {
+  names = fs.readdirSync(root);
+} catch (e) { /* answers 404 until there is one */ }
+for (const name of names) {
   const file = path.join(root, name);
   try {
     if (fs.statSync(file).isFile()) load(file);
