@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // The browser build's figures from one run in Debian's Chromium (headless, real time):
 //   1. download size, gzip-compressed as the server sends it (goal: at most 8 MB)
-//   2. first frame after the page starts loading (goal: within 2x the desktop's first frame)
+//   2. first frame after the page starts loading and after main, median of FIRST_RUNS (3) cold
+//      loads (goal: within 2x the desktop's first frame)
 //   3. frames a second in play (goal: 60)
 //   4. CPU of Chromium's processes, all of them, idle on the main dialog (goal: at most 5 % of a core)
 // With --shots DIR it also saves the main dialog and play in landscape and portrait.
@@ -19,6 +20,7 @@ const shotsAt = argv.indexOf('--shots');
 const shots = shotsAt >= 0 ? path.resolve(argv.splice(shotsAt, 2)[1]) : null;
 const site = path.resolve(argv[0] || 'build/web');
 const IDLE_SECONDS = Number(process.env.IDLE_SECONDS || 10);
+const FIRST_RUNS = Math.max(1, Number(process.env.FIRST_RUNS || 3));
 const TICK = Number(execFileSync('getconf', ['CLK_TCK']).toString());
 
 function chromiumPath() {
@@ -82,12 +84,49 @@ async function main() {
       }
       return null;
     };
-    // 2. First frame, on a profile that has never seen the page (nothing cached, empty store).
-    await page.goto(url);
-    const first = await waitLine(/velk: first frame after/, 60000);
-    const engine = lines.find((l) => /first frame shown/.test(l));
-    console.log(`first frame: ${first ? first.match(/(\d+) ms/)[1] : 'none'} ms after the page began to load` +
-      (engine ? ` (the game's own count: ${engine.match(/(\d+) ms/)[1]} ms after main)` : ''));
+    // 2. First frame, each on a profile that has never seen the page (nothing cached, empty
+    // store). Counted when the task that drew it ends, which is when the browser can show it:
+    // from the page's start (the figure to hold against the desktop's, which counts from the
+    // process's start) and from main (after the download, the compilation and the store's read).
+    const firstFrame = async (p) => {
+      const seen = [];
+      p.on('console', (m) => seen.push(m.text()));
+      await p.goto(url);
+      const end = Date.now() + 60000;
+      const at = (re) => { const l = seen.find((x) => re.test(x)); return l ? Number(l.match(/(\d+) ms/)[1]) : null; };
+      while (at(/velk: first frame after/) === null && Date.now() < end) await p.waitForTimeout(20);
+      return { page: at(/velk: first frame after/), main: at(/velk: main after/), ready: at(/velk: runtime ready after/) };
+    };
+    const runs = [];
+    for (let i = 1; i < FIRST_RUNS; ++i) {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velk-first-'));
+      const ctx = await chromium.launchPersistentContext(dir, { executablePath: chromiumPath(), headless: true, args,
+        viewport: { width: 1280, height: 720 } });
+      runs.push(await firstFrame(ctx.pages()[0] || await ctx.newPage()));
+      await ctx.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+    runs.push(await firstFrame(page));
+    const done = runs.filter((r) => r.page !== null && r.main !== null);
+    const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+    if (done.length === 0) {
+      console.log('first frame: none');
+    } else {
+      console.log(`first frame: ${median(done.map((r) => r.page))} ms after the page began to load, ` +
+        `${median(done.map((r) => r.page - r.main))} ms after main (median of ${done.length} cold loads; ` +
+        `main at ${median(done.map((r) => r.main))} ms, the code compiled and the data package in at ` +
+        `${median(done.map((r) => r.ready))} ms); goal within 2x the desktop's first frame`);
+      console.log(`  each load, from the page's start / from main: ${done.map((r) => `${r.page}/${r.page - r.main}`).join(', ')} ms`);
+    }
+    // A returning player: the same profile loaded again, twice (the browser has kept the compiled
+    // code; on a first visit most of the time after main is the functions' first compilation).
+    let again = null;
+    for (let i = 0; i < 2; ++i) {
+      await page.waitForTimeout(3000);
+      again = await firstFrame(page);
+    }
+    if (again && again.page !== null && again.main !== null)
+      console.log(`  a later visit: ${again.page} ms after the page began to load, ${again.page - again.main} ms after main`);
 
     // 4. Idle CPU on the main dialog: all of Chromium's processes.
     await page.waitForTimeout(5000);

@@ -35,7 +35,7 @@ struct WebGame {
     std::unique_ptr<App::ScreenApp> app;
     bool ended = false;
     bool firstFrame = false;
-    int frameRate = 0; // the rate the loop is timed for
+    int frameRate = 0; // the timer's rate, 0 while the loop follows animation frames
 };
 
 WebGame* g_game = nullptr;
@@ -73,13 +73,19 @@ void Frame(void* user) {
         End(*game);
         return;
     }
-    // The game's frame rate (lower behind the main dialog) as a whole number of the display's
-    // animation frames, taken as 60 a second.
+    // Below the display's rate (the main dialog) the loop wakes on a timer at the game's own
+    // rate: a page that asks for animation frames makes the browser produce 60 frames a second,
+    // drawn or not, which costs more than drawing the demonstration board. Playing, and in a
+    // hidden tab (where animation frames stop and the timer would still fire), animation frames.
     const int fps = Engine::Time::targetFrameRate();
-    if (fps != game->frameRate) {
-        game->frameRate = fps;
-        const int every = fps > 0 && fps < 60 ? (60 + fps / 2) / fps : 1;
-        emscripten_set_main_loop_timing(EM_TIMING_RAF, every);
+    const bool timer = fps > 0 && fps < 60 && !game->app->host().world().inBackground();
+    const int rate = timer ? fps : 0;
+    if (rate != game->frameRate) {
+        game->frameRate = rate;
+        if (timer)
+            emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 1000 / fps);
+        else
+            emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
     }
 }
 

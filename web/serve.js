@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Serves the browser build on 127.0.0.1 (only there): node web/serve.js [folder] [port].
 // Port 0 picks a free one; the address is printed on the first line. Answers are gzip-compressed
-// when the browser takes it, as a web server would send them.
+// when the browser takes it, as a web server would send them; the files are compressed before the
+// address is printed (as a server's precompressed files), so no first request waits for that.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -56,6 +57,18 @@ const server = http.createServer((req, res) => {
   res.writeHead(200, headers);
   res.end(req.method === 'HEAD' ? undefined : body);
 });
+
+// The served folder's own files (the build's page, code and data package), once.
+let names = [];
+try {
+  names = fs.readdirSync(root);
+} catch (e) { /* answers 404 until there is one */ }
+for (const name of names) {
+  const file = path.join(root, name);
+  try {
+    if (fs.statSync(file).isFile()) load(file);
+  } catch (e) { /* compressed on its first request */ }
+}
 
 server.listen(port, '127.0.0.1', () => {
   console.log(`http://127.0.0.1:${server.address().port}/`);

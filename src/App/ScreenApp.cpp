@@ -93,8 +93,15 @@ ScreenApp::ScreenApp(const CommandLineOptions& options) : _options(options) {
     // A window opens the sound output at the end of its first frame, once that frame is shown:
     // finding a driver can wait on the system for a tenth of a second, which the player would
     // see as a late window, not hear. A clip loaded before then opens it at once.
+#ifdef __EMSCRIPTEN__
+    // A page shows its canvas only once the frame's task has ended: the output opens a frame later.
+    constexpr int kShownAfter = 2;
+#else
+    constexpr int kShownAfter = 1;
+#endif
     auto hook = std::make_shared<int>(0);
-    *hook = FrameHooks::Add(FramePhase::EndOfFrame, [hook] {
+    *hook = FrameHooks::Add(FramePhase::EndOfFrame, [hook, frames = 0]() mutable {
+        if (++frames < kShownAfter) return;
         AudioDevice::Init();
         FrameHooks::Remove(*hook);
     });
