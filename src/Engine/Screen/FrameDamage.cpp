@@ -66,9 +66,22 @@ std::vector<PixelBox> FrameDamage::Update(const Frame& frame, std::vector<DrawRe
         std::sort(last.begin(), last.end());
         std::unordered_map<std::uint64_t, size_t> next; // hash -> its next unused place in last
         std::vector<char> taken(_records.size(), 0);
+        // A change, and where its call stood: in this frame's order, or (gone) in the last one's.
+        struct Change {
+            PixelBox box;
+            int now = -1, before = -1;
+        };
+        std::vector<Change> changes;
+        // Unchanged opaque calls, with their places in both frames.
+        struct Cover {
+            PixelBox opaque;
+            int now, before;
+        };
+        std::vector<Cover> covers;
         int previous = -1;
         bool reordered = false;
-        for (const DrawRecord& r : records) {
+        for (size_t n = 0; n < records.size(); ++n) {
+            const DrawRecord& r = records[n];
             auto [it, fresh] = next.try_emplace(r.hash, 0);
             if (fresh)
                 it->second = static_cast<size_t>(
@@ -80,12 +93,24 @@ std::vector<PixelBox> FrameDamage::Update(const Frame& frame, std::vector<DrawRe
                 taken[static_cast<size_t>(index)] = 1;
                 if (index < previous) reordered = true;
                 previous = index;
+                if (!r.opaque.empty() && r.opaque == _records[static_cast<size_t>(index)].opaque)
+                    covers.push_back({r.opaque, static_cast<int>(n), index});
             } else {
-                changed.push_back(r.box);
+                changes.push_back({r.box, static_cast<int>(n), -1});
             }
         }
         for (size_t i = 0; i < _records.size(); ++i)
-            if (!taken[i]) changed.push_back(_records[i].box);
+            if (!taken[i]) changes.push_back({_records[i].box, -1, static_cast<int>(i)});
+        auto inside = [](const PixelBox& b, const PixelBox& c) {
+            return b.x0 >= c.x0 && b.y0 >= c.y0 && b.x1 <= c.x1 && b.y1 <= c.y1;
+        };
+        for (const Change& c : changes) {
+            // Under a cover drawn after it in its own frame, a change showed in neither frame.
+            const bool hidden = std::any_of(covers.begin(), covers.end(), [&](const Cover& k) {
+                return (c.now >= 0 ? k.now > c.now : k.before > c.before) && inside(c.box, k.opaque);
+            });
+            if (!hidden) changed.push_back(c.box);
+        }
         if (reordered) changed.assign(1, whole);
     } else {
         changed.assign(1, whole);

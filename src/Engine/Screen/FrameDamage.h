@@ -41,10 +41,12 @@ struct PixelBox {
 };
 
 // One drawing call: the pixel box it may touch (already clipped to the clip rectangle and the
-// target) and a hash of everything that decides its pixels.
+// target), a hash of everything that decides its pixels, and the box whose pixels it replaces
+// whatever lies below (empty unless it is opaque there).
 struct DrawRecord {
     std::uint64_t hash = 0;
     PixelBox box;
+    PixelBox opaque;
 };
 
 class FrameDamage {
@@ -63,7 +65,8 @@ public:
 
     // Compares this frame's records with the last one's and keeps them for the next comparison.
     // Returns the boxes to draw again: none when the frame would look like the last, the whole
-    // target when the last picture cannot be relied on.
+    // target when the last picture cannot be relied on. A change wholly under an unchanged opaque
+    // call drawn after it (a board moving under a dialog's card) changes no pixel and is left out.
     std::vector<PixelBox> Update(const Frame& frame, std::vector<DrawRecord>& records);
     // The next Update draws everything (the kept picture was lost or spoilt).
     void Invalidate() { _valid = false; }

@@ -193,9 +193,21 @@ bool Renderer::Touches(float x0, float y0, float x1, float y1, PixelBox& out) co
     return !out.empty();
 }
 
-void Renderer::Record(FrameHash& call, const PixelBox& box) {
+void Renderer::Record(FrameHash& call, const PixelBox& box, const PixelBox& opaque) {
     call.Value(box); // the box also carries the clip
-    _recording->push_back(DrawRecord{call.value(), box});
+    _recording->push_back(DrawRecord{call.value(), box, opaque});
+}
+
+PixelBox Renderer::Covered(const SDL_FRect& r, int inset) const {
+    // Whole pixels inside the rectangle (a pixel short at each edge, where SDL's rounding of
+    // fractional positions may leave a pixel of what is below), within the clip and the target.
+    PixelBox limit = _clips.empty() ? PixelBox{0, 0, _width, _height} : _clipBox;
+    const int k = inset + 1;
+    PixelBox in{static_cast<int>(std::ceil(r.x)) + k, static_cast<int>(std::ceil(r.y)) + k,
+                static_cast<int>(std::floor(r.x + r.w)) - k, static_cast<int>(std::floor(r.y + r.h)) - k};
+    in = {std::max({in.x0, limit.x0, 0}), std::max({in.y0, limit.y0, 0}), std::min({in.x1, limit.x1, _width}),
+          std::min({in.y1, limit.y1, _height})};
+    return in.empty() ? PixelBox{} : in;
 }
 
 void Renderer::FillRect(const Rect& rect, Color color) {
@@ -208,7 +220,7 @@ void Renderer::FillRect(const Rect& rect, Color color) {
         h.Value(Call::Fill);
         h.Value(rect);
         h.Value(color);
-        Record(h, box);
+        Record(h, box, ColorByte(color.a) == 255 ? Covered(r, 0) : PixelBox{});
         return;
     }
     uint8_t a = ColorByte(color.a);
@@ -234,7 +246,16 @@ void Renderer::DrawTexture(Texture& texture, const RectInt* region, const Rect& 
             h.Value(tint);
             h.Value(region != nullptr);
             if (region) h.Value(*region);
-            Record(h, box);
+            PixelBox opaque;
+            if (ColorByte(tint.a) == 255) {
+                if (texture.isOpaque()) {
+                    opaque = Covered(n, 0);
+                } else if (!region && texture.opaqueInset() > 0 && dst.w == static_cast<float>(texture.width()) &&
+                           dst.h == static_cast<float>(texture.height())) {
+                    opaque = Covered(n, texture.opaqueInset());
+                }
+            }
+            Record(h, box, opaque);
             return;
         }
     }
@@ -257,8 +278,9 @@ void Renderer::DrawTexture(Texture& texture, const RectInt* region, const Rect& 
         return;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    int k = texture.opaqueInset();
     int w = texture.width(), h = texture.height();
+    // The core is a copy of its own: worth it for tiles and buttons, not a window-sized card.
+    int k = w <= 256 && h <= 256 ? texture.opaqueInset() : 0;
     bool oneToOne = !src && dst.w == static_cast<float>(w) && dst.h == static_cast<float>(h) &&
                     dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
     if (!solid || k == 0 || !oneToOne) {
@@ -302,7 +324,7 @@ void Renderer::DrawPainted(unsigned long long key, int x, int y, int width, int 
         h.Value(key);
         h.Value(dst);
         h.Value(tint);
-        Record(h, box);
+        Record(h, box, opaque && ColorByte(tint.a) == 255 ? Covered(n, 0) : PixelBox{});
         return;
     }
     if (!_painted || _paintedW < width || _paintedH < height) {

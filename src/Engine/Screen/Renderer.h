@@ -118,7 +118,8 @@ private:
     // The pixels a call drawing over this native box may touch, inside the clip and the target;
     // false when none (the call is skipped).
     bool Touches(float x0, float y0, float x1, float y1, PixelBox& out) const;
-    void Record(FrameHash& call, const PixelBox& box);
+    void Record(FrameHash& call, const PixelBox& box, const PixelBox& opaque = {});
+    PixelBox Covered(const SDL_FRect& r, int inset) const;
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;

@@ -137,16 +137,21 @@ void Texture::MeasureAlpha() {
         return true;
     };
     _opaque = opaqueInside(0);
-    if (_opaque || s->w > 256 || s->h > 256) return;
-    // Rounded tiles and buttons: opaque but for a thin rim. Worth it only when the core is large.
+    if (_opaque) return;
+    // Rounded tiles, buttons and cards: opaque but for a thin rim. Worth it only when the core is
+    // large. A large picture gets one full look (its core hides what is below it on screen).
+    const bool large = s->w > 256 || s->h > 256;
     int limit = std::min(s->w, s->h) / 4;
     for (int k = 1; k <= limit; ++k) {
         // The corners of the inset rectangle fail first on rounded shapes.
-        if (alphaAt(k, k) != 0xFF || alphaAt(s->w - 1 - k, s->h - 1 - k) != 0xFF) continue;
+        if (alphaAt(k, k) != 0xFF || alphaAt(s->w - 1 - k, s->h - 1 - k) != 0xFF || alphaAt(k, s->h - 1 - k) != 0xFF ||
+            alphaAt(s->w - 1 - k, k) != 0xFF)
+            continue;
         if (opaqueInside(k)) {
             _inset = k;
             return;
         }
+        if (large) return;
     }
 }
 

@@ -14,7 +14,11 @@ using namespace Engine;
 
 namespace {
 
-DrawRecord Rec(std::uint64_t hash, int x0, int y0, int x1, int y1) { return DrawRecord{hash, {x0, y0, x1, y1}}; }
+DrawRecord Rec(std::uint64_t hash, int x0, int y0, int x1, int y1) { return DrawRecord{hash, {x0, y0, x1, y1}, {}}; }
+// A call opaque over its whole box.
+DrawRecord Solid(std::uint64_t hash, int x0, int y0, int x1, int y1) {
+    return DrawRecord{hash, {x0, y0, x1, y1}, {x0, y0, x1, y1}};
+}
 
 bool Covers(const std::vector<PixelBox>& boxes, const PixelBox& b) {
     for (const PixelBox& o : boxes)
@@ -44,6 +48,38 @@ TEST(FrameDamage, FindsWhatChangedBetweenTwoFrames) {
         EXPECT_EQ(damage.Update(frame, first), std::vector<PixelBox>{whole})
             << c.what << ": a first frame is drawn whole";
         std::vector<DrawRecord> next = c.next;
+        EXPECT_EQ(damage.Update(frame, next), c.expected) << c.what;
+    }
+}
+
+// A board moving under a dialog's opaque card changes no pixel: nothing is drawn for it. The card
+// must come after the change in draw order, hold still, and cover the change entirely.
+TEST(FrameDamage, AChangeUnderAStillOpaqueCallDrawnAfterItIsLeftOut) {
+    const FrameDamage::Frame frame{200, 100, 1, Color::black(), true};
+    const DrawRecord back = Rec(1, 0, 0, 200, 100), tile = Rec(2, 50, 30, 60, 40), card = Solid(3, 40, 20, 120, 80);
+    struct Case {
+        const char* what;
+        std::vector<DrawRecord> first, next;
+        std::vector<PixelBox> expected;
+    } cases[] = {
+        {"moved under the card", {back, tile, card}, {back, Rec(4, 52, 30, 62, 40), card}, {}},
+        {"gone from under the card", {back, tile, card}, {back, card}, {}},
+        {"new under the card", {back, card}, {back, tile, card}, {}},
+        {"moved over the card", {back, card, tile}, {back, card, Rec(4, 52, 30, 62, 40)}, {{50, 30, 62, 40}}},
+        {"partly out from under it", {back, tile, card}, {back, Rec(4, 35, 30, 45, 40), card}, {{35, 30, 45, 40}}},
+        {"under a card that moved too",
+         {back, tile, card},
+         {back, Rec(4, 52, 30, 62, 40), Solid(5, 41, 20, 121, 80)},
+         {{40, 20, 121, 80}}},
+        {"under a see-through card",
+         {back, tile, Rec(3, 40, 20, 120, 80)},
+         {back, Rec(4, 52, 30, 62, 40), Rec(3, 40, 20, 120, 80)},
+         {{50, 30, 62, 40}}},
+    };
+    for (const Case& c : cases) {
+        FrameDamage damage;
+        std::vector<DrawRecord> first = c.first, next = c.next;
+        damage.Update(frame, first);
         EXPECT_EQ(damage.Update(frame, next), c.expected) << c.what;
     }
 }
