@@ -34,7 +34,7 @@ constexpr size_t kEmojiKept = 48;
 // An open font holds its face, its shaping tables and its cache of drawn glyphs (a third of a
 // megabyte for the text face; the colour emoji's glyphs are 64 KB each): a layout that tries
 // many sizes would keep twenty open. A few stay open; one unused for a while is closed.
-constexpr size_t kOpenFontsKept = 8;
+constexpr size_t kOpenFontsKept = 6;
 constexpr uint64_t kFontIdleMs = 2000;
 
 struct KindInfo {

@@ -166,7 +166,7 @@ public:
     // Once a frame: kept copies not drawn for a while go (a closed dialog's card, the last
     // level's tile size); they are made again when next drawn.
     static void EndFrame();
-    static constexpr std::uint64_t kIdleCopyFrames = 120;
+    static constexpr std::uint64_t kIdleCopyFrames = 60;
     // Kept copies of all sprites, in bytes.
     static std::size_t keptCopyBytes();
 
