@@ -136,6 +136,13 @@ void Texture::MeasureAlpha() {
                 if (alphaAt(x, y) != 0xFF) return false;
         return true;
     };
+    if (s->w <= 64) {
+        _rowsUniform = true;
+        for (int y = 0; y < s->h && _rowsUniform; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            _rowsUniform = std::all_of(row, row + s->w, [&](uint32_t p) { return p == row[0]; });
+        }
+    }
     _opaque = opaqueInside(0);
     if (_opaque) return;
     // Rounded tiles, buttons and cards: opaque but for a thin rim. Worth it only when the core is
@@ -444,6 +451,20 @@ std::shared_ptr<Texture> Sprite::Sliced(int width, int height, int left, int rig
 bool Sprite::PaintScaled(SDL_Surface* into) const {
     if (!into || _region.w <= 0 || _region.h <= 0) return false;
     SDL_Rect src{_region.x, _region.y, _region.w, _region.h};
+    if (_texture->rowsUniform() && into->w > _region.w && into->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        // A vertical gradient stretched to a window: the rows as SDL stretches them (a blend of
+        // equal pixels is that pixel, so the width changes nothing), each then filled across.
+        SurfacePtr column(SDL_CreateRGBSurfaceWithFormat(0, _region.w, into->h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (column && SDL_SoftStretchLinear(_texture->surface(), &src, column.get(), nullptr) == 0) {
+            for (int y = 0; y < into->h; ++y) {
+                const uint32_t colour =
+                    *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(column->pixels) + y * column->pitch);
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(into->pixels) + y * into->pitch);
+                std::fill_n(row, into->w, colour);
+            }
+            return true;
+        }
+    }
     return SDL_SoftStretchLinear(_texture->surface(), &src, into, nullptr) == 0;
 }
 

@@ -48,6 +48,8 @@ public:
     size_t byteSize() const;
     // No pixel has any transparency: drawn without blending.
     bool isOpaque() const { return _opaque; }
+    // Every row one colour (a vertical gradient): stretching it needs one pixel per row.
+    bool rowsUniform() const { return _rowsUniform; }
     // Inset (pixels from every edge) inside which the picture is fully opaque; 0 when there is
     // no useful opaque core. Lets the renderer copy the core and blend only the edges.
     int opaqueInset() const { return _inset; }
@@ -72,6 +74,7 @@ private:
     int _w = 1, _h = 1;
     std::uint64_t _serial = 0;
     bool _opaque = false;
+    bool _rowsUniform = false;
     int _inset = 0;
     std::unique_ptr<Texture> _core;
     SDL_Texture* _texture = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -409,6 +410,32 @@ TEST(Sprites, KeptCopiesNotDrawnForAWhileGo) {
     EXPECT_TRUE(idleCopy.expired()) << "freed, not only forgotten";
     EXPECT_EQ(Sprite::keptCopyBytes(), before + 50 * 50 * 4);
     EXPECT_TRUE(idle->Scaled(40, 40)) << "made again when asked for";
+}
+
+// A vertical gradient (the window's backdrop) is stretched a row at a time: the very pixels SDL's
+// own stretch gives, at a fraction of its work.
+TEST(Sprites, AGradientStretchedARowAtATimeMatchesSdlsStretch) {
+    auto gradient = Sprite::Draw(
+        4, 256,
+        [](Pixmap& p) {
+            for (int y = 0; y < 256; ++y) p.FillRect(0, y, 4, 1, Color(0.1f, y / 255.0f, 0.3f, 0.5f + y / 512.0f));
+        },
+        "gradient");
+    ASSERT_TRUE(gradient->GetTexture()->rowsUniform());
+    for (auto [w, h] : {std::pair{1280, 720}, {333, 77}, {5, 1000}, {720, 1280}}) {
+        SurfacePtr fast(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        SurfacePtr sdl(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        ASSERT_TRUE(gradient->PaintScaled(fast.get()));
+        ASSERT_EQ(SDL_SoftStretchLinear(gradient->GetTexture()->surface(), nullptr, sdl.get(), nullptr), 0);
+        for (int y = 0; y < h; ++y)
+            ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(fast->pixels) + y * fast->pitch,
+                                  static_cast<uint8_t*>(sdl->pixels) + y * sdl->pitch, static_cast<size_t>(w) * 4),
+                      0)
+                << w << "x" << h << " row " << y;
+    }
+    auto stripes = Sprite::Draw(
+        4, 4, [](Pixmap& p) { p.FillRect(0, 0, 2, 4, Color::red()); }, "stripes");
+    EXPECT_FALSE(stripes->GetTexture()->rowsUniform());
 }
 
 TEST(Sprites, ASlicedCopyKeepsItsEdgesStretchesTheRestAndIsKept) {
