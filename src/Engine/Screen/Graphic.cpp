@@ -130,6 +130,15 @@ void Image::Draw(DrawContext& c) {
     if (whole && (w != src.w || h != src.h) && w > 0 && h > 0) {
         // Whole pixels either way, so the copy and the scaled draw give the same picture.
         const Rect at(std::round(dst.x), std::round(dst.y), float(w), float(h));
+        // A window's backdrop gradient: its rows filled straight, no window-sized copy kept.
+        if (color == Color::white()) {
+            const std::vector<uint32_t>& rows = sprite->RowColours(h);
+            if (!rows.empty()) {
+                c.renderer.DrawRows(ShapeKey(*sprite, w, h, -2, -2, -2, -2), static_cast<int>(at.x),
+                                    static_cast<int>(at.y), w, rows);
+                return;
+            }
+        }
         if (auto scaled = sprite->ScaledForDrawing(w, h, KeepsSize(c))) {
             c.renderer.DrawTexture(*scaled, nullptr, at, color);
         } else {

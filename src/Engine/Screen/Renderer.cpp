@@ -33,7 +33,7 @@ const uint32_t* Row(const SDL_Surface* s, int y) {
 }
 SDL_Color ToSdl(Color c) { return SDL_Color{ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)}; }
 
-enum class Call : uint8_t { Fill, Texture, Triangles, Painted };
+enum class Call : uint8_t { Fill, Texture, Triangles, Painted, Rows };
 } // namespace
 
 Rect Intersect(const Rect& a, const Rect& o) {
@@ -355,6 +355,34 @@ void Renderer::DrawPainted(unsigned long long key, int x, int y, int width, int 
     SDL_SetTextureAlphaMod(_painted, a);
     SDL_SetTextureBlendMode(_painted, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(_renderer, _painted, &area, &n);
+}
+
+void Renderer::DrawRows(unsigned long long key, int x, int y, int width, const std::vector<uint32_t>& colours) {
+    const int height = static_cast<int>(colours.size());
+    if (isClipEmpty() || width <= 0 || height <= 0) return;
+    const Rect dst(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height));
+    SDL_FRect n = ToNative(dst);
+    PixelBox box;
+    if (!Touches(n.x, n.y, n.x + n.w, n.y + n.h, box)) return;
+    if (_recording) {
+        FrameHash h;
+        h.Value(Call::Rows);
+        h.Value(key);
+        h.Value(dst);
+        Record(h, box, Covered(n, 0));
+        return;
+    }
+    // Only the rows inside the clip: a redrawn box costs its own rows.
+    const PixelBox limit = _clips.empty() ? PixelBox{0, 0, _width, _height} : _clipBox;
+    const int top = static_cast<int>(n.y);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    for (int r = std::max(0, limit.y0 - top); r < height && top + r < limit.y1; ++r) {
+        const uint32_t c = colours[static_cast<size_t>(r)];
+        SDL_SetRenderDrawColor(_renderer, static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                               static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 24));
+        SDL_Rect row{x, top + r, width, 1};
+        SDL_RenderFillRect(_renderer, &row);
+    }
 }
 
 void Renderer::DrawTriangles(const std::vector<Vertex>& vertices, Texture* texture) {

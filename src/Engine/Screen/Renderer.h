@@ -73,6 +73,10 @@ public:
     // transparency. paint gets a 32-bit ARGB surface of that size and returns false on failure.
     void DrawPainted(unsigned long long key, int x, int y, int width, int height, bool opaque, Color tint,
                      const std::function<bool(SDL_Surface*)>& paint);
+    // Rows of one colour each (0xAARRGGBB, every one opaque), from the top row down, filling
+    // width x colours.size() at (x, y) in world coordinates: a vertical gradient drawn straight,
+    // with no picture of the window's size kept for it. `key` as for DrawPainted.
+    void DrawRows(unsigned long long key, int x, int y, int width, const std::vector<uint32_t>& colours);
     // Triangles in world coordinates, textured when a texture is given.
     void DrawTriangles(const std::vector<Vertex>& vertices, Texture* texture = nullptr);
 

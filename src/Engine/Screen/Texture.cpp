@@ -468,6 +468,20 @@ bool Sprite::PaintScaled(SDL_Surface* into) const {
     return SDL_SoftStretchLinear(_texture->surface(), &src, into, nullptr) == 0;
 }
 
+const std::vector<uint32_t>& Sprite::RowColours(int height) const {
+    static const std::vector<uint32_t> none;
+    if (!_texture->rowsUniform() || !_texture->isOpaque() || height <= 0 || height > 4096) return none;
+    if (static_cast<int>(_rows.size()) == height) return _rows;
+    _rows.clear();
+    SurfacePtr column(SDL_CreateRGBSurfaceWithFormat(0, _region.w, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Rect src{_region.x, _region.y, _region.w, _region.h};
+    if (!column || SDL_SoftStretchLinear(_texture->surface(), &src, column.get(), nullptr) != 0) return none;
+    for (int y = 0; y < height; ++y)
+        _rows.push_back(
+            *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(column->pixels) + y * column->pitch));
+    return _rows;
+}
+
 bool Sprite::PaintSliced(SDL_Surface* into, int left, int right, int top, int bottom) const {
     if (!into || _region.w <= 0 || _region.h <= 0) return false;
     const int width = into->w, height = into->h;

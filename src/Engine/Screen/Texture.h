@@ -158,6 +158,10 @@ public:
     bool PaintScaled(SDL_Surface* into) const;
     bool PaintSliced(SDL_Surface* into, int left, int right, int top, int bottom) const;
 
+    // For drawing a vertical gradient (rowsUniform, every pixel opaque) at `height` rows: each
+    // row's colour as SDL's stretch gives it; empty for any other picture.
+    const std::vector<uint32_t>& RowColours(int height) const;
+
     // For drawing: the kept copy of that shape, or one made and kept now when the same shape
     // was asked for before (the picture rests at that size). nullptr the first time, and for any
     // scale other than 1 (passing: keep false): the caller then draws the picture with a scaled
@@ -194,6 +198,7 @@ private:
     mutable std::vector<ScaledCopy> _scaled;
     mutable std::vector<ScaledCopy> _seenOnce; // shapes only, the last few
     mutable uint64_t _uses = 0;
+    mutable std::vector<uint32_t> _rows; // RowColours' last answer
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

@@ -438,6 +438,36 @@ TEST(Sprites, AGradientStretchedARowAtATimeMatchesSdlsStretch) {
     EXPECT_FALSE(stripes->GetTexture()->rowsUniform());
 }
 
+// The backdrop's rows filled straight give the picture its stretched copy would, also when only
+// a box of it is drawn again; a picture with any transparency has no rows to give.
+TEST(Sprites, AnOpaqueGradientsRowsDrawLikeItsStretchedCopy) {
+    auto gradient = Sprite::Draw(
+        4, 256,
+        [](Pixmap& p) {
+            for (int y = 0; y < 256; ++y) p.FillRect(0, y, 4, 1, Color(0.1f, y / 255.0f, 0.3f, 1));
+        },
+        "gradient");
+    const int w = 300, h = 200;
+    ASSERT_EQ(gradient->RowColours(h).size(), static_cast<size_t>(h));
+    auto rows = Renderer::CreateOffscreen(w, h), copy = Renderer::CreateOffscreen(w, h);
+    ASSERT_TRUE(rows && copy);
+    for (Renderer* r : {rows.get(), copy.get()}) r->Clear(kBg);
+    rows->DrawRows(1, 0, 0, w, gradient->RowColours(h));
+    copy->DrawTexture(*gradient->Scaled(w, h), nullptr, Rect(0, 0, w, h), Color::white());
+    // A box of it again, over a red fill, as a partial redraw does.
+    rows->FillRect(Rect(0, 0, w, h), kRed);
+    rows->BeginArea({40, 30, 90, 170}, kBg);
+    rows->DrawRows(1, 0, 0, w, gradient->RowColours(h));
+    rows->EndArea();
+    auto a = rows->ReadPixels(), b = copy->ReadPixels();
+    for (int y = 30; y < 170; ++y)
+        for (int x = 40; x < 90; x += 7) ASSERT_EQ(Px(a.get(), x, y), Px(b.get(), x, y)) << x << "," << y;
+    EXPECT_GT(At(a.get(), 10, 10).r, 200) << "outside the box it stays as it was";
+    auto seeThrough = Sprite::Draw(
+        4, 4, [](Pixmap& p) { p.Fill(Color(1, 1, 1, 0.5f)); }, "see-through");
+    EXPECT_TRUE(seeThrough->RowColours(10).empty());
+}
+
 TEST(Sprites, ASlicedCopyKeepsItsEdgesStretchesTheRestAndIsKept) {
     // Corners red, edges green, middle blue, each part 3 pixels wide.
     auto panel = Sprite::Draw(

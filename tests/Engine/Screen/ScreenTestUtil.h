@@ -11,6 +11,7 @@ namespace ScreenTest {
 
 struct Rgba {
     int r, g, b, a;
+    bool operator==(const Rgba&) const = default;
 };
 
 // Pixel of an ARGB8888 surface in its own rows (top-left origin).
