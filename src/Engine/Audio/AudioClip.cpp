@@ -49,15 +49,18 @@ Mix_Chunk* DecodeFile(const std::string& path) {
     return chunk;
 }
 
+// A little-endian number of n bytes.
+std::uint64_t Le(const std::uint8_t* b, int n) {
+    std::uint64_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = (v << 8) | b[i];
+    return v;
+}
+
 // Frames and rate of a PCM WAV file from its header alone; false when it is not one (the
-// file is then decoded to learn its length).
+// file is then decoded to learn its length). Reads from where f stands; leaves f open.
 bool ReadWavHeader(SDL_RWops* f, std::uint64_t& frames, std::uint32_t& rate) {
     if (f == nullptr) return false;
-    auto le = [](const std::uint8_t* b, int n) {
-        std::uint32_t v = 0;
-        for (int i = n - 1; i >= 0; --i) v = (v << 8) | b[i];
-        return v;
-    };
+    auto le = [](const std::uint8_t* b, int n) { return static_cast<std::uint32_t>(Le(b, n)); };
     std::uint8_t head[12];
     bool ok = SDL_RWread(f, head, 1, 12) == 12 && std::equal(head, head + 4, "RIFF") &&
               std::equal(head + 8, head + 12, "WAVE");
@@ -96,19 +99,12 @@ bool ReadWavHeader(SDL_RWops* f, std::uint64_t& frames, std::uint32_t& rate) {
             ok = false;
         }
     }
-    SDL_RWclose(f);
     return ok && frames > 0;
-}
-
-std::uint64_t Le(const std::uint8_t* b, int n) {
-    std::uint64_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = (v << 8) | b[i];
-    return v;
 }
 
 // Frames and rate of an Ogg Vorbis file without decoding it: the rate from the identification
 // header on its first page, the frames from the granule position of the stream's last page.
-// False when it is not one (or its end is damaged).
+// False when it is not one (or its end is damaged). Reads from where f stands; leaves f open.
 bool ReadOggVorbisHeader(SDL_RWops* f, std::uint64_t& frames, std::uint32_t& rate) {
     if (f == nullptr) return false;
     frames = 0;
@@ -130,7 +126,6 @@ bool ReadOggVorbisHeader(SDL_RWops* f, std::uint64_t& frames, std::uint32_t& rat
         tail.resize(static_cast<std::size_t>(size - tailStart));
         if (SDL_RWread(f, tail.data(), 1, tail.size()) != tail.size()) tail.clear();
     }
-    SDL_RWclose(f);
     if (!ok || tail.size() < 27) return false;
     for (std::size_t at = tail.size() - 27 + 1; at-- > 0;) {
         const std::uint8_t* page = tail.data() + at;
@@ -144,13 +139,14 @@ bool ReadOggVorbisHeader(SDL_RWops* f, std::uint64_t& frames, std::uint32_t& rat
     return frames > 0;
 }
 
-bool ReadWavHeader(const std::string& path, std::uint64_t& frames, std::uint32_t& rate) {
-    return ReadWavHeader(SDL_RWFromFile(path.c_str(), "rb"), frames, rate);
-}
-
-// A WAV or Ogg Vorbis file's length from its headers alone.
+// A WAV or Ogg Vorbis file's length from its headers alone, the file opened once.
 bool ReadLength(const std::string& path, std::uint64_t& frames, std::uint32_t& rate) {
-    return ReadWavHeader(path, frames, rate) || ReadOggVorbisHeader(SDL_RWFromFile(path.c_str(), "rb"), frames, rate);
+    SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    const bool known =
+        ReadWavHeader(f, frames, rate) || (SDL_RWseek(f, 0, RW_SEEK_SET) == 0 && ReadOggVorbisHeader(f, frames, rate));
+    SDL_RWclose(f);
+    return known;
 }
 
 // The output is not open yet (a window opens it after its first frame is shown): a WAV's
@@ -275,7 +271,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(const std::string& name, co
     if (Deferrable()) {
         std::uint64_t frames = 0;
         std::uint32_t rate = 0;
-        if (ReadWavHeader(SDL_RWFromConstMem(data, static_cast<int>(size)), frames, rate)) {
+        SDL_RWops* memory = SDL_RWFromConstMem(data, static_cast<int>(size));
+        const bool wav = ReadWavHeader(memory, frames, rate);
+        if (memory) SDL_RWclose(memory);
+        if (wav) {
             std::shared_ptr<AudioClip> clip(new AudioClip(name, nullptr));
             clip->_length = static_cast<double>(frames) / rate;
             clip->_frames = static_cast<std::size_t>(std::llround(clip->_length * RateOrRequested()));

@@ -183,11 +183,13 @@ void Renderer::EndArea() {
     ApplyClip();
 }
 
+PixelBox Renderer::ClipBox() const { return _clips.empty() ? PixelBox{0, 0, _width, _height} : _clipBox; }
+
 bool Renderer::Touches(float x0, float y0, float x1, float y1, PixelBox& out) const {
     // A pixel of margin: SDL rounds fractional positions its own way, and filtering bleeds.
     out = {static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
            static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
-    PixelBox limit = _clips.empty() ? PixelBox{0, 0, _width, _height} : _clipBox;
+    const PixelBox limit = ClipBox();
     out = {std::max({out.x0, limit.x0, 0}), std::max({out.y0, limit.y0, 0}), std::min({out.x1, limit.x1, _width}),
            std::min({out.y1, limit.y1, _height})};
     return !out.empty();
@@ -201,7 +203,7 @@ void Renderer::Record(FrameHash& call, const PixelBox& box, const PixelBox& opaq
 PixelBox Renderer::Covered(const SDL_FRect& r, int inset) const {
     // Whole pixels inside the rectangle (a pixel short at each edge, where SDL's rounding of
     // fractional positions may leave a pixel of what is below), within the clip and the target.
-    PixelBox limit = _clips.empty() ? PixelBox{0, 0, _width, _height} : _clipBox;
+    const PixelBox limit = ClipBox();
     const int k = inset + 1;
     PixelBox in{static_cast<int>(std::ceil(r.x)) + k, static_cast<int>(std::ceil(r.y)) + k,
                 static_cast<int>(std::floor(r.x + r.w)) - k, static_cast<int>(std::floor(r.y + r.h)) - k};
@@ -373,7 +375,7 @@ void Renderer::DrawRows(unsigned long long key, int x, int y, int width, const s
         return;
     }
     // Only the rows inside the clip: a redrawn box costs its own rows.
-    const PixelBox limit = _clips.empty() ? PixelBox{0, 0, _width, _height} : _clipBox;
+    const PixelBox limit = ClipBox();
     const int top = static_cast<int>(n.y);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     for (int r = std::max(0, limit.y0 - top); r < height && top + r < limit.y1; ++r) {

@@ -124,6 +124,8 @@ private:
     bool Touches(float x0, float y0, float x1, float y1, PixelBox& out) const;
     void Record(FrameHash& call, const PixelBox& box, const PixelBox& opaque = {});
     PixelBox Covered(const SDL_FRect& r, int inset) const;
+    // The pixels drawing may touch now: the clip's, or the whole target.
+    PixelBox ClipBox() const;
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;

@@ -448,22 +448,32 @@ std::shared_ptr<Texture> Sprite::Sliced(int width, int height, int left, int rig
     return Keep(std::move(copy), keep);
 }
 
+namespace {
+// Each row's colour of a picture whose rows are one colour each (a vertical gradient), stretched
+// to `height` rows as SDL stretches it: a blend of equal pixels is that pixel, so the width
+// changes nothing and one column says it all.
+bool StretchedRows(SDL_Surface* from, const SDL_Rect& src, int height, std::vector<uint32_t>& rows) {
+    rows.clear();
+    SurfacePtr column(SDL_CreateRGBSurfaceWithFormat(0, src.w, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Rect region = src;
+    if (!column || SDL_SoftStretchLinear(from, &region, column.get(), nullptr) != 0) return false;
+    for (int y = 0; y < height; ++y)
+        rows.push_back(
+            *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(column->pixels) + y * column->pitch));
+    return true;
+}
+} // namespace
+
 bool Sprite::PaintScaled(SDL_Surface* into) const {
     if (!into || _region.w <= 0 || _region.h <= 0) return false;
     SDL_Rect src{_region.x, _region.y, _region.w, _region.h};
-    if (_texture->rowsUniform() && into->w > _region.w && into->format->format == SDL_PIXELFORMAT_ARGB8888) {
-        // A vertical gradient stretched to a window: the rows as SDL stretches them (a blend of
-        // equal pixels is that pixel, so the width changes nothing), each then filled across.
-        SurfacePtr column(SDL_CreateRGBSurfaceWithFormat(0, _region.w, into->h, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (column && SDL_SoftStretchLinear(_texture->surface(), &src, column.get(), nullptr) == 0) {
-            for (int y = 0; y < into->h; ++y) {
-                const uint32_t colour =
-                    *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(column->pixels) + y * column->pitch);
-                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(into->pixels) + y * into->pitch);
-                std::fill_n(row, into->w, colour);
-            }
-            return true;
-        }
+    std::vector<uint32_t> rows;
+    if (_texture->rowsUniform() && into->w > _region.w && into->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+        StretchedRows(_texture->surface(), src, into->h, rows)) {
+        for (int y = 0; y < into->h; ++y)
+            std::fill_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(into->pixels) + y * into->pitch), into->w,
+                        rows[static_cast<size_t>(y)]);
+        return true;
     }
     return SDL_SoftStretchLinear(_texture->surface(), &src, into, nullptr) == 0;
 }
@@ -472,14 +482,8 @@ const std::vector<uint32_t>& Sprite::RowColours(int height) const {
     static const std::vector<uint32_t> none;
     if (!_texture->rowsUniform() || !_texture->isOpaque() || height <= 0 || height > 4096) return none;
     if (static_cast<int>(_rows.size()) == height) return _rows;
-    _rows.clear();
-    SurfacePtr column(SDL_CreateRGBSurfaceWithFormat(0, _region.w, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    SDL_Rect src{_region.x, _region.y, _region.w, _region.h};
-    if (!column || SDL_SoftStretchLinear(_texture->surface(), &src, column.get(), nullptr) != 0) return none;
-    for (int y = 0; y < height; ++y)
-        _rows.push_back(
-            *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(column->pixels) + y * column->pitch));
-    return _rows;
+    const SDL_Rect src{_region.x, _region.y, _region.w, _region.h};
+    return StretchedRows(_texture->surface(), src, height, _rows) ? _rows : none;
 }
 
 bool Sprite::PaintSliced(SDL_Surface* into, int left, int right, int top, int bottom) const {
