@@ -37,6 +37,38 @@ bool CellRect(Coord c, Engine::Rect& out) {
     out = cell->gameObject()->rectTransform().worldRect();
     return out.w > 0 && out.h > 0;
 }
+
+// Left and Right: the tile before or after this cell in reading order.
+Coord StepInReadingOrder(Coord from, const Engine::Rect& fromRect, bool forward) {
+    const Engine::Vector2 c = fromRect.center();
+    const float cell = std::min(fromRect.w, fromRect.h);
+    GridData& grid = GridData::Instance();
+    // Each tile's place in reading order as seen from here: rows down the screen, then along the row.
+    Coord best = from;
+    int bestRow = 0;
+    float bestAlong = 0;
+    for (int x = 0; x < grid.Cells.Width(); ++x)
+        for (int y = 0; y < grid.Cells.Height(); ++y) {
+            if (Coord{x, y} == from) continue;
+            CellObject* tile = ShownTile({x, y});
+            if (!tile) continue;
+            const Engine::Vector2 p = tile->gameObject()->rectTransform().worldRect().center();
+            const int row = static_cast<int>(std::lround((c.y - p.y) / cell));
+            const float along = p.x - c.x;
+            if (row == 0 && std::fabs(along) < cell * 0.25f) continue;
+            const bool after = row > 0 || (row == 0 && along > 0);
+            if (after != forward) continue;
+            // Right takes the first tile after this one, Left the last one before it.
+            const bool nearer = forward ? (row < bestRow || (row == bestRow && along < bestAlong))
+                                        : (row > bestRow || (row == bestRow && along > bestAlong));
+            if (best == from || nearer) {
+                best = {x, y};
+                bestRow = row;
+                bestAlong = along;
+            }
+        }
+    return best;
+}
 } // namespace
 
 void BoardFocus::Awake() { _ring = std::make_unique<Engine::FocusRing>("BoardFocusRing", RingSortingOrder); }
@@ -67,11 +99,10 @@ Coord BoardFocus::FirstTile() {
 Coord BoardFocus::Step(Coord from, Direction direction) {
     Engine::Rect fromRect;
     if (!CellRect(from, fromRect)) return FirstTile();
+    if (direction == Direction::Left || direction == Direction::Right)
+        return StepInReadingOrder(from, fromRect, direction == Direction::Right);
     const Engine::Vector2 c = fromRect.center();
-    const Engine::Vector2 d = direction == Direction::Up     ? Engine::Vector2{0, 1}
-                              : direction == Direction::Down ? Engine::Vector2{0, -1}
-                              : direction == Direction::Left ? Engine::Vector2{-1, 0}
-                                                             : Engine::Vector2{1, 0};
+    const Engine::Vector2 d = direction == Direction::Up ? Engine::Vector2{0, 1} : Engine::Vector2{0, -1};
     const float cell = std::min(fromRect.w, fromRect.h);
     GridData& grid = GridData::Instance();
     Coord best = from;
@@ -87,7 +118,7 @@ Coord BoardFocus::Step(Coord from, Direction direction) {
             if (along < cell * 0.25f) continue;
             const float across = std::fabs((p.x - c.x) * d.y - (p.y - c.y) * d.x);
             const bool inLine = across < cell * 0.5f;
-            // The same row or column wins, nearest first; otherwise straight ahead beats off to the side.
+            // The same column wins, nearest first; otherwise straight ahead beats off to the side.
             const float score = inLine ? along : along + 2 * across;
             if (best == from || (inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
                 best = {x, y};

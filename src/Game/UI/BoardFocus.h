@@ -25,8 +25,11 @@ public:
     bool isRingShown() const { return _ring && _ring->isShown(); }
     // The first shown tile in reading order (top row first, left to right on screen).
     static Coord FirstTile();
-    // Where the ring goes from a cell when that direction is pressed: the nearest shown tile that
-    // way in the same row or column, else the nearest one that way at all; from itself when none.
+    // Where the ring goes from a cell when that direction is pressed; from itself when none.
+    // Up and Down: the nearest shown tile that way in the same column, else the nearest one that
+    // way at all. Left and Right: the tile before or after it in reading order, so along the row
+    // and past its end on to the next row's first tile (the row above's last one). Every tile can
+    // be reached: a choice by nearness alone could leave one that is never the nearest one any way.
     static Coord Step(Coord from, Direction direction);
 
 protected:
