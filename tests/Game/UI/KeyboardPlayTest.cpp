@@ -16,6 +16,7 @@
 #include "Engine/Screen/FocusNavigator.h"
 #include "Engine/Screen/Input.h"
 #include "Engine/Services/KeyValueStore.h"
+#include "Engine/Services/Random.h"
 #include "Game/Common/EventDefines.h"
 #include "Game/Common/GameData.h"
 #include "Game/Configs/GameSetting.h"
@@ -44,6 +45,8 @@ protected:
         // No ads: a full-screen ad has keys of its own, tested with the ads.
         Platform::Ads::AdsSettings::Current().fill = 0;
         window->SetDrawing(false);
+        // The same boards every run: a failure here can be played again.
+        Engine::Random::InitState(1);
     }
 
     void Start(bool howToPlay = false) {
