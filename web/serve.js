@@ -3,7 +3,10 @@
 // Port 0 picks a free one; the address is printed on the first line. Answers are gzip-compressed
 // when the browser takes it, as a web server would send them; the files are compressed before the
 // address is printed (as a server's precompressed files), so no first request waits for that.
+// Each answer carries an ETag: a later visit revalidates (304) instead of downloading the game
+// again, and the browser keeps its compiled code for a wasm it did not have to fetch anew.
 'use strict';
+const crypto = require('crypto');
 const http = require('http');
 const fs = require('fs');
 const path = require('path');
@@ -22,7 +25,8 @@ function load(file) {
   const hit = cache.get(file);
   if (hit && hit.mtime === stat.mtimeMs) return hit;
   const raw = fs.readFileSync(file);
-  const entry = { mtime: stat.mtimeMs, raw, gz: zlib.gzipSync(raw, { level: 9 }) };
+  const etag = '"' + crypto.createHash('sha256').update(raw).digest('base64url').slice(0, 22) + '"';
+  const entry = { mtime: stat.mtimeMs, raw, gz: zlib.gzipSync(raw, { level: 9 }), etag };
   cache.set(file, entry);
   return entry;
 }
@@ -49,8 +53,17 @@ const server = http.createServer((req, res) => {
     res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
     return;
   }
-  const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
   const gzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+  // The compressed and the plain answer are different bodies, so different tags.
+  const etag = gzip ? entry.etag.replace(/"$/, '-gz"') : entry.etag;
+  // no-cache: always asked again, so a new build is seen at once.
+  const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+    ETag: etag, Vary: 'Accept-Encoding' };
+  const match = (req.headers['if-none-match'] || '').split(',').map((t) => t.trim().replace(/^W\//, ''));
+  if (match.includes(etag) || match.includes('*')) {
+    res.writeHead(304, headers).end();
+    return;
+  }
   const body = gzip ? entry.gz : entry.raw;
   if (gzip) headers['Content-Encoding'] = 'gzip';
   headers['Content-Length'] = body.length;
