@@ -101,4 +101,5 @@ test-web: web
 # WEB_SHOTS=docs/web, its screenshots.
 bench-web: web
 	@scripts/test-web --prepare
-	node bench/web-figures.js build/web $(if $(WEB_SHOTS),--shots $(WEB_SHOTS))
+	@NODE_PATH=$${NODE_PATH:-/usr/share/nodejs} cmake --build build/web-work/cmake --target velk_floor >/dev/null
+	node bench/web-figures.js build/web --floor build/web-work/cmake $(if $(WEB_SHOTS),--shots $(WEB_SHOTS))

@@ -2,11 +2,12 @@
 // The browser build's figures from one run in Debian's Chromium (headless, real time):
 //   1. download size, gzip-compressed as the server sends it (goal: at most 8 MB)
 //   2. first frame after the page starts loading and after main, median of FIRST_RUNS (3) cold
-//      loads (goal: within 2x the desktop's first frame)
+//      loads (goal: within 2x the desktop's first frame), beside the browser's floor: the floor
+//      program (bench/floor) built for the page, with --floor DIR (the folder holding velk_floor.js)
 //   3. frames a second in play (goal: 60)
 //   4. CPU of Chromium's processes, all of them, idle on the main dialog (goal: at most 5 % of a core)
 // With --shots DIR it also saves the main dialog and play in landscape and portrait.
-// Usage: node bench/web-figures.js [build/web] [--shots docs/web]   (make bench-web)
+// Usage: node bench/web-figures.js [build/web] [--shots docs/web] [--floor DIR]   (make bench-web)
 'use strict';
 const { execFileSync, spawn } = require('child_process');
 const fs = require('fs');
@@ -18,6 +19,8 @@ const { chromium } = require(path.join(__dirname, '..', 'web', 'test', 'node_mod
 const argv = process.argv.slice(2);
 const shotsAt = argv.indexOf('--shots');
 const shots = shotsAt >= 0 ? path.resolve(argv.splice(shotsAt, 2)[1]) : null;
+const floorAt = argv.indexOf('--floor');
+const floorDir = floorAt >= 0 ? path.resolve(argv.splice(floorAt, 2)[1]) : null;
 const site = path.resolve(argv[0] || 'build/web');
 const IDLE_SECONDS = Number(process.env.IDLE_SECONDS || 10);
 const FIRST_RUNS = Math.max(1, Number(process.env.FIRST_RUNS || 3));
@@ -62,9 +65,23 @@ async function main() {
   }
   console.log(`download: ${(gz / 1e6).toFixed(2)} MB compressed (${(raw / 1e6).toFixed(2)} MB as files); goal <= 8 MB`);
 
-  const server = spawn(process.execPath, [path.join(__dirname, '..', 'web', 'serve.js'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const url = await new Promise((resolve) => server.stdout.once('data', (d) => resolve(d.toString().trim())));
-  process.on('exit', () => server.kill());
+  const serve = async (folder) => {
+    const child = spawn(process.execPath, [path.join(__dirname, '..', 'web', 'serve.js'), folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    process.on('exit', () => child.kill());
+    return { child, url: await new Promise((resolve) => child.stdout.once('data', (d) => resolve(d.toString().trim()))) };
+  };
+  const { child: server, url } = await serve(site);
+  // The floor's page: the game's own page, loading the floor program instead (no data package).
+  let floorUrl = null;
+  if (floorDir) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velk-floor-'));
+    for (const f of ['velk_floor.js', 'velk_floor.wasm']) fs.copyFileSync(path.join(floorDir, f), path.join(dir, f));
+    const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8').replace(/src="velk\.js"/, 'src="velk_floor.js"')
+      .replace(/href="velk\.wasm"/, 'href="velk_floor.wasm"').replace(/<link rel="preload" href="velk\.data"[^>]*>\n?/, '');
+    fs.writeFileSync(path.join(dir, 'index.html'), html);
+    floorUrl = (await serve(dir)).url;
+    process.on('exit', () => fs.rmSync(dir, { recursive: true, force: true }));
+  }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velk-bench-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
@@ -88,24 +105,26 @@ async function main() {
     // store). Counted when the task that drew it ends, which is when the browser can show it:
     // from the page's start (the figure to hold against the desktop's, which counts from the
     // process's start) and from main (after the download, the compilation and the store's read).
-    const firstFrame = async (p) => {
+    const firstFrame = async (p, at_ = url) => {
       const seen = [];
       p.on('console', (m) => seen.push(m.text()));
-      await p.goto(url);
+      await p.goto(at_);
       const end = Date.now() + 60000;
       const at = (re) => { const l = seen.find((x) => re.test(x)); return l ? Number(l.match(/(\d+) ms/)[1]) : null; };
       while (at(/velk: first frame after/) === null && Date.now() < end) await p.waitForTimeout(20);
       return { page: at(/velk: first frame after/), main: at(/velk: main after/), ready: at(/velk: runtime ready after/) };
     };
-    const runs = [];
-    for (let i = 1; i < FIRST_RUNS; ++i) {
+    const coldLoad = async (at_) => {
       const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velk-first-'));
       const ctx = await chromium.launchPersistentContext(dir, { executablePath: chromiumPath(), headless: true, args,
         viewport: { width: 1280, height: 720 } });
-      runs.push(await firstFrame(ctx.pages()[0] || await ctx.newPage()));
+      const r = await firstFrame(ctx.pages()[0] || await ctx.newPage(), at_);
       await ctx.close();
       fs.rmSync(dir, { recursive: true, force: true });
-    }
+      return r;
+    };
+    const runs = [];
+    for (let i = 1; i < FIRST_RUNS; ++i) runs.push(await coldLoad(url));
     runs.push(await firstFrame(page));
     const done = runs.filter((r) => r.page !== null && r.main !== null);
     const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -118,8 +137,28 @@ async function main() {
         `${median(done.map((r) => r.ready))} ms); goal within 2x the desktop's first frame`);
       console.log(`  each load, from the page's start / from main: ${done.map((r) => `${r.page}/${r.page - r.main}`).join(', ')} ms`);
     }
-    // A returning player: the same profile loaded again, twice (the browser has kept the compiled
-    // code; on a first visit most of the time after main is the functions' first compilation).
+    if (floorUrl) {
+      const floor = [];
+      for (let i = 0; i < FIRST_RUNS; ++i) floor.push((await coldLoad(floorUrl)).page);
+      const shown = floor.filter((x) => x !== null);
+      console.log(`  the browser's floor (the floor program's one frame, same page, cold): ` +
+        `${shown.length ? median(shown) : 'none'} ms after the page began to load (each: ${floor.join(', ')})`);
+    }
+    // A returning player opens the game in a new tab on the same profile, the last one closed:
+    // everything comes from the browser's cache. (Chromium keeps compiled code on disk only for
+    // functions it has optimised, so the start's functions are compiled again.)
+    for (let i = 0; i < 2; ++i) {
+      await page.waitForTimeout(3000);
+      // The first tab lets the store go (its Web Lock), as a closed tab would.
+      await page.goto('about:blank');
+      const tab = await context.newPage();
+      const back = await firstFrame(tab);
+      await tab.close();
+      if (i === 1 && back.page !== null && back.main !== null)
+        console.log(`  a returning player, in a new tab: ${back.page} ms after the page began to load, ${back.page - back.main} ms after main`);
+    }
+    // The page reloaded in its own tab, twice: the renderer still holds the compiled module, so
+    // this is the least a start can cost here, not what a returning player sees.
     let again = null;
     for (let i = 0; i < 2; ++i) {
       await page.waitForTimeout(3000);

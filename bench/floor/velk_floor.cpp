@@ -1,6 +1,7 @@
 // The floor the game's figures are compared with: the least an SDL2 program can do to show a
 // picture. A software-renderer window draws one textured frame, says when it was shown, then
-// sleeps in SDL_WaitEvent until it is closed or signalled.
+// sleeps in SDL_WaitEvent until it is closed or signalled. Built for the browser too (web/): there
+// it returns after the frame, and the page keeps showing it.
 // Usage: velk_floor [--size WxH]
 #include <SDL.h>
 
@@ -14,11 +15,19 @@
 #include <time.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
 
 // Milliseconds since the kernel started this process (field 22 of /proc/self/stat), as the game
 // measures its own first frame.
 double MillisecondsSinceStart() {
+#ifdef __EMSCRIPTEN__
+    // Since the page began to load.
+    return emscripten_get_now();
+#else
     std::ifstream in("/proc/self/stat");
     std::string line;
     if (!std::getline(in, line)) return -1;
@@ -31,6 +40,7 @@ double MillisecondsSinceStart() {
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
     return (now.tv_sec + now.tv_nsec / 1e9 - std::strtod(field.c_str(), nullptr) / sysconf(_SC_CLK_TCK)) * 1000.0;
+#endif
 }
 
 } // namespace
@@ -69,6 +79,12 @@ int main(int argc, char** argv) {
     SDL_RenderPresent(renderer);
     std::fprintf(stderr, "[info] Screen: first frame shown %ld ms after start\n",
                  std::lround(MillisecondsSinceStart()));
+#ifdef __EMSCRIPTEN__
+    // clang-format off
+    EM_ASM({ console.log('velk: first frame after ' + Math.round(performance.now()) + ' ms'); });
+    // clang-format on
+    return 0;
+#endif
     SDL_Event e;
     while (SDL_WaitEvent(&e)) {
         if (e.type == SDL_QUIT) break;
