@@ -130,6 +130,10 @@ async function main() {
     check(best > 0 && stored === best, `after a reload the stored game came back (best score ${stored}, played ${best})`);
     const files = await page.evaluate(() => FS.readdir('/data').filter((n) => n !== '.' && n !== '..'));
     check(files.includes('store.db'), 'the data folder came back from IndexedDB: ' + files.join(' '));
+    // The server's ETag: the browser asked again and was told its copy stands (304).
+    const wasmBytes = await page.evaluate(() => performance.getEntriesByType('resource')
+      .filter((e) => e.name.endsWith('/velk.wasm')).map((e) => e.transferSize)[0]);
+    check(wasmBytes !== undefined && wasmBytes < 10000, `after a reload velk.wasm came from the browser's cache (${wasmBytes} bytes over the wire)`);
 
     // 3. Not blank.
     for (const name of ['play.png', 'main.png']) {
