@@ -28,6 +28,17 @@ CellObject* ShownTile(Coord c) {
     return cell;
 }
 
+// Calls visit(coord, rect) for every shown tile but `except`, with its place on screen.
+template <class Visit> void ForEachShownTile(Coord except, Visit&& visit) {
+    GridData& grid = GridData::Instance();
+    for (int x = 0; x < grid.Cells.Width(); ++x)
+        for (int y = 0; y < grid.Cells.Height(); ++y) {
+            if (Coord{x, y} == except) continue;
+            if (CellObject* tile = ShownTile({x, y}))
+                visit(Coord{x, y}, tile->gameObject()->rectTransform().worldRect());
+        }
+}
+
 // A cell's place on screen, also for an emptied one (its object stays where it was).
 bool CellRect(Coord c, Engine::Rect& out) {
     GridData& grid = GridData::Instance();
@@ -42,31 +53,26 @@ bool CellRect(Coord c, Engine::Rect& out) {
 Coord StepInReadingOrder(Coord from, const Engine::Rect& fromRect, bool forward) {
     const Engine::Vector2 c = fromRect.center();
     const float cell = std::min(fromRect.w, fromRect.h);
-    GridData& grid = GridData::Instance();
     // Each tile's place in reading order as seen from here: rows down the screen, then along the row.
     Coord best = from;
     int bestRow = 0;
     float bestAlong = 0;
-    for (int x = 0; x < grid.Cells.Width(); ++x)
-        for (int y = 0; y < grid.Cells.Height(); ++y) {
-            if (Coord{x, y} == from) continue;
-            CellObject* tile = ShownTile({x, y});
-            if (!tile) continue;
-            const Engine::Vector2 p = tile->gameObject()->rectTransform().worldRect().center();
-            const int row = static_cast<int>(std::lround((c.y - p.y) / cell));
-            const float along = p.x - c.x;
-            if (row == 0 && std::fabs(along) < cell * 0.25f) continue;
-            const bool after = row > 0 || (row == 0 && along > 0);
-            if (after != forward) continue;
-            // Right takes the first tile after this one, Left the last one before it.
-            const bool nearer = forward ? (row < bestRow || (row == bestRow && along < bestAlong))
-                                        : (row > bestRow || (row == bestRow && along > bestAlong));
-            if (best == from || nearer) {
-                best = {x, y};
-                bestRow = row;
-                bestAlong = along;
-            }
+    ForEachShownTile(from, [&](Coord at, const Engine::Rect& r) {
+        const Engine::Vector2 p = r.center();
+        const int row = static_cast<int>(std::lround((c.y - p.y) / cell));
+        const float along = p.x - c.x;
+        if (row == 0 && std::fabs(along) < cell * 0.25f) return;
+        const bool after = row > 0 || (row == 0 && along > 0);
+        if (after != forward) return;
+        // Right takes the first tile after this one, Left the last one before it.
+        const bool nearer = forward ? (row < bestRow || (row == bestRow && along < bestAlong))
+                                    : (row > bestRow || (row == bestRow && along > bestAlong));
+        if (best == from || nearer) {
+            best = at;
+            bestRow = row;
+            bestAlong = along;
         }
+    });
     return best;
 }
 } // namespace
@@ -76,23 +82,18 @@ void BoardFocus::Awake() { _ring = std::make_unique<Engine::FocusRing>("BoardFoc
 void BoardFocus::OnDestroy() { _ring.reset(); }
 
 Coord BoardFocus::FirstTile() {
-    GridData& grid = GridData::Instance();
     Coord best = Coord::Negative;
     Engine::Vector2 bestP;
-    for (int x = 0; x < grid.Cells.Width(); ++x)
-        for (int y = 0; y < grid.Cells.Height(); ++y) {
-            CellObject* cell = ShownTile({x, y});
-            if (!cell) continue;
-            const Engine::Rect r = cell->gameObject()->rectTransform().worldRect();
-            const Engine::Vector2 p = r.center();
-            const float rowTolerance = r.h / 2;
-            // Higher on screen first, then further left.
-            if (!best.IsValid() || p.y > bestP.y + rowTolerance ||
-                (std::fabs(p.y - bestP.y) <= rowTolerance && p.x < bestP.x)) {
-                best = {x, y};
-                bestP = p;
-            }
+    ForEachShownTile(Coord::Negative, [&](Coord at, const Engine::Rect& r) {
+        const Engine::Vector2 p = r.center();
+        const float rowTolerance = r.h / 2;
+        // Higher on screen first, then further left.
+        if (!best.IsValid() || p.y > bestP.y + rowTolerance ||
+            (std::fabs(p.y - bestP.y) <= rowTolerance && p.x < bestP.x)) {
+            best = at;
+            bestP = p;
         }
+    });
     return best;
 }
 
@@ -104,28 +105,23 @@ Coord BoardFocus::Step(Coord from, Direction direction) {
     const Engine::Vector2 c = fromRect.center();
     const Engine::Vector2 d = direction == Direction::Up ? Engine::Vector2{0, 1} : Engine::Vector2{0, -1};
     const float cell = std::min(fromRect.w, fromRect.h);
-    GridData& grid = GridData::Instance();
     Coord best = from;
     bool bestInLine = false;
     float bestScore = 0;
-    for (int x = 0; x < grid.Cells.Width(); ++x)
-        for (int y = 0; y < grid.Cells.Height(); ++y) {
-            if (Coord{x, y} == from) continue;
-            CellObject* tile = ShownTile({x, y});
-            if (!tile) continue;
-            const Engine::Vector2 p = tile->gameObject()->rectTransform().worldRect().center();
-            const float along = (p.x - c.x) * d.x + (p.y - c.y) * d.y;
-            if (along < cell * 0.25f) continue;
-            const float across = std::fabs((p.x - c.x) * d.y - (p.y - c.y) * d.x);
-            const bool inLine = across < cell * 0.5f;
-            // The same column wins, nearest first; otherwise straight ahead beats off to the side.
-            const float score = inLine ? along : along + 2 * across;
-            if (best == from || (inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
-                best = {x, y};
-                bestInLine = inLine;
-                bestScore = score;
-            }
+    ForEachShownTile(from, [&](Coord at, const Engine::Rect& r) {
+        const Engine::Vector2 p = r.center();
+        const float along = (p.x - c.x) * d.x + (p.y - c.y) * d.y;
+        if (along < cell * 0.25f) return;
+        const float across = std::fabs((p.x - c.x) * d.y - (p.y - c.y) * d.x);
+        const bool inLine = across < cell * 0.5f;
+        // The same column wins, nearest first; otherwise straight ahead beats off to the side.
+        const float score = inLine ? along : along + 2 * across;
+        if (best == from || (inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
+            best = at;
+            bestInLine = inLine;
+            bestScore = score;
         }
+    });
     return best;
 }
 
