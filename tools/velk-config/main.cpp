@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -29,8 +30,8 @@
 #include <iostream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -165,8 +166,32 @@ int Open(const Options& o) {
 
 // A page's origin as a browser sends it: scheme://host[:port], nothing more (it goes into a header).
 bool IsOrigin(const std::string& origin) {
-    static const std::regex form(R"(https?://[A-Za-z0-9.-]+(:[0-9]{1,5})?|https?://\[[0-9A-Fa-f:.]+\](:[0-9]{1,5})?)");
-    return std::regex_match(origin, form);
+    std::string_view rest = origin;
+    auto take = [&rest](std::string_view prefix) {
+        if (rest.substr(0, prefix.size()) != prefix) return false;
+        rest.remove_prefix(prefix.size());
+        return true;
+    };
+    // As many characters as `allowed` takes, at least one (none: 0).
+    auto run = [&rest](bool (*allowed)(char)) {
+        std::size_t n = 0;
+        while (n < rest.size() && allowed(rest[n])) ++n;
+        rest.remove_prefix(n);
+        return n;
+    };
+    if (!take("https://") && !take("http://")) return false;
+    if (take("[")) {
+        if (!run([](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'; }) ||
+            !take("]"))
+            return false;
+    } else if (!run([](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; })) {
+        return false;
+    }
+    if (take(":")) {
+        const std::size_t digits = run([](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+        if (digits < 1 || digits > 5) return false;
+    }
+    return rest.empty();
 }
 
 int Serve(const Options& o) {

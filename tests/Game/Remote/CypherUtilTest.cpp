@@ -281,16 +281,26 @@ TEST_F(EnvelopeInteropTest, ToolArgumentsThatDoNotFitEndWithAMessage) {
         int exitCode;
     };
     for (const Case& c :
-         {Case{"", 2}, Case{"frobnicate", 2}, Case{"seal", 2}, Case{"seal --key", 1},
+         {Case{"", 2},
+          Case{"frobnicate", 2},
+          Case{"seal", 2},
+          Case{"seal --key", 1},
           Case{"seal --key " + Quote(tmp.File("missing.pem")), 1},
-          Case{"seal --key " + Quote(tmp.File("keys/private-key.xml")), 1}, Case{"open --key " + Quote(publicPem), 1},
-          Case{"seal --key " + Quote(publicPem) + " --color", 1}, Case{"serve", 2},
+          Case{"seal --key " + Quote(tmp.File("keys/private-key.xml")), 1},
+          Case{"open --key " + Quote(publicPem), 1},
+          Case{"seal --key " + Quote(publicPem) + " --color", 1},
+          Case{"serve", 2},
           Case{"serve --envelope " + Quote(tmp.File("missing.txt")), 1},
           Case{"serve --envelope " + Quote(publicPem) + " --port 70000", 1},
           Case{"serve --envelope " + Quote(publicPem) + " --port many", 1},
           Case{"serve --envelope " + Quote(publicPem) + " --allow-origin example.org", 1},
           Case{"serve --envelope " + Quote(publicPem) + " --allow-origin " + Quote("https://a.org\r\nX: 1"), 1},
-          Case{"serve --envelope " + Quote(publicPem) + " --allow-origin https://a.org/path", 1}, Case{"keygen", 2}}) {
+          Case{"serve --envelope " + Quote(publicPem) + " --allow-origin https://a.org/path", 1},
+          Case{"serve --envelope " + Quote(publicPem) + " --allow-origin http://", 1},
+          Case{"serve --envelope " + Quote(publicPem) + " --allow-origin " + Quote("http://[::1"), 1},
+          Case{"serve --envelope " + Quote(publicPem) + " --allow-origin http://a.org:", 1},
+          Case{"serve --envelope " + Quote(publicPem) + " --allow-origin http://a.org:123456", 1},
+          Case{"keygen", 2}}) {
         const auto r = RemoteTests::Run(tmp, RemoteTests::VelkConfig() + " " + c.args, "{}");
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args << ": " << r.err;
         EXPECT_EQ(r.out, "") << c.args;
