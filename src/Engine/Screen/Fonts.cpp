@@ -115,13 +115,12 @@ bool FileExists(const std::string& p) {
     return true;
 }
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
 std::string AskFontconfig(const std::string& family, const std::string& style) {
 #ifdef VELK_HAVE_FONTCONFIG
+    auto Lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
     // A configuration of our own, released once every kind was looked up (the library's global
     // one never is).
     State& s = S();

@@ -26,11 +26,11 @@ bool g_videoFromProbe = false; // FindDisplay started video; the next window own
 } // namespace
 
 bool GameWindow::FindDisplay(std::string& reason) {
-    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
     bool noSession = !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY");
     // Without a runtime folder Wayland cannot connect anyway, and trying prints a line of its own.
 #ifndef __EMSCRIPTEN__ // a page has only its canvas
-    if (!chosen && noSession && !SDL_getenv("XDG_RUNTIME_DIR")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
+    if (!SDL_getenv("SDL_VIDEODRIVER") && noSession && !SDL_getenv("XDG_RUNTIME_DIR"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
 #endif
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
