@@ -165,7 +165,7 @@ async function main() {
       again = await firstFrame(page);
     }
     if (again && again.page !== null && again.main !== null)
-      console.log(`  a later visit: ${again.page} ms after the page began to load, ${again.page - again.main} ms after main`);
+      console.log(`  reloaded in its own tab (the renderer keeps the compiled module): ${again.page} ms after the page began to load, ${again.page - again.main} ms after main`);
 
     // 4. Idle CPU on the main dialog: all of Chromium's processes.
     await page.waitForTimeout(5000);
