@@ -27,7 +27,7 @@ TEST(Ref, ReadsNullOnceTheTargetIsDestroyedAtTheEndOfTheFrame) {
     EXPECT_FALSE(rd) << "components go with their object";
     EXPECT_EQ(rd.get(), nullptr);
     EXPECT_TRUE(rd == nullptr);
-    EXPECT_THROW(rd->value, std::runtime_error) << "no access through a stale pointer";
+    EXPECT_THROW(static_cast<void>(rd->value), std::runtime_error) << "no access through a stale pointer";
 }
 
 TEST(Ref, ConvertsToBaseAndDowncastsChecked) {
