@@ -216,7 +216,7 @@ void Renderer::FillRect(const Rect& rect, Color color) {
     if (isClipEmpty() || color.a <= 0) return;
     SDL_FRect r = ToNative(rect);
     PixelBox box;
-    if (!Touches(r.x, r.y, r.x + r.w, r.y + r.h, box)) return;
+    if (!Touches(r, box)) return;
     if (_recording) {
         FrameHash h;
         h.Value(Call::Fill);
@@ -232,6 +232,8 @@ void Renderer::FillRect(const Rect& rect, Color color) {
     SDL_RenderFillRectF(_renderer, &r);
 }
 
+bool Renderer::Touches(const SDL_FRect& r, PixelBox& out) const { return Touches(r.x, r.y, r.x + r.w, r.y + r.h, out); }
+
 SDL_FRect Renderer::ToNative(const Rect& r) const { return {r.x, _height - r.y - r.h, r.w, r.h}; }
 
 void Renderer::DrawTexture(Texture& texture, const RectInt* region, const Rect& dst, Color tint) {
@@ -239,7 +241,7 @@ void Renderer::DrawTexture(Texture& texture, const RectInt* region, const Rect& 
     {
         SDL_FRect n = ToNative(dst);
         PixelBox box;
-        if (!Touches(n.x, n.y, n.x + n.w, n.y + n.h, box)) return;
+        if (!Touches(n, box)) return;
         if (_recording) {
             FrameHash h;
             h.Value(Call::Texture);
@@ -319,7 +321,7 @@ void Renderer::DrawPainted(unsigned long long key, int x, int y, int width, int 
     const Rect dst(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height));
     SDL_FRect n = ToNative(dst);
     PixelBox box;
-    if (!Touches(n.x, n.y, n.x + n.w, n.y + n.h, box)) return;
+    if (!Touches(n, box)) return;
     if (_recording) {
         FrameHash h;
         h.Value(Call::Painted);
@@ -365,7 +367,7 @@ void Renderer::DrawRows(unsigned long long key, int x, int y, int width, const s
     const Rect dst(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height));
     SDL_FRect n = ToNative(dst);
     PixelBox box;
-    if (!Touches(n.x, n.y, n.x + n.w, n.y + n.h, box)) return;
+    if (!Touches(n, box)) return;
     if (_recording) {
         FrameHash h;
         h.Value(Call::Rows);

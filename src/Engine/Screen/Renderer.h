@@ -122,6 +122,7 @@ private:
     // The pixels a call drawing over this native box may touch, inside the clip and the target;
     // false when none (the call is skipped).
     bool Touches(float x0, float y0, float x1, float y1, PixelBox& out) const;
+    bool Touches(const SDL_FRect& r, PixelBox& out) const;
     void Record(FrameHash& call, const PixelBox& box, const PixelBox& opaque = {});
     PixelBox Covered(const SDL_FRect& r, int inset) const;
     // The pixels drawing may touch now: the clip's, or the whole target.
